@@ -1,0 +1,103 @@
+// pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
+// by a script on a virtual clock, with no window.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/sprite_lookup.h"
+#include "platform/script/script_device.h"
+#include "platform/script/script_parser.h"
+#include "platform/window/window_device.h"
+#include "shell/startup.h"
+#include "shell/state_listing.h"
+
+namespace {
+
+constexpr int UsageExitCode = 64;
+
+constexpr const char* UsageText =
+    "usage: pagedit                 edit a page in a window\n"
+    "       pagedit --script FILE   run the editor from a script (FILE '-' reads standard input)\n"
+    "       pagedit --help          show this text\n";
+
+std::string ExecutableDirectory() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : executable.parent_path().string();
+}
+
+pagedit::StartupOptions DefaultOptions() {
+  pagedit::StartupOptions options;
+  options.SpriteFile = pagedit::FindPointerPicture(ExecutableDirectory());
+  return options;
+}
+
+int RunInWindow() {
+  pagedit::Surface screen;
+  std::string error;
+  auto device = pagedit::WindowDevice::Open(screen, error);
+  if (!device) {
+    std::fprintf(stderr, "pagedit: no window can be opened: %s\n", error.c_str());
+    return 1;
+  }
+  pagedit::EditorState state(screen, *device);
+  return pagedit::RunEditor(state, DefaultOptions());
+}
+
+bool ReadScriptText(const std::string& file, std::string& text) {
+  if (file == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream input(file, std::ios::binary);
+  if (!input) return false;
+  std::ostringstream contents;
+  contents << input.rdbuf();
+  text = contents.str();
+  return true;
+}
+
+int RunScript(const std::string& file) {
+  std::string text, error;
+  if (!ReadScriptText(file, text)) {
+    std::fprintf(stderr, "%s: the script cannot be read\n", file.c_str());
+    return UsageExitCode;
+  }
+  auto script = pagedit::ParseScript(text, file, error);
+  if (!script) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return UsageExitCode;
+  }
+  pagedit::Surface screen;
+  pagedit::ScriptDevice device(screen, std::move(*script));
+  pagedit::EditorState state(screen, device);
+  device.SetStateSource([&state] { return pagedit::ListStateVariables(state); });
+  return pagedit::RunEditor(state, DefaultOptions());
+}
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", message.c_str());
+  return UsageExitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) return RunInWindow();
+  const std::string_view option = argv[1];
+  if (option == "--help" && argc == 2) {
+    std::fputs(UsageText, stdout);
+    return 0;
+  }
+  if (option == "--script") {
+    if (argc != 3) return Refuse("--script takes one file name");
+    return RunScript(argv[2]);
+  }
+  return Refuse("unknown option " + std::string(option));
+}

@@ -1,0 +1,12 @@
+// The overlay phase of every pass: everything that blinks is drawn by XOR, shown for one wait
+// and drawn again to take it off. Its two waits pace the main loop.
+#pragma once
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+void RunOverlayPhase(EditorState& state);
+void DrawOverlays(EditorState& state);
+
+}  // namespace pagedit

@@ -1,0 +1,22 @@
+// Code page 437, the character set of every text the editor stores and draws, and its
+// translation to and from Unicode for file names, typed text and reports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pagedit {
+
+char32_t Cp437ToUnicode(std::uint8_t code);
+
+// The code page 437 byte of a character, or of its nearest letter where the code page lacks it
+// (the Hungarian double acute letters become their circumflex forms: ő -> ô, Ű -> Ü).
+std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
+
+std::string Cp437ToUtf8(std::string_view bytes);
+// Characters without a code page 437 form are left out.
+std::string Utf8ToCp437(std::string_view utf8);
+
+}  // namespace pagedit

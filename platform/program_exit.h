@@ -1,0 +1,14 @@
+// The end of the program from wherever it happens: Esc, Ctrl+Break, a run-time error, the end
+// of a script. The editor's start-up catches it and returns the exit code.
+#pragma once
+
+namespace pagedit {
+
+struct ProgramExit {
+  int Code = 0;
+};
+
+// Writes "Runtime error <code> at <location>." to standard error and ends the program.
+[[noreturn]] void RuntimeError(int code, const char* location);
+
+}  // namespace pagedit

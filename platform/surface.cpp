@@ -1,0 +1,386 @@
+// The graphics surface. Decisions the editor relies on:
+// - colour numbers use their low four bits (16 draws as 0, -1 as 15);
+// - reads outside the screen give the background number, writes there are dropped;
+// - an XOR figure changes each of its pixels once per line, circle or ellipse call, so drawing
+//   it twice restores the page; rectangle is four lines, so its corners change twice;
+// - THICK_WIDTH is three pixels across the minor axis of a line or of the outline at that point;
+// - circles and ellipses ignore the dash pattern, as the library did;
+// - fills (bar, the inside of fillellipse) and the fillellipse outline replace pixels whatever
+//   the write mode, so a repeated brush dab changes nothing.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "platform/font.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::array<int, 16> StandardPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::size_t ImageHeaderSize = 4;
+
+// The 64 colours of the adapter's default colour registers: bits 2..0 give two thirds of
+// red, green, blue; bits 5..3 the remaining third.
+HardwareColour DefaultHardwareColour(int index) {
+  auto component = [index](int primary_bit, int secondary_bit) {
+    return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 42 + ((index >> secondary_bit) & 1) * 21);
+  };
+  return {component(2, 5), component(1, 4), component(0, 3)};
+}
+
+unsigned PatternOfStyle(int style, unsigned user_pattern) {
+  switch (style) {
+    case 1: return 0xCCCC;  // dotted
+    case 2: return 0xFC78;  // centre
+    case DASHED_LINE: return 0xF8F8;
+    case 4: return user_pattern & 0xFFFF;
+    default: return 0xFFFF;
+  }
+}
+
+
+}  // namespace
+
+Surface::Surface() : pixels_(ScreenWidth * ScreenHeight, 0) { initgraph(); }
+
+void Surface::initgraph() {
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  drawing_colour_ = 15;
+  fill_pattern_ = SOLID_FILL;
+  fill_colour_ = 15;
+  line_pattern_ = 0xFFFF;
+  line_thickness_ = NORM_WIDTH;
+  write_mode_ = COPY_PUT;
+  background_number_ = 0;
+  position_x_ = position_y_ = 0;
+  palette_ = StandardPalette;
+  for (int index = 0; index < HardwareColourCount; ++index)
+    hardware_[index] = index < 64 ? DefaultHardwareColour(index) : HardwareColour{};
+  MarkRows(0, ScreenHeight - 1);
+  colours_changed_ = true;
+}
+
+// ---- pixels ----
+
+void Surface::MarkRows(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, ScreenHeight - 1);
+  for (int y = first; y <= last; ++y) changed_rows_[y] = 1;
+}
+
+void Surface::Store(int x, int y, int colour) {
+  if (!OnScreen(x, y)) return;
+  pixels_[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  changed_rows_[y] = 1;
+}
+
+void Surface::putpixel(int x, int y, int colour) { Store(x, y, colour); }
+
+int Surface::getpixel(int x, int y) const {
+  if (!OnScreen(x, y)) return background_number_;
+  return pixels_[y * ScreenWidth + x];
+}
+
+void Surface::Plot(int x, int y) {
+  if (write_mode_ == XOR_PUT)
+    Store(x, y, getpixel(x, y) ^ drawing_colour_);
+  else
+    Store(x, y, drawing_colour_);
+}
+
+// ---- settings ----
+
+void Surface::setfillstyle(int pattern, int colour) {
+  fill_pattern_ = pattern;
+  fill_colour_ = colour & 15;
+}
+
+void Surface::setlinestyle(int style, unsigned pattern, int thickness) {
+  line_pattern_ = PatternOfStyle(style, pattern);
+  line_thickness_ = thickness == THICK_WIDTH ? THICK_WIDTH : NORM_WIDTH;
+}
+
+void Surface::setwritemode(int mode) { write_mode_ = mode == XOR_PUT ? XOR_PUT : COPY_PUT; }
+
+void Surface::setbkcolor(int colour) {
+  if (colour < 0 || colour > 15) return;
+  background_number_ = colour;
+  colours_changed_ = true;
+}
+
+void Surface::setpalette(int value, int hardware_colour) {
+  if (value < 0 || value > 15) return;
+  palette_[value] = hardware_colour & (HardwareColourCount - 1);
+  if (value == 0) background_number_ = 0;
+  colours_changed_ = true;
+}
+
+void Surface::setrgbpalette(int hardware_colour, int red, int green, int blue) {
+  hardware_[hardware_colour & (HardwareColourCount - 1)] = {
+      static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+      static_cast<std::uint8_t>(blue & 63)};
+  colours_changed_ = true;
+}
+
+DisplayColour Surface::ShownColour(int colour_number) const {
+  const int value = colour_number & 15;
+  // Value 0 shows whatever the background number shows.
+  const int entry = value == 0 ? palette_[background_number_] : palette_[value];
+  const HardwareColour hardware = hardware_[entry];
+  auto widen = [](std::uint8_t six_bit) { return static_cast<std::uint8_t>((six_bit * 255 + 31) / 63); };
+  return {widen(hardware.Red), widen(hardware.Green), widen(hardware.Blue)};
+}
+
+std::array<DisplayColour, 16> Surface::ShownColours() const {
+  std::array<DisplayColour, 16> colours;
+  for (int value = 0; value < 16; ++value) colours[value] = ShownColour(value);
+  return colours;
+}
+
+void Surface::ForgetChanges() {
+  changed_rows_.fill(0);
+  colours_changed_ = false;
+}
+
+// ---- figures ----
+
+void Surface::PlotFigure(std::vector<FigurePoint>& points) {
+  if (write_mode_ == XOR_PUT) {
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+  }
+  for (const FigurePoint& point : points) Plot(point.X, point.Y);
+  points.clear();
+}
+
+void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
+  const bool mostly_horizontal = dx >= dy;
+  const int steps = std::max(dx, dy);
+  int error = (mostly_horizontal ? dx : dy) / 2;
+  int x = x1, y = y1;
+  for (int step = 0; step <= steps; ++step) {
+    if (line_pattern_ & (0x8000u >> (step & 15))) {
+      points.push_back(FigurePoint{x, y});
+      if (line_thickness_ == THICK_WIDTH) {
+        if (mostly_horizontal) {
+          points.push_back(FigurePoint{x, y - 1});
+          points.push_back(FigurePoint{x, y + 1});
+        } else {
+          points.push_back(FigurePoint{x - 1, y});
+          points.push_back(FigurePoint{x + 1, y});
+        }
+      }
+    }
+    if (mostly_horizontal) {
+      x += step_x;
+      error -= dy;
+      if (error < 0) { y += step_y; error += dx; }
+    } else {
+      y += step_y;
+      error -= dx;
+      if (error < 0) { x += step_x; error += dy; }
+    }
+  }
+}
+
+void Surface::line(int x1, int y1, int x2, int y2) {
+  AddLinePoints(x1, y1, x2, y2, scratch_points_);
+  PlotFigure(scratch_points_);
+}
+
+void Surface::rectangle(int x1, int y1, int x2, int y2) {
+  line(x1, y1, x2, y1);
+  line(x2, y1, x2, y2);
+  line(x2, y2, x1, y2);
+  line(x1, y2, x1, y1);
+}
+
+// Midpoint ellipse. Points in the flat part of the outline get their thickness vertically,
+// points in the steep part horizontally.
+void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const {
+  const long long a = std::abs(radius_x), b = std::abs(radius_y);
+  const bool thick = line_thickness_ == THICK_WIDTH;
+  auto add_four = [&](long long px, long long py, bool flat) {
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1}) {
+        const int cx = x + static_cast<int>(sx * px), cy = y + static_cast<int>(sy * py);
+        points.push_back(FigurePoint{cx, cy});
+        if (!thick) continue;
+        if (flat) {
+          points.push_back(FigurePoint{cx, cy - 1});
+          points.push_back(FigurePoint{cx, cy + 1});
+        } else {
+          points.push_back(FigurePoint{cx - 1, cy});
+          points.push_back(FigurePoint{cx + 1, cy});
+        }
+      }
+  };
+  if (a == 0 || b == 0) {
+    for (long long t = 0; t <= std::max(a, b); ++t) add_four(a == 0 ? 0 : t, a == 0 ? t : 0, a != 0);
+    return;
+  }
+  long long px = 0, py = b;
+  const long long a2 = a * a, b2 = b * b;
+  long long decision = 4 * b2 - 4 * a2 * b + a2;  // four times the usual decision value
+  while (b2 * px <= a2 * py) {
+    add_four(px, py, true);
+    if (decision >= 0) { --py; decision -= 8 * a2 * py; }
+    ++px;
+    decision += 4 * b2 * (2 * px + 1);
+  }
+  px = a;
+  py = 0;
+  decision = 4 * a2 - 4 * b2 * a + b2;
+  while (a2 * py <= b2 * px) {
+    add_four(px, py, false);
+    if (decision >= 0) { --px; decision -= 8 * b2 * px; }
+    ++py;
+    decision += 4 * a2 * (2 * py + 1);
+  }
+}
+
+void Surface::circle(int x, int y, int radius) { ellipse(x, y, 0, 360, radius, radius); }
+
+void Surface::ellipse(int x, int y, int start_angle, int end_angle, int radius_x, int radius_y) {
+  const unsigned saved_pattern = line_pattern_;
+  line_pattern_ = 0xFFFF;
+  AddEllipsePoints(x, y, radius_x, radius_y, scratch_points_);
+  line_pattern_ = saved_pattern;
+  if (end_angle - start_angle < 360) {
+    // An arc keeps the points whose angle, counter-clockwise from the right, lies in range.
+    std::erase_if(scratch_points_, [&](const FigurePoint& point) {
+      double degrees = std::atan2(y - point.Y, point.X - x) * 180.0 / std::numbers::pi;
+      if (degrees < 0) degrees += 360.0;
+      const double start = std::fmod(std::fmod(start_angle, 360) + 360.0, 360.0);
+      const double span = end_angle - start_angle;
+      const double offset = std::fmod(degrees - start + 360.0, 360.0);
+      return span < 0 || offset > span;
+    });
+  }
+  PlotFigure(scratch_points_);
+}
+
+void Surface::FillRows(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  y2 = std::min(y2, ScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; ++y)
+    std::memset(pixels_.data() + y * ScreenWidth + x1, colour & 15, static_cast<std::size_t>(x2 - x1 + 1));
+  MarkRows(y1, y2);
+}
+
+void Surface::bar(int x1, int y1, int x2, int y2) {
+  FillRows(x1, y1, x2, y2, fill_pattern_ == EMPTY_FILL ? 0 : fill_colour_);
+}
+
+void Surface::fillellipse(int x, int y, int radius_x, int radius_y) {
+  const int saved_thickness = line_thickness_, saved_mode = write_mode_;
+  line_thickness_ = NORM_WIDTH;
+  AddEllipsePoints(x, y, radius_x, radius_y, scratch_points_);
+  line_thickness_ = saved_thickness;
+  // Fill every row between the outline's leftmost and rightmost point on it.
+  const int fill = fill_pattern_ == EMPTY_FILL ? 0 : fill_colour_;
+  std::sort(scratch_points_.begin(), scratch_points_.end());
+  for (std::size_t first = 0; first < scratch_points_.size();) {
+    std::size_t last = first;
+    const int row = scratch_points_[first].Y;
+    while (last + 1 < scratch_points_.size() && scratch_points_[last + 1].Y == row) ++last;
+    FillRows(scratch_points_[first].X, row, scratch_points_[last].X, row, fill);
+    first = last + 1;
+  }
+  write_mode_ = COPY_PUT;
+  PlotFigure(scratch_points_);
+  write_mode_ = saved_mode;
+}
+
+void Surface::cleardevice() {
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  MarkRows(0, ScreenHeight - 1);
+  position_x_ = position_y_ = 0;
+}
+
+// ---- images ----
+
+std::size_t Surface::imagesize(int x1, int y1, int x2, int y2) const {
+  const std::size_t width = static_cast<std::size_t>(std::abs(x2 - x1)) + 1;
+  const std::size_t height = static_cast<std::size_t>(std::abs(y2 - y1)) + 1;
+  return ImageHeaderSize + width * height;
+}
+
+void Surface::getimage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int width = x2 - x1 + 1, height = y2 - y1 + 1;
+  if (width > 0xFFFF || height > 0xFFFF || buffer.size() < imagesize(x1, y1, x2, y2)) return;
+  buffer[0] = static_cast<std::uint8_t>(width & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(width >> 8);
+  buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>(height >> 8);
+  std::uint8_t* out = buffer.data() + ImageHeaderSize;
+  for (int y = y1; y <= y2; ++y) {
+    const bool row_on_screen = y >= 0 && y < ScreenHeight && x1 >= 0 && x2 < ScreenWidth;
+    if (row_on_screen) {
+      std::memcpy(out, Row(y) + x1, static_cast<std::size_t>(width));
+    } else {
+      for (int x = x1; x <= x2; ++x) out[x - x1] = static_cast<std::uint8_t>(getpixel(x, y));
+    }
+    out += width;
+  }
+}
+
+void Surface::putimage(int x, int y, const ImageBuffer& buffer, int mode) {
+  if (buffer.size() < ImageHeaderSize) return;
+  const int width = buffer[0] | (buffer[1] << 8);
+  const int height = buffer[2] | (buffer[3] << 8);
+  if (buffer.size() < ImageHeaderSize + static_cast<std::size_t>(width) * height) return;
+  // Left of or above the screen, or past its right edge: not drawn. Rows below are dropped.
+  if (x < 0 || y < 0 || x + width - 1 > ScreenWidth - 1) return;
+  const std::uint8_t* in = buffer.data() + ImageHeaderSize;
+  const int rows = std::min(height, ScreenHeight - y);
+  for (int row = 0; row < rows; ++row, in += width) {
+    std::uint8_t* out = pixels_.data() + (y + row) * ScreenWidth + x;
+    if (mode == XOR_PUT)
+      for (int column = 0; column < width; ++column) out[column] = static_cast<std::uint8_t>((out[column] ^ in[column]) & 15);
+    else
+      for (int column = 0; column < width; ++column) out[column] = static_cast<std::uint8_t>(in[column] & 15);
+  }
+  MarkRows(y, y + rows - 1);
+}
+
+// ---- text ----
+
+void Surface::DrawGlyph(int x, int y, std::uint8_t code) {
+  const Glyph& glyph = Cp437Glyphs[code];
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column)
+      if (glyph[row] & (0x80 >> column)) Store(x + column, y + row, drawing_colour_);
+}
+
+void Surface::outtextxy(int x, int y, std::string_view text) {
+  for (unsigned char code : text) {
+    DrawGlyph(x, y, code);
+    x += 8;
+  }
+}
+
+void Surface::outtext(std::string_view text) {
+  outtextxy(position_x_, position_y_, text);
+  position_x_ += 8 * static_cast<int>(text.size());
+}
+
+// Only the default font, left and top justified at size 1, exists: these keep it.
+void Surface::settextjustify(int, int) {}
+void Surface::settextstyle(int, int, int) {}
+void Surface::setusercharsize(int, int, int, int) {}
+
+}  // namespace pagedit

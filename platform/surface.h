@@ -1,0 +1,137 @@
+// The 640 x 480, 16-colour graphics surface: an in-memory page of colour numbers with the
+// drawing operations of the graphics library the editor was written against, under their own
+// lower-case names. Everything the editor shows goes through here; nothing outside the page
+// buffer is ever read or written.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pagedit {
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+enum WriteMode { COPY_PUT = 0, XOR_PUT = 1 };
+enum LineStyle { SOLID_LINE = 0, DASHED_LINE = 3 };
+enum LineThickness { NORM_WIDTH = 1, THICK_WIDTH = 3 };
+enum FillPattern { EMPTY_FILL = 0, SOLID_FILL = 1 };
+enum TextJustification { LEFT_TEXT = 0, TOP_TEXT = 2 };
+enum TextFont { DEFAULT_FONT = 0 };
+enum TextDirection { HORIZ_DIR = 0 };
+
+// Buffers of getimage/putimage: a 4-byte header (width and height, 16-bit little-endian)
+// followed by one byte per pixel, row by row. Sized by imagesize.
+using ImageBuffer = std::vector<std::uint8_t>;
+
+// One pixel of a figure; ordered by row, then column.
+struct FigurePoint {
+  int X = 0, Y = 0;
+  bool operator==(const FigurePoint&) const = default;
+  bool operator<(const FigurePoint& other) const {
+    return Y != other.Y ? Y < other.Y : X < other.X;
+  }
+};
+
+// A hardware colour: 6-bit intensities, as the display adapter's colour registers hold them.
+struct HardwareColour {
+  std::uint8_t Red = 0, Green = 0, Blue = 0;
+};
+
+struct DisplayColour {
+  std::uint8_t Red = 0, Green = 0, Blue = 0;
+};
+
+constexpr int HardwareColourCount = 256;
+
+class Surface {
+ public:
+  Surface();
+
+  // Start-up and mode
+  void initgraph();  // resets pixels, palette and every setting to the start values
+  int graphresult() const { return 0; }
+  int getmaxx() const { return ScreenWidth - 1; }
+  int getmaxy() const { return ScreenHeight - 1; }
+  int getmaxcolor() const { return 15; }
+
+  // Pixels
+  void putpixel(int x, int y, int colour);
+  int getpixel(int x, int y) const;  // outside the screen: getbkcolor()
+
+  // Settings
+  void setcolor(int colour) { drawing_colour_ = colour & 15; }
+  int getcolor() const { return drawing_colour_; }
+  void setfillstyle(int pattern, int colour);
+  void setlinestyle(int style, unsigned pattern, int thickness);
+  void setwritemode(int mode);
+  void setbkcolor(int colour);
+  int getbkcolor() const { return background_number_; }
+  void setpalette(int value, int hardware_colour);
+  void setrgbpalette(int hardware_colour, int red, int green, int blue);
+
+  // Figures
+  void line(int x1, int y1, int x2, int y2);
+  void rectangle(int x1, int y1, int x2, int y2);
+  void circle(int x, int y, int radius);
+  void ellipse(int x, int y, int start_angle, int end_angle, int radius_x, int radius_y);
+  void bar(int x1, int y1, int x2, int y2);
+  void fillellipse(int x, int y, int radius_x, int radius_y);
+  void cleardevice();
+
+  // Images
+  std::size_t imagesize(int x1, int y1, int x2, int y2) const;
+  void getimage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) const;
+  void putimage(int x, int y, const ImageBuffer& buffer, int mode);
+
+  // Text, 8 x 8 code page 437 glyphs
+  void outtextxy(int x, int y, std::string_view text);
+  void outtext(std::string_view text);
+  int getx() const { return position_x_; }
+  int gety() const { return position_y_; }
+  void settextjustify(int horizontal, int vertical);
+  void settextstyle(int font, int direction, int size);
+  void setusercharsize(int multiply_x, int divide_x, int multiply_y, int divide_y);
+
+  // For the backends: the pixels, the colours they show and which rows changed.
+  const std::uint8_t* Row(int y) const { return pixels_.data() + y * ScreenWidth; }
+  DisplayColour ShownColour(int colour_number) const;
+  std::array<DisplayColour, 16> ShownColours() const;
+  int PaletteEntry(int value) const { return palette_[value & 15]; }
+  HardwareColour HardwareColourAt(int index) const { return hardware_[index & 255]; }
+  bool RowChanged(int y) const { return changed_rows_[y] != 0; }
+  bool ColoursChanged() const { return colours_changed_; }
+  void ForgetChanges();  // the backend has shown everything up to now
+
+ private:
+  bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight; }
+  void Store(int x, int y, int colour);  // clipped write of a colour number, marks the row
+  void Plot(int x, int y);               // one pixel of a figure in the write mode in force
+  void PlotFigure(std::vector<FigurePoint>& points);
+  void AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const;
+  void AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const;
+  void FillRows(int x1, int y1, int x2, int y2, int colour);
+  void DrawGlyph(int x, int y, std::uint8_t code);
+  void MarkRows(int first, int last);
+
+  std::vector<std::uint8_t> pixels_;
+  std::array<std::uint8_t, ScreenHeight> changed_rows_{};
+  bool colours_changed_ = true;
+
+  int drawing_colour_ = 15;
+  int fill_pattern_ = SOLID_FILL;
+  int fill_colour_ = 15;
+  unsigned line_pattern_ = 0xFFFF;
+  int line_thickness_ = NORM_WIDTH;
+  int write_mode_ = COPY_PUT;
+  int background_number_ = 0;
+  int position_x_ = 0, position_y_ = 0;
+  std::array<int, 16> palette_{};
+  std::array<HardwareColour, HardwareColourCount> hardware_{};
+  std::vector<FigurePoint> scratch_points_;
+};
+
+}  // namespace pagedit

@@ -1,0 +1,66 @@
+// The program-wide state: one record, passed by reference to every step. Every variable starts
+// at zero; the start-up gives the first values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/surface.h"
+
+namespace pagedit {
+
+// The result of HitTest: 0 outside; press mode 1 inside, 2 left, 3 right, 4 both;
+// release mode 1 inside, 2 clicked.
+using HitState = std::int16_t;
+
+struct TextCursorRecord {
+  std::int16_t X = 0;
+  std::int16_t Y = 0;
+  std::int16_t Column = 0;
+  std::int16_t LineStartX = 0;
+};
+
+struct EditorState {
+  EditorState(Surface& screen_in, Device& device_in) : screen(screen_in), device(device_in) {}
+
+  Surface& screen;
+  Device& device;
+
+  // Pointer and mouse driver
+  std::int16_t PointerX = 0, PointerY = 0;
+  ImageBuffer PointerImage, PointerBackground;
+  std::size_t PointerImageSize = 0;
+  MouseRegisterRecord MouseRegisters;
+
+  // Key event
+  std::uint8_t KeyCode = 0;
+  bool KeyHandled = false;
+
+  // Hit states of the pass
+  HitState CanvasState = 0;
+  HitState RpgButtonState = 0, FlowButtonState = 0, PictureButtonState = 0, LoadButtonState = 0,
+           SaveButtonState = 0, NameFieldState = 0, PaintButtonState = 0, NewButtonState = 0;
+  HitState TopStripState = 0, BottomStripState = 0;
+
+  // Text
+  TextCursorRecord TextCursor;
+  std::int16_t ColumnLimit = 0;
+  std::int16_t InsertMode = 0;
+  std::int16_t LeftMargin = 0, RightMargin = 0;
+  std::int16_t MarginGuide = 0;
+  std::int16_t FlowMode = 0, FlowButtonCount = 0;
+
+  // Drawing
+  std::int16_t ToolMode = 0, PaintCycle = 0;
+  std::int16_t BrushWidth = 0, BrushHeight = 0;
+  std::int16_t DrawColour = 0, GridColour = 0, BackgroundColour = 0;
+  std::int16_t HorizontalGridState = 0, VerticalGridState = 0;
+  std::int16_t PulseRadius = 0, PulseMax = 0, PulseShrinking = 0;
+
+  // Documents
+  std::int16_t PictureMode = 0, PictureButtonCount = 0;
+  std::string FileName;  // code page 437 bytes
+};
+
+}  // namespace pagedit

@@ -1,0 +1,119 @@
+#include "shell/frame.h"
+
+namespace pagedit {
+namespace {
+
+// The title names the program in Hungarian, code page 437 bytes.
+constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon";
+
+constexpr ButtonLook NormalLook{2, 8, 7};
+
+constexpr ButtonPlace RpgButtonPlace{0, 62, "L RPG"};
+constexpr ButtonPlace LoadButtonPlace{153, 233, "LOAD VRN"};
+constexpr ButtonPlace SaveButtonPlace{234, 314, "SAVE VRN"};
+constexpr ButtonPlace NameBarPlace{315, 570, ""};
+constexpr ButtonPlace NewButtonPlace{601, 639, "NEW"};
+
+void DrawFrameRectangles(Surface& screen) {
+  const int right = screen.getmaxx(), bottom = screen.getmaxy();
+  screen.rectangle(0, 20, right, bottom - 20);
+  screen.rectangle(6, 26, right - 6, bottom - 26);
+}
+
+void DrawBars(Surface& screen) {
+  screen.setfillstyle(SOLID_FILL, 1);
+  screen.bar(0, screen.getmaxy() - 19, screen.getmaxx(), screen.getmaxy());
+  screen.setfillstyle(SOLID_FILL, 4);
+  screen.bar(24, 4, screen.getmaxx() - 23, 16);
+}
+
+void DrawToolbar(EditorState& state) {
+  Surface& screen = state.screen;
+  DrawToolbarButton(screen, RpgButtonPlace, NormalLook);
+  DrawToolbarButton(screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
+  DrawToolbarButton(screen, PictureButtonPlace, PictureButtonLook(state.PictureMode));
+  DrawToolbarButton(screen, LoadButtonPlace, NormalLook);
+  DrawToolbarButton(screen, SaveButtonPlace, NormalLook);
+  DrawToolbarButton(screen, NameBarPlace, NormalLook);
+  DrawToolbarButton(screen, NewButtonPlace, NormalLook);
+  // In the caption colour the NEW button left in force.
+  screen.outtextxy(322, 467, "NAME:");
+  // PA is drawn last: it overlaps NEW by one column.
+  DrawToolbarButton(screen, PaintButtonPlace, PaintButtonLook(state.PaintCycle));
+}
+
+void DrawTitleAndMarkers(EditorState& state) {
+  Surface& screen = state.screen;
+  screen.setcolor(12);
+  screen.rectangle(24, 4, screen.getmaxx() - 23, 16);
+  screen.outtextxy(state.RightMargin, screen.getmaxy() - 26, "\x1e");
+  screen.outtextxy(state.LeftMargin, 20, "\x1f");
+  screen.outtextxy(130, 7, TitleText);
+  screen.outtextxy(370, 467, state.FileName);
+}
+
+}  // namespace
+
+ButtonLook FlowButtonLook(std::int16_t flow_mode) {
+  switch (flow_mode) {
+    case 1: return {2, 7, 8};
+    case 2: return {10, 7, 8};
+    default: return NormalLook;
+  }
+}
+
+ButtonLook PictureButtonLook(std::int16_t picture_mode) {
+  return picture_mode == 1 ? ButtonLook{2, 7, 8} : NormalLook;
+}
+
+ButtonLook PaintButtonLook(std::int16_t paint_cycle) {
+  switch (paint_cycle) {
+    case 2: return {2, 7, 8};
+    case 3: return {10, 7, 8};
+    case 4: return {11, 7, 8};
+    case 5: return {8, 7, 8};
+    case 0: return {15, 7, 8};
+    default: return NormalLook;
+  }
+}
+
+void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                std::string_view caption, const ButtonLook& look) {
+  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  screen.setcolor(look.TopLeftColour);
+  screen.line(x1, y1, x2, y1);
+  screen.line(x1 + 3, y1 + 3, x2 - 3, y1 + 3);
+  screen.line(x1, y1, x1, y2);
+  screen.line(x1 + 3, y1 + 3, x1 + 3, y2 - 3);
+  // Drawn after the top and left edges, so the top-right and bottom-left corners take this colour.
+  screen.setcolor(look.BottomRightColour);
+  screen.line(x2, y1, x2, y2);
+  screen.line(x2 - 3, y1 + 3, x2 - 3, y2 - 3);
+  screen.line(x1, y2, x2, y2);
+  screen.line(x1 + 3, y2 - 3, x2 - 3, y2 - 3);
+  screen.setcolor(2);
+  for (int y = y1 + 4; y <= y2 - 4; ++y) screen.line(x1 + 4, y, x2 - 4, y);
+  screen.setcolor(4);
+  for (int y = y1 + 4; y <= y1 + 15; ++y) screen.line(x1 + 4, y, x2 - 4, y);
+  screen.setcolor(look.CaptionColour);
+  screen.outtextxy(x1 + 8, y1 + 6, caption);
+}
+
+void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLook& look) {
+  DrawButton(screen, place.X1, ToolbarTop, place.X2, ToolbarBottom, place.Caption, look);
+}
+
+void DrawFrame(EditorState& state) {
+  Surface& screen = state.screen;
+  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  screen.setcolor(10);
+  screen.setwritemode(COPY_PUT);
+  DrawFrameRectangles(screen);
+  DrawBars(screen);
+  DrawToolbar(state);
+  DrawTitleAndMarkers(state);
+  screen.setwritemode(XOR_PUT);
+  screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+}
+
+}  // namespace pagedit

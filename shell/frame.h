@@ -1,0 +1,38 @@
+// The frame around the page: the two frame rectangles, the title strip, the toolbar with its
+// eight bevelled buttons, the margin markers and the file name. It lives in the page's own
+// pixels, so it is redrawn whenever something may have painted over it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+struct ButtonLook {
+  std::int16_t CaptionColour, TopLeftColour, BottomRightColour;
+};
+
+// Where a button stands, as drawn (the hit rectangles differ by a pixel here and there).
+struct ButtonPlace {
+  std::int16_t X1, X2;
+  std::string_view Caption;
+};
+
+constexpr std::int16_t ToolbarTop = 460, ToolbarBottom = 479;
+constexpr ButtonPlace FlowButtonPlace{63, 101, "TRD"};
+constexpr ButtonPlace PictureButtonPlace{102, 152, "BMP"};
+constexpr ButtonPlace PaintButtonPlace{571, 601, "PA"};
+
+ButtonLook FlowButtonLook(std::int16_t flow_mode);
+ButtonLook PictureButtonLook(std::int16_t picture_mode);
+ButtonLook PaintButtonLook(std::int16_t paint_cycle);
+
+void DrawFrame(EditorState& state);
+void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                std::string_view caption, const ButtonLook& look);
+// A toolbar button in the given look, in the place DrawFrame gives it.
+void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLook& look);
+
+}  // namespace pagedit

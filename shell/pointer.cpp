@@ -1,0 +1,134 @@
+// The Pointer's hot spot is the sprite's top-left pixel, 8 pixels left of and above the mouse
+// position: every hit test and tool works there.
+#include "shell/pointer.h"
+
+#include "documents/bmp_reader.h"
+#include "platform/image_allocation.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::int16_t SpriteReach = 16;  // the sprite covers its position plus 16 each way
+constexpr std::int16_t HotSpotOffset = 8;
+
+void CallDriver(EditorState& state, std::int16_t function) {
+  state.MouseRegisters.AX = function;
+  state.device.CallMouseDriver(state.MouseRegisters);
+}
+
+void ClearCorner(EditorState& state, int size) {
+  state.screen.setfillstyle(SOLID_FILL, state.screen.getbkcolor());
+  state.screen.bar(0, 0, size, size);
+}
+
+// The driver's limits never reach the outer 12 pixels at the left and top, and a right limit
+// past the screen falls back to 631; the bottom limit is taken as given.
+void ClampLimits(std::int16_t& min_x, std::int16_t& min_y, std::int16_t& max_x) {
+  if (min_x < 12) min_x = 12;
+  if (min_y < 12) min_y = 12;
+  if (max_x > 639) max_x = 631;
+}
+
+}  // namespace
+
+void InitMouse(EditorState& state) {
+  CallDriver(state, 0);
+  if (state.MouseRegisters.AX == 0) {
+    state.screen.outtextxy(250, 24, "Eg\x82r nem m\x81k\x94" "dik");
+  } else {
+    SetMouseLimits(state, 2, 2, 638, 478);
+    SetMousePosition(state, 2, 2);
+  }
+  state.device.WaitMilliseconds(1000);
+  CallDriver(state, 1);
+}
+
+void HideMouseCursor(EditorState& state) { CallDriver(state, 2); }
+
+void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {
+  state.MouseRegisters.CX = min_x;
+  state.MouseRegisters.DX = max_x;
+  CallDriver(state, 7);
+  state.MouseRegisters.CX = min_y;
+  state.MouseRegisters.DX = max_y;
+  CallDriver(state, 8);
+}
+
+void SetMousePosition(EditorState& state, std::int16_t x, std::int16_t y) {
+  state.MouseRegisters.CX = x;
+  state.MouseRegisters.DX = y;
+  CallDriver(state, 4);
+}
+
+void InitPointer(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
+                 std::int16_t max_y, std::int16_t start_x, std::int16_t start_y, std::string_view sprite_file) {
+  ClearCorner(state, SpriteReach);
+  state.PointerImageSize = state.screen.imagesize(0, 0, SpriteReach, SpriteReach);
+  state.PointerImage = AllocateImage(state.PointerImageSize);
+  state.PointerBackground = AllocateImage(state.PointerImageSize);
+  InitMouse(state);
+  ClampLimits(min_x, min_y, max_x);
+  SetMouseLimits(state, min_x, min_y, max_x, max_y);
+  if (start_x > 640) start_x = 320;
+  if (start_y > 480) start_y = 240;
+  SetMousePosition(state, start_x, start_y);
+  HideMouseCursor(state);
+  DrawBmpFile(state.screen, sprite_file, 0, 0);
+  state.screen.getimage(0, 0, SpriteReach, SpriteReach, state.PointerImage);
+  ClearCorner(state, 2 * SpriteReach);
+}
+
+void DrawPointer(EditorState& state) {
+  const int x = state.PointerX, y = state.PointerY;
+  state.screen.getimage(x, y, x + SpriteReach, y + SpriteReach, state.PointerBackground);
+  state.screen.putimage(x, y, state.PointerImage, XOR_PUT);
+}
+
+void ErasePointer(EditorState& state) {
+  state.screen.putimage(state.PointerX, state.PointerY, state.PointerBackground, COPY_PUT);
+}
+
+void ForgetPointerBackground(EditorState& state) {
+  state.screen.getimage(state.PointerX, state.PointerY, state.PointerX, state.PointerY, state.PointerBackground);
+}
+
+void PollPointer(EditorState& state) {
+  CallDriver(state, 3);
+  const std::int16_t mouse_x = state.MouseRegisters.CX, mouse_y = state.MouseRegisters.DX;
+  if (mouse_x == state.PointerX + HotSpotOffset && mouse_y == state.PointerY + HotSpotOffset) return;
+  ErasePointer(state);
+  state.PointerX = static_cast<std::int16_t>(mouse_x - HotSpotOffset);
+  state.PointerY = static_cast<std::int16_t>(mouse_y - HotSpotOffset);
+  DrawPointer(state);
+}
+
+HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode) {
+  if (state.PointerX < x1 || state.PointerY < y1 || state.PointerX > x2 || state.PointerY > y2) return 0;
+  if (mode == PressMode) {
+    CallDriver(state, 3);
+    switch (state.MouseRegisters.BX) {
+      case 1: return 2;
+      case 2: return 3;
+      case 3: return 4;
+      default: return 1;
+    }
+  }
+  state.MouseRegisters.BX = 0;  // the left button
+  CallDriver(state, 6);
+  return state.MouseRegisters.BX == 1 ? 2 : 1;
+}
+
+void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {
+  ClampLimits(min_x, min_y, max_x);
+  MouseRegisterRecord registers;
+  registers.AX = 7;
+  registers.CX = min_x;
+  registers.DX = max_x;
+  state.device.CallMouseDriver(registers);
+  registers.AX = 8;
+  registers.CX = min_y;
+  registers.DX = max_y;
+  state.device.CallMouseDriver(registers);
+}
+
+}  // namespace pagedit

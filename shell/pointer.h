@@ -1,0 +1,29 @@
+// The editor's own mouse pointer, a 17 x 17 sprite XORed over a saved background, the thin
+// wrapper around the mouse driver, and the hit test that turns rectangles into button states.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+enum HitMode : std::int16_t { PressMode = 0, ReleaseMode = 1 };
+
+void InitPointer(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
+                 std::int16_t max_y, std::int16_t start_x, std::int16_t start_y, std::string_view sprite_file);
+void DrawPointer(EditorState& state);
+void ErasePointer(EditorState& state);
+void ForgetPointerBackground(EditorState& state);
+void PollPointer(EditorState& state);
+HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode);
+void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
+
+// The mouse driver wrapper.
+void InitMouse(EditorState& state);
+void HideMouseCursor(EditorState& state);
+void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
+void SetMousePosition(EditorState& state, std::int16_t x, std::int16_t y);
+
+}  // namespace pagedit

@@ -1,0 +1,53 @@
+#include "shell/startup.h"
+
+#include "platform/program_exit.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/pointer.h"
+
+namespace pagedit {
+namespace {
+
+bool InitGraphics(Surface& screen) {
+  screen.initgraph();
+  return screen.graphresult() == 0;
+}
+
+void GiveFirstValues(EditorState& state, const StartupOptions& options) {
+  InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
+  state.TextCursor.LineStartX = 13;
+  state.TextCursor.Y = 33;
+  state.screen.setbkcolor(7);
+  state.screen.setcolor(10);
+  state.PaintCycle = 1;
+  state.LeftMargin = 8;
+  state.RightMargin = 624;
+  DrawFrame(state);
+  state.TextCursor.Column = 0;
+  state.ColumnLimit = 78;
+  state.screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  state.PulseMax = 12;
+  state.DrawColour = 12;
+  state.GridColour = 12;
+  state.HorizontalGridState = 2;
+  state.VerticalGridState = 2;
+  state.FlowMode = 0;
+  state.FlowButtonCount = 1;
+  state.BrushWidth = 19;
+  state.BrushHeight = 19;
+  state.TextCursor.X = state.TextCursor.LineStartX;
+}
+
+}  // namespace
+
+int RunEditor(EditorState& state, const StartupOptions& options) {
+  try {
+    if (!InitGraphics(state.screen)) return 1;
+    GiveFirstValues(state, options);
+    return MainLoop(state);
+  } catch (const ProgramExit& exit) {
+    return exit.Code;
+  }
+}
+
+}  // namespace pagedit

@@ -1,0 +1,18 @@
+// Start-up and the end of the program: RunEditor gives the state its first values, draws the
+// frame and runs the main loop until the program ends, and returns the exit code.
+#pragma once
+
+#include <string>
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+struct StartupOptions {
+  // The pointer picture as the reader is to open it: a file name in code page 437 bytes.
+  std::string SpriteFile = "wk2.bmp";
+};
+
+int RunEditor(EditorState& state, const StartupOptions& options);
+
+}  // namespace pagedit

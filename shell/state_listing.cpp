@@ -1,0 +1,72 @@
+#include "shell/state_listing.h"
+
+namespace pagedit {
+namespace {
+
+struct NumberField {
+  const char* Name;
+  std::int16_t EditorState::*Field;
+};
+
+constexpr NumberField NumberFields[] = {
+    {"PointerX", &EditorState::PointerX},
+    {"PointerY", &EditorState::PointerY},
+    {"CanvasState", &EditorState::CanvasState},
+    {"RpgButtonState", &EditorState::RpgButtonState},
+    {"FlowButtonState", &EditorState::FlowButtonState},
+    {"PictureButtonState", &EditorState::PictureButtonState},
+    {"LoadButtonState", &EditorState::LoadButtonState},
+    {"SaveButtonState", &EditorState::SaveButtonState},
+    {"NameFieldState", &EditorState::NameFieldState},
+    {"PaintButtonState", &EditorState::PaintButtonState},
+    {"NewButtonState", &EditorState::NewButtonState},
+    {"TopStripState", &EditorState::TopStripState},
+    {"BottomStripState", &EditorState::BottomStripState},
+    {"ColumnLimit", &EditorState::ColumnLimit},
+    {"InsertMode", &EditorState::InsertMode},
+    {"LeftMargin", &EditorState::LeftMargin},
+    {"RightMargin", &EditorState::RightMargin},
+    {"MarginGuide", &EditorState::MarginGuide},
+    {"FlowMode", &EditorState::FlowMode},
+    {"FlowButtonCount", &EditorState::FlowButtonCount},
+    {"ToolMode", &EditorState::ToolMode},
+    {"PaintCycle", &EditorState::PaintCycle},
+    {"BrushWidth", &EditorState::BrushWidth},
+    {"BrushHeight", &EditorState::BrushHeight},
+    {"DrawColour", &EditorState::DrawColour},
+    {"GridColour", &EditorState::GridColour},
+    {"BackgroundColour", &EditorState::BackgroundColour},
+    {"HorizontalGridState", &EditorState::HorizontalGridState},
+    {"VerticalGridState", &EditorState::VerticalGridState},
+    {"PulseRadius", &EditorState::PulseRadius},
+    {"PulseMax", &EditorState::PulseMax},
+    {"PulseShrinking", &EditorState::PulseShrinking},
+    {"PictureMode", &EditorState::PictureMode},
+    {"PictureButtonCount", &EditorState::PictureButtonCount},
+};
+
+}  // namespace
+
+std::vector<StateVariable> ListStateVariables(const EditorState& state) {
+  std::vector<StateVariable> variables;
+  for (const NumberField& field : NumberFields) variables.push_back({field.Name, static_cast<long long>(state.*field.Field)});
+  const TextCursorRecord& cursor = state.TextCursor;
+  const MouseRegisterRecord& registers = state.MouseRegisters;
+  variables.insert(variables.end(), {
+      {"TextCursor.X", cursor.X},
+      {"TextCursor.Y", cursor.Y},
+      {"TextCursor.Column", cursor.Column},
+      {"TextCursor.LineStartX", cursor.LineStartX},
+      {"KeyCode", state.KeyCode},
+      {"KeyHandled", state.KeyHandled ? 1 : 0},
+      {"PointerImageSize", static_cast<long long>(state.PointerImageSize)},
+      {"MouseRegisters.AX", registers.AX},
+      {"MouseRegisters.BX", registers.BX},
+      {"MouseRegisters.CX", registers.CX},
+      {"MouseRegisters.DX", registers.DX},
+      {"FileName", state.FileName},
+  });
+  return variables;
+}
+
+}  // namespace pagedit

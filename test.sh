@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds pagedit and runs every test, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/ensure_packages.sh
+pagedit_ensure_packages
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The benchmarks stay buildable and runnable; their figures are read by hand, not judged here.
+SDL_VIDEODRIVER=offscreen ./build/pagedit_bench --benchmark_min_time=0.01 >/dev/null
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAGEDIT_SANITIZE=ON -DPAGEDIT_BENCHMARKS=OFF
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

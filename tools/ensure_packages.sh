@@ -1,0 +1,26 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs when they are
+# missing (as root), or says which apt-get line to run.
+pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+
+pagedit_missing_packages() {
+  local package
+  for package in "${pagedit_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
+  done
+}
+
+pagedit_ensure_packages() {
+  local missing
+  missing=$(pagedit_missing_packages | tr '\n' ' ')
+  [ -z "${missing// /}" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  else
+    echo "pagedit needs these packages; install them with:"
+    echo "  sudo apt-get install -y $missing"
+    exit 1
+  fi
+}
