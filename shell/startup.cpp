@@ -40,10 +40,15 @@ void GiveFirstValues(EditorState& state, const StartupOptions& options) {
 
 }  // namespace
 
+bool StartUp(EditorState& state, const StartupOptions& options) {
+  if (!InitGraphics(state.screen)) return false;
+  GiveFirstValues(state, options);
+  return true;
+}
+
 int RunEditor(EditorState& state, const StartupOptions& options) {
   try {
-    if (!InitGraphics(state.screen)) return 1;
-    GiveFirstValues(state, options);
+    if (!StartUp(state, options)) return 1;
     return MainLoop(state);
   } catch (const ProgramExit& exit) {
     return exit.Code;

@@ -13,6 +13,9 @@ struct StartupOptions {
   std::string SpriteFile = "wk2.bmp";
 };
 
+// The start-up alone: false when the graphics surface cannot start.
+bool StartUp(EditorState& state, const StartupOptions& options);
+
 int RunEditor(EditorState& state, const StartupOptions& options);
 
 }  // namespace pagedit
