@@ -1,0 +1,190 @@
+#include "documents/bmp_reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "documents/host_file_name.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::size_t HeaderSize = 54;
+constexpr std::size_t PaletteSize = 16 * 4;
+constexpr std::size_t RowsOffset = HeaderSize + PaletteSize;
+constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
+constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
+
+// Code page 437 bytes. A literal is split where a hex escape would swallow the next letter.
+constexpr std::string_view MissingFileStart = "A(z) ";
+constexpr std::string_view MissingFileEnd = " nev\x96 f\xA0jl nem l\x82tezik!";
+constexpr std::string_view NotWindowsBitmap = "Nem Windows bitk\x82p \xA0llom\xA0ny!";
+constexpr std::string_view CompressedBitmap =
+    "Nem tud megjelen\xA1teni t\x94m\x94r\xA1tett \xA0llom\xA0nyt!";
+constexpr std::string_view DepthNotShown =
+    " bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!";
+constexpr std::string_view TooFewColours =
+    "Ez a m\xA2" "d nem t\xA0mogatja a 4 bites sz\xA1nek haszn\xA0lat\xA0t!";
+constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
+constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
+
+struct BitmapHeader {
+  std::uint16_t Type = 0, Reserved1 = 0, Reserved2 = 0, Planes = 0, BitCount = 0;
+  std::int32_t Width = 0, Height = 0;
+  std::uint32_t Compression = 0;
+};
+
+std::uint16_t Word(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t DoubleWord(const std::uint8_t* bytes) {
+  return std::uint32_t{Word(bytes)} | std::uint32_t{Word(bytes + 2)} << 16;
+}
+
+BitmapHeader ParseHeader(const std::uint8_t* bytes) {
+  BitmapHeader header;
+  header.Type = Word(bytes);
+  header.Reserved1 = Word(bytes + 6);
+  header.Reserved2 = Word(bytes + 8);
+  header.Width = static_cast<std::int32_t>(DoubleWord(bytes + 18));
+  header.Height = static_cast<std::int32_t>(DoubleWord(bytes + 22));
+  header.Planes = Word(bytes + 26);
+  header.BitCount = Word(bytes + 28);
+  header.Compression = DoubleWord(bytes + 30);
+  return header;
+}
+
+// A directory opens on the host but never on the system the pages come from.
+bool OpenForReading(std::string_view name, std::ifstream& file) {
+  const std::optional<std::string> host_name = HostFileName(name);
+  if (!host_name) return false;
+  std::error_code error;
+  if (std::filesystem::is_directory(*host_name, error)) return false;
+  file.open(*host_name, std::ios::in | std::ios::binary);
+  return file.is_open();
+}
+
+std::optional<std::uint64_t> FileSize(std::ifstream& file) {
+  const std::streampos here = file.tellg();
+  if (here < 0 || !file.seekg(0, std::ios::end)) {
+    file.clear();
+    return std::nullopt;
+  }
+  const std::streampos end = file.tellg();
+  file.seekg(here);
+  if (end < 0 || !file) {
+    file.clear();
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(end);
+}
+
+// Appends count bytes; false when the file ends first. The buffer grows only as bytes arrive,
+// so a header that promises more than the file holds never costs more memory than the file.
+bool ReadMore(std::ifstream& file, std::vector<std::uint8_t>& bytes, std::uint64_t count) {
+  while (count > 0) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, ReadChunkSize));
+    const std::size_t start = bytes.size();
+    bytes.resize(start + chunk);
+    file.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(chunk));
+    if (static_cast<std::size_t>(file.gcount()) != chunk) return false;
+    count -= chunk;
+  }
+  return true;
+}
+
+std::optional<std::string> HeaderRefusal(const Surface& screen, const BitmapHeader& header) {
+  if (header.Type != 19778 || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
+    return std::string(NotWindowsBitmap);
+  if (header.Compression != 0) return std::string(CompressedBitmap);
+  if (header.BitCount == 1 || header.BitCount == 8 || header.BitCount == 24)
+    return std::to_string(header.BitCount) + std::string(DepthNotShown);
+  if (header.BitCount != 4) return std::string(NotWindowsBitmap);
+  if (screen.getmaxcolor() < 15) return std::string(TooFewColours);
+  return std::nullopt;
+}
+
+std::int64_t RowLength(std::int32_t width) { return (std::int64_t{width} * 4 + 31) / 32 * 4; }
+
+// The highest all-zero entry, reserved byte included; 16 when none, which no nibble equals.
+int TransparentIndex(const std::uint8_t* palette) {
+  int transparent = 16;
+  for (int index = 0; index < 16; ++index) {
+    const std::uint8_t* entry = palette + 4 * index;
+    if ((entry[0] | entry[1] | entry[2] | entry[3]) == 0) transparent = index;
+  }
+  return transparent;
+}
+
+void ApplyPalette(Surface& screen, const std::uint8_t* palette) {
+  for (int index = 0; index < 16; ++index) {
+    const std::uint8_t* entry = palette + 4 * index;  // blue, green, red, reserved
+    screen.setrgbpalette(index, entry[2] / 4, entry[1] / 4, entry[0] / 4);
+    screen.setpalette(index, index);
+  }
+}
+
+// Rows come bottom first. Positions are 16-bit numbers, as the picture's point is, and wrap
+// like them; the surface drops whatever falls off the screen. Padding nibbles are drawn too.
+void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
+              std::size_t row_length, int transparent, std::int16_t x, std::int16_t y) {
+  for (std::size_t row = 0; row < row_count; ++row) {
+    const auto screen_row = static_cast<std::int16_t>(std::int64_t{y} + std::int64_t(row_count - row));
+    const std::uint8_t* bytes = rows + row * row_length;
+    std::int16_t column = x;
+    for (std::size_t index = 0; index < row_length; ++index) {
+      for (const int nibble : {bytes[index] >> 4, bytes[index] & 15}) {
+        if (nibble != transparent) screen.putpixel(column, screen_row, nibble);
+        column = static_cast<std::int16_t>(column + 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Everything is read and checked before the palette or a pixel is touched: a file that is
+// refused leaves only its message behind.
+void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+  std::ifstream file;
+  if (!OpenForReading(name, file)) {
+    screen.outtext(std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd));
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!ReadMore(file, bytes, HeaderSize)) {
+    screen.outtext(TruncatedBitmap);
+    return;
+  }
+  const BitmapHeader header = ParseHeader(bytes.data());
+  if (const std::optional<std::string> refusal = HeaderRefusal(screen, header)) {
+    screen.outtext(*refusal);
+    return;
+  }
+  const std::int64_t row_length = RowLength(header.Width);
+  if (header.Width <= 0 || row_length > LongestRowLength) {
+    screen.outtext(BadSizeBitmap);
+    return;
+  }
+  const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
+  const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
+  const std::optional<std::uint64_t> file_size = FileSize(file);
+  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(file, bytes, rest)) {
+    screen.outtext(TruncatedBitmap);
+    return;
+  }
+  const std::uint8_t* palette = bytes.data() + HeaderSize;
+  ApplyPalette(screen, palette);
+  DrawRows(screen, bytes.data() + RowsOffset, static_cast<std::size_t>(row_count),
+           static_cast<std::size_t>(row_length), TransparentIndex(palette), x, y);
+}
+
+}  // namespace pagedit

@@ -1,0 +1,208 @@
+// The window backend. Waits show the page, then sleep in SDL until an event or the deadline, so
+// an idle editor costs next to nothing; closing the window ends the program at once.
+#include "platform/window/window_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/png/png_writer.h"
+#include "platform/program_exit.h"
+#include "platform/window/frame_presenter.h"
+#include "platform/window/key_mapping.h"
+
+namespace pagedit {
+namespace {
+
+constexpr int InputWaitMilliseconds = 10;
+
+int ScaleToFit(const SDL_Rect& usable, int border_width, int border_height) {
+  const int scale = std::min((usable.w - border_width) / ScreenWidth, (usable.h - border_height) / ScreenHeight);
+  return std::max(scale, 1);
+}
+
+// The frame is known only once the window is shown; a scale that then no longer fits shrinks.
+void FitFrameIntoUsableArea(SDL_Window* window, const SDL_Rect& usable, int scale) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+  const int fitting = ScaleToFit(usable, left + right, top + bottom);
+  if (fitting >= scale) return;
+  const int width = ScreenWidth * fitting, height = ScreenHeight * fitting;
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, usable.w - width - left - right) / 2,
+                        usable.y + top + std::max(0, usable.h - height - top - bottom) / 2);
+}
+
+// pagedit-YYYYMMDD-HHMMSS.png in the current directory, -2, -3 ... when taken.
+std::string FreeScreenshotPath() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = std::string("pagedit-") + stamp;
+  std::string path = base + ".png";
+  std::error_code error;
+  for (int number = 2; std::filesystem::exists(path, error); ++number)
+    path = base + "-" + std::to_string(number) + ".png";
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int scale = ScaleToFit(usable, 0, 0);
+  SDL_Window* window = SDL_CreateWindow("pagedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        ScreenWidth * scale, ScreenHeight * scale,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  auto presenter = FramePresenter::Create(window, error);
+  if (!presenter) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+  SDL_ShowWindow(window);
+  FitFrameIntoUsableArea(window, usable, scale);
+  SDL_StartTextInput();
+  return std::unique_ptr<WindowDevice>(new WindowDevice(screen, window, std::move(presenter)));
+}
+
+WindowDevice::WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<FramePresenter> presenter)
+    : screen_(screen),
+      window_(window),
+      presenter_(std::move(presenter)),
+      keys_(std::make_unique<KeyTranslator>(Keyboard())) {
+  ShowSystemPointerAsDriverDoes();
+}
+
+WindowDevice::~WindowDevice() {
+  presenter_.reset();
+  SDL_DestroyWindow(window_);
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t WindowDevice::WindowId() const { return SDL_GetWindowID(window_); }
+
+void WindowDevice::WaitMilliseconds(int milliseconds) {
+  Present();
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+  CollectInput();
+  for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) continue;
+    HandleEvent(event);
+    CollectInput();
+    Present();  // only a lost window picture is drawn again here: the page cannot change
+  }
+}
+
+void WindowDevice::CollectInput() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  keys_->EndOfEvents();
+  ShowSystemPointerAsDriverDoes();
+}
+
+void WindowDevice::WaitForInput() {
+  Present();
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, InputWaitMilliseconds)) HandleEvent(event);
+}
+
+void WindowDevice::Present() {
+  presenter_->Present(screen_);
+  ShowSystemPointerAsDriverDoes();
+}
+
+void WindowDevice::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramExit{0};
+    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_KEYDOWN:
+      switch (keys_->KeyDown(event.key)) {
+        case WindowAction::None: break;
+        case WindowAction::ToggleFullScreen: ToggleFullScreen(); break;
+        case WindowAction::Screenshot: SaveScreenshot(); break;
+      }
+      break;
+    case SDL_KEYUP: keys_->KeyUp(event.key); break;
+    case SDL_TEXTINPUT: keys_->TextInput(event.text.text); break;
+    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MovePointer(event.button.x, event.button.y);
+      MouseButton button;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
+        default: return;
+      }
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        Mouse().Press(button);
+      else
+        Mouse().Release(button);
+      break;
+    }
+    default: break;
+  }
+}
+
+void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_->NeedRedraw();
+      break;
+    default: break;
+  }
+}
+
+// The renderer has turned window positions into screen pixels; around the page they fall
+// outside it.
+void WindowDevice::MovePointer(int x, int y) {
+  Mouse().MoveTo(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+}
+
+void WindowDevice::ToggleFullScreen() {
+  const bool full_screen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->NeedRedraw();
+}
+
+void WindowDevice::SaveScreenshot() {
+  const std::string path = FreeScreenshotPath();
+  std::string error;
+  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+}
+
+// Over the window the user sees the editor's own pointer only, when the driver hides its cursor.
+void WindowDevice::ShowSystemPointerAsDriverDoes() {
+  const bool shown = Mouse().CursorShown();
+  if (shown == system_pointer_shown_) return;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  system_pointer_shown_ = shown;
+}
+
+}  // namespace pagedit

@@ -1,0 +1,363 @@
+// The bitmap reader against small pictures written by the test itself: where the pixels land,
+// which index is transparent, which files are refused and what is left on the screen then.
+#include "documents/bmp_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/host_file_name.h"
+#include "platform/cp437.h"
+
+namespace pagedit {
+namespace {
+
+using Palette = std::array<std::array<std::uint8_t, 4>, 16>;  // blue, green, red, reserved
+
+// Entry 0 all zero; the others keep their three components apart so that a swapped channel or
+// a missing division by 4 shows.
+Palette TestPalette() {
+  Palette palette{};
+  for (int index = 1; index < 16; ++index)
+    palette[index] = {static_cast<std::uint8_t>(4 * index + 1), static_cast<std::uint8_t>(8 * index + 2),
+                      static_cast<std::uint8_t>(16 * index + 3), 0};
+  return palette;
+}
+
+// Never 14, the colour the screen is filled with before a picture is drawn.
+int DefaultColour(int column, int row) { return (column + row) % 14; }
+
+struct Picture {
+  std::int32_t Width = 16, Height = 16;
+  std::int32_t RowLength = 8;  // bytes per stored row, written independently of the reader's rule
+  std::uint16_t BitCount = 4;
+  std::uint32_t ColoursUsed = 16, PixelOffset = 118;
+  Palette Colours = TestPalette();
+  std::function<int(int column, int row)> Colour = DefaultColour;  // row 0 is the top row
+
+  std::vector<std::uint8_t> Bytes() const;
+};
+
+void Put16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+  bytes[offset] = static_cast<std::uint8_t>(value);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+  Put16(bytes, offset, value & 0xFFFF);
+  Put16(bytes, offset + 2, value >> 16);
+}
+
+std::vector<std::uint8_t> Picture::Bytes() const {
+  std::vector<std::uint8_t> bytes(54);
+  Put16(bytes, 0, 19778);
+  Put32(bytes, 10, PixelOffset);
+  Put32(bytes, 14, 40);
+  Put32(bytes, 18, static_cast<std::uint32_t>(Width));
+  Put32(bytes, 22, static_cast<std::uint32_t>(Height));
+  Put16(bytes, 26, 1);
+  Put16(bytes, 28, BitCount);
+  Put32(bytes, 46, ColoursUsed);
+  for (const auto& entry : Colours) bytes.insert(bytes.end(), entry.begin(), entry.end());
+  for (int row = Height - 1; row >= 0; --row)
+    for (int index = 0; index < RowLength; ++index)
+      bytes.push_back(static_cast<std::uint8_t>(Colour(2 * index, row) << 4 | Colour(2 * index + 1, row)));
+  Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
+}
+
+std::string Cp437(const char* utf8) { return Utf8ToCp437(utf8); }
+
+std::string FirstDifference(const Surface& actual, const Surface& expected) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x)
+      if (actual.getpixel(x, y) != expected.getpixel(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+               std::to_string(actual.getpixel(x, y)) + ", expected " + std::to_string(expected.getpixel(x, y));
+  return "";
+}
+
+bool SameColours(const Surface& a, const Surface& b) {
+  for (int index = 0; index < 16; ++index) {
+    const HardwareColour one = a.HardwareColourAt(index), other = b.HardwareColourAt(index);
+    if (a.PaletteEntry(index) != b.PaletteEntry(index) || one.Red != other.Red ||
+        one.Green != other.Green || one.Blue != other.Blue)
+      return false;
+  }
+  return a.getbkcolor() == b.getbkcolor();
+}
+
+class BmpReader : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("pagedit_bmp_" + std::to_string(getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(directory_);
+    screen_.setfillstyle(SOLID_FILL, 14);
+    screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    before_ = screen_;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& file_name = "picture.bmp") {
+    const std::filesystem::path path = directory_ / file_name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  // The screen as it was plus exactly these messages, in a row from the top-left corner.
+  void ExpectOnlyMessages(const std::vector<std::string>& messages) {
+    Surface expected = before_;
+    for (const std::string& message : messages) expected.outtext(message);
+    EXPECT_EQ(FirstDifference(screen_, expected), "");
+    EXPECT_EQ(screen_.getx(), expected.getx());
+    EXPECT_TRUE(SameColours(screen_, before_)) << "a refused file changed the colours";
+  }
+
+  void ExpectPicture(const Picture& picture, int x, int y, int transparent) {
+    Surface expected = before_;
+    for (int row = 0; row < picture.Height; ++row)
+      for (int column = 0; column < 2 * picture.RowLength; ++column)
+        if (const int colour = picture.Colour(column, row); colour != transparent)
+          expected.putpixel(x + column, y + 1 + row, colour);
+    EXPECT_EQ(FirstDifference(screen_, expected), "");
+    EXPECT_EQ(screen_.getx(), 0) << "a drawn picture left a message";
+  }
+
+  void ExpectColoursOf(const Palette& palette) {
+    for (int index = 0; index < 16; ++index) {
+      const HardwareColour colour = screen_.HardwareColourAt(index);
+      EXPECT_EQ(screen_.PaletteEntry(index), index);
+      EXPECT_EQ(colour.Red, palette[index][2] / 4) << index;
+      EXPECT_EQ(colour.Green, palette[index][1] / 4) << index;
+      EXPECT_EQ(colour.Blue, palette[index][0] / 4) << index;
+    }
+  }
+
+  std::filesystem::path directory_;
+  Surface screen_, before_;
+};
+
+TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
+  struct Case {
+    std::int32_t Width, Height, RowLength;
+    std::int16_t X, Y;
+    std::function<int(int, int)> Colour = DefaultColour;
+  };
+  const auto zero_padding = [](std::int32_t width) {
+    return [width](int column, int row) { return column < width ? DefaultColour(column, row) % 13 + 1 : 0; };
+  };
+  const Case cases[] = {
+      {16, 16, 8, 0, 0},              // columns 0..15, rows 1..16
+      {10, 4, 8, 3, 20},              // 16 pixels per row: the padding nibbles are drawn
+      {10, 4, 8, 3, 20, zero_padding(10)},  // ... and stay invisible when they hold index 0
+      {9, 5, 8, 100, 50},
+      {17, 5, 12, 100, 50},
+      {25, 5, 16, 100, 50},
+      {1, 3, 4, 0, 0},
+      {16, 16, 8, -5, -9},            // the surface drops what falls off the screen
+      {16, 16, 8, 630, 470},
+      {65528, 1, 32764, 0, 0},        // the longest row a 16-bit row length holds
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << test.Width << " at (" << test.X << ", " << test.Y << ")");
+    screen_ = before_;
+    Picture picture;
+    picture.Width = test.Width;
+    picture.Height = test.Height;
+    picture.RowLength = test.RowLength;
+    picture.Colour = test.Colour;
+    DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), test.X, test.Y);
+    ExpectPicture(picture, test.X, test.Y, 0);
+    ExpectColoursOf(picture.Colours);
+  }
+}
+
+TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {
+  struct Case {
+    const char* What;
+    std::function<void(Palette&)> Change;
+    int Transparent;
+  };
+  const Case cases[] = {
+      {"entry 0 zero", [](Palette&) {}, 0},
+      {"entries 0 and 5 zero", [](Palette& palette) { palette[5] = {0, 0, 0, 0}; }, 5},
+      {"entry 0 only reserved 1", [](Palette& palette) { palette[0] = {0, 0, 0, 1}; }, 16},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.What);
+    screen_ = before_;
+    Picture picture;
+    test.Change(picture.Colours);
+    DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), 40, 40);
+    ExpectPicture(picture, 40, 40, test.Transparent);
+    ExpectColoursOf(picture.Colours);
+  }
+}
+
+TEST_F(BmpReader, NoRowsForHeightZeroOrBelowButThePaletteIsTaken) {
+  for (const std::int32_t height : {0, -1, -16}) {
+    SCOPED_TRACE(height);
+    screen_ = before_;
+    Picture picture;
+    picture.Height = height;
+    std::vector<std::uint8_t> bytes = picture.Bytes();
+    bytes.resize(bytes.size() + 16 * 8, 0x77);  // rows a top-down reader would draw
+    DrawBmpFile(screen_, Cp437(Write(bytes).c_str()), 0, 0);
+    EXPECT_EQ(FirstDifference(screen_, before_), "");
+    EXPECT_EQ(screen_.getx(), 0);
+    ExpectColoursOf(picture.Colours);
+  }
+}
+
+TEST_F(BmpReader, PaletteSizeAndPixelOffsetFromTheHeaderAreIgnored) {
+  Picture picture;
+  picture.ColoursUsed = 2;
+  picture.PixelOffset = 54 + 2 * 4;
+  DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), 0, 0);
+  ExpectPicture(picture, 0, 0, 0);
+  ExpectColoursOf(picture.Colours);
+}
+
+TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
+  using Bytes = std::vector<std::uint8_t>;
+  const std::string not_windows = Cp437("Nem Windows bitkép állomány!");
+  const std::string compressed = Cp437("Nem tud megjeleníteni tömörített állományt!");
+  const std::string depth = Cp437(" bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!");
+  const std::string truncated = Cp437("Csonka bitkép állomány!");
+  const std::string bad_size = Cp437("Hibás méretû bitkép állomány!");
+  struct Case {
+    const char* What;
+    std::function<void(Bytes&)> Change;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"type BA", [](Bytes& b) { Put16(b, 0, 0x4142); }, not_windows},
+      {"reserved 1", [](Bytes& b) { Put16(b, 6, 1); }, not_windows},
+      {"reserved 2", [](Bytes& b) { Put16(b, 8, 0x100); }, not_windows},
+      {"planes 0", [](Bytes& b) { Put16(b, 26, 0); }, not_windows},
+      {"planes 2", [](Bytes& b) { Put16(b, 26, 2); }, not_windows},
+      {"compressed", [](Bytes& b) { Put32(b, 30, 2); }, compressed},
+      {"compressed, bad depth", [](Bytes& b) { Put32(b, 30, 1); Put16(b, 28, 24); }, compressed},
+      {"bad type, compressed", [](Bytes& b) { Put16(b, 0, 0); Put32(b, 30, 1); }, not_windows},
+      {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }, "1" + depth},
+      {"8 bits", [](Bytes& b) { Put16(b, 28, 8); }, "8" + depth},
+      {"24 bits", [](Bytes& b) { Put16(b, 28, 24); }, "24" + depth},
+      {"2 bits", [](Bytes& b) { Put16(b, 28, 2); }, not_windows},
+      {"16 bits", [](Bytes& b) { Put16(b, 28, 16); }, not_windows},
+      {"32 bits", [](Bytes& b) { Put16(b, 28, 32); }, not_windows},
+      {"0 bits", [](Bytes& b) { Put16(b, 28, 0); }, not_windows},
+      {"empty file", [](Bytes& b) { b.clear(); }, truncated},
+      {"header cut", [](Bytes& b) { b.resize(53); }, truncated},
+      {"palette missing", [](Bytes& b) { b.resize(54); }, truncated},
+      {"palette cut", [](Bytes& b) { b.resize(117); }, truncated},
+      {"last row missing", [](Bytes& b) { b.resize(118 + 15 * 8); }, truncated},
+      {"last byte missing", [](Bytes& b) { b.pop_back(); }, truncated},
+      {"height beyond the file", [](Bytes& b) { Put32(b, 22, INT_MAX); }, truncated},
+      {"width 0", [](Bytes& b) { Put32(b, 18, 0); }, bad_size},
+      {"width -16", [](Bytes& b) { Put32(b, 18, static_cast<std::uint32_t>(-16)); }, bad_size},
+      {"row of 32768 bytes", [](Bytes& b) { Put32(b, 18, 65529); }, bad_size},
+      {"widest 32-bit width", [](Bytes& b) { Put32(b, 18, INT_MAX); }, bad_size},
+      {"width 0, palette cut", [](Bytes& b) { Put32(b, 18, 0); b.resize(54); }, bad_size},
+      {"bad type, header cut", [](Bytes& b) { Put16(b, 0, 0); b.resize(40); }, truncated},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.What);
+    screen_ = before_;
+    Bytes bytes = Picture().Bytes();
+    test.Change(bytes);
+    DrawBmpFile(screen_, Cp437(Write(bytes).c_str()), 0, 0);
+    ExpectOnlyMessages({test.Message});
+  }
+}
+
+TEST_F(BmpReader, FilesThatCannotBeOpenedAreNamedAsPassed) {
+  std::filesystem::create_directory(directory_ / "folder.bmp");
+  const std::string in_directory = Cp437((directory_.string() + "/").c_str());
+  const std::string names[] = {
+      in_directory + "missing.bmp",
+      in_directory + "folder.bmp",
+      "",
+      in_directory + std::string("picture.bmp\0x", 13),  // not the file before the 0 byte
+  };
+  Write(Picture().Bytes());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(Cp437ToUtf8(name));
+    screen_ = before_;
+    DrawBmpFile(screen_, name, 0, 0);
+    ExpectOnlyMessages({"A(z) " + name + Cp437(" nevû fájl nem létezik!")});
+  }
+}
+
+TEST_F(BmpReader, CodePageNamesOpenTheirUtf8Files) {
+  Picture picture;
+  Write(picture.Bytes(), "k\xC3\xA9p.bmp");
+  DrawBmpFile(screen_, Cp437((directory_.string() + "/k\xC3\xA9p.bmp").c_str()), 0, 0);
+  ExpectPicture(picture, 0, 0, 0);
+}
+
+TEST_F(BmpReader, AMessageContinuesWhereTheLastOneEnded) {
+  std::vector<std::uint8_t> compressed = Picture().Bytes();
+  Put32(compressed, 30, 2);
+  const std::string missing = Cp437((directory_.string() + "/none.bmp").c_str());
+  DrawBmpFile(screen_, Cp437(Write(compressed).c_str()), 0, 0);
+  DrawBmpFile(screen_, missing, 0, 0);
+  const std::string first = Cp437("Nem tud megjeleníteni tömörített állományt!");
+  const std::string second = "A(z) " + missing + Cp437(" nevû fájl nem létezik!");
+  ExpectOnlyMessages({first, second});
+  EXPECT_EQ(screen_.getx(), 8 * static_cast<int>(first.size() + second.size()));
+}
+
+TEST_F(BmpReader, AReadOnlyFileLoadsAndStaysAsItWas) {
+  Picture picture;
+  const std::vector<std::uint8_t> bytes = picture.Bytes();
+  const std::string name = Write(bytes);
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  DrawBmpFile(screen_, Cp437(name.c_str()), 0, 0);
+  ExpectPicture(picture, 0, 0, 0);
+  std::ifstream file(name, std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}), bytes);
+}
+
+TEST_F(BmpReader, ThePointerPictureDrawsAnArrowFromTheTopLeft) {
+  DrawBmpFile(screen_, PAGEDIT_ASSETS_DIR "/wk2.bmp", 0, 0);
+  EXPECT_EQ(screen_.getx(), 0) << "the pointer picture was refused";
+  EXPECT_NE(screen_.getpixel(0, 1), 14) << "the tip";
+  EXPECT_EQ(screen_.getpixel(1, 1), 14);
+  EXPECT_EQ(screen_.getpixel(1, 3), 15) << "the white body";
+  for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen_.getpixel(x, 0), 14) << x;
+  const HardwareColour black = screen_.HardwareColourAt(0);
+  EXPECT_EQ(screen_.PaletteEntry(0), 0);
+  EXPECT_EQ(black.Red + black.Green + black.Blue, 0);
+}
+
+TEST(BmpHostFileName, NamesNoFileCanHaveGetNone) {
+  struct Case {
+    std::string Name;
+    std::optional<std::string> Host;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},
+      {std::string("a\0b", 3), std::nullopt},
+      {std::string("\0", 1), std::nullopt},
+      {"WK2.BMP", "WK2.BMP"},
+      {"k\x82p.bmp", "k\xC3\xA9p.bmp"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(HostFileName(test.Name), test.Host) << Cp437ToUtf8(test.Name);
+}
+
+}  // namespace
+}  // namespace pagedit

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/program_exit.h"
+#include "platform/script/script_device.h"
+#include "platform/script/script_parser.h"
+#include "platform/script/state_json.h"
+
+namespace pagedit {
+namespace {
+
+constexpr int NotEnded = -1;
+
+int ExitCodeOf(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const ProgramExit& exit) {
+    return exit.Code;
+  }
+  return NotEnded;
+}
+
+Script Parsed(std::string_view text) {
+  std::string error;
+  auto script = ParseScript(text, "t.script", error);
+  EXPECT_TRUE(script) << error;
+  return script.value_or(Script{});
+}
+
+TEST(ScriptParser, GoodLines) {
+  using K = ScriptCommandKind;
+  struct Case {
+    std::string_view Line;
+    K Kind;
+    int X = 0, Y = 0;
+    long long Amount = 0;
+    std::string Bytes = "", Argument = "", Expected = "";
+    MouseButton Button = MouseButton::Left;
+  };
+  const Case cases[] = {
+      {.Line = "mouse 10 -5", .Kind = K::Mouse, .X = 10, .Y = -5},
+      {.Line = "  mouse 1 2  \r", .Kind = K::Mouse, .X = 1, .Y = 2},
+      {.Line = "press right # a comment", .Kind = K::Press, .Button = MouseButton::Right},
+      {.Line = "release middle", .Kind = K::Release, .Button = MouseButton::Middle},
+      {.Line = "key a Enter #65 F2 # a comment", .Kind = K::Key, .Bytes = std::string("a\rA\0\x3c", 5)},
+      {.Line = "text a # b  ", .Kind = K::Text, .Bytes = "a # b  "},
+      {.Line = "text \xc3\xa9t\xc3\xa9", .Kind = K::Text, .Bytes = "\x82t\x82"},
+      {.Line = "text ", .Kind = K::Text},
+      {.Line = "break", .Kind = K::Break},
+      {.Line = "passes 3", .Kind = K::Passes, .Amount = 3},
+      {.Line = "wait 0", .Kind = K::Wait},
+      {.Line = "screenshot out dir/a.png  # c", .Kind = K::Screenshot, .Argument = "out dir/a.png"},
+      {.Line = "state s.json", .Kind = K::State, .Argument = "s.json"},
+      {.Line = "expect FileName \"\"", .Kind = K::ExpectVariable, .Argument = "FileName"},
+      {.Line = "expect FileName A B#1.SCR # c", .Kind = K::ExpectVariable, .Argument = "FileName", .Expected = "A B#1.SCR"},
+      {.Line = "expect pixel 1 -2 15", .Kind = K::ExpectPixel, .X = 1, .Y = -2, .Amount = 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const Script script = Parsed("# heading\n\n" + std::string(c.Line) + "\n");
+    ASSERT_EQ(script.Commands.size(), 1u);
+    const ScriptCommand& command = script.Commands[0];
+    EXPECT_EQ(command.Kind, c.Kind);
+    EXPECT_EQ(command.Line, 3);
+    EXPECT_EQ(command.X, c.X);
+    EXPECT_EQ(command.Y, c.Y);
+    EXPECT_EQ(command.Amount, c.Amount);
+    EXPECT_EQ(command.Bytes, c.Bytes);
+    EXPECT_EQ(command.Argument, c.Argument);
+    EXPECT_EQ(command.Expected, c.Expected);
+    EXPECT_EQ(command.Button, c.Button);
+  }
+  EXPECT_TRUE(Parsed("").Commands.empty());
+}
+
+TEST(ScriptParser, BadLinesAreRefusedWithFileAndLine) {
+  struct Case {
+    std::string_view Line, Reason;
+  };
+  const Case cases[] = {
+      {"jump 1", "unknown command 'jump'"},
+      {"Mouse 1 2", "unknown command 'Mouse'"},
+      {"mouse 1", "missing argument"},
+      {"mouse 1 x", "bad number 'x'"},
+      {"mouse 1 2 3", "unexpected argument '3'"},
+      {"mouse 99999999999 2", "bad number"},
+      {"press", "missing argument"},
+      {"press top", "unknown button 'top'"},
+      {"key", "missing argument"},
+      {"key # only a comment", "missing argument"},
+      {"key a Foo", "unknown key name 'Foo'"},
+      {"key #256", "bad number '256'"},
+      {"text", "missing argument"},
+      {"break now", "unexpected argument"},
+      {"passes -1", "bad number '-1'"},
+      {"passes 1.5", "bad number"},
+      {"wait", "missing argument"},
+      {"screenshot", "missing argument"},
+      {"state # c", "missing argument"},
+      {"expect", "missing argument"},
+      {"expect DrawColour", "missing argument"},
+      {"expect pixel 1 2", "missing argument"},
+      {"expect pixel 1 2 16", "bad number '16'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::string error;
+    EXPECT_FALSE(ParseScript("break\n" + std::string(c.Line) + "\nbreak\n", "t.script", error));
+    EXPECT_EQ(error.rfind("t.script:2: " + std::string(c.Reason), 0), 0u) << error;
+  }
+}
+
+TEST(ScriptParser, KeyNamesToBytes) {
+  const std::pair<std::string_view, std::string> known[] = {
+      {"a", "a"},          {"#", "#"},          {"\xc3\xa9", "\x82"}, {"Enter", "\r"},
+      {"Esc", "\x1b"},     {"Tab", "\t"},       {"Backspace", "\b"},  {"Space", " "},
+      {"F1", {'\0', 59}},  {"F10", {'\0', 68}}, {"Up", {'\0', 72}},   {"Down", {'\0', 80}},
+      {"Left", {'\0', 75}}, {"Right", {'\0', 77}}, {"Home", {'\0', 71}}, {"End", {'\0', 79}},
+      {"PgUp", {'\0', 73}}, {"PgDn", {'\0', 81}}, {"Insert", {'\0', 82}}, {"Delete", {'\0', 83}},
+      {"Ctrl+A", "\x01"},  {"Ctrl+z", "\x1a"},  {"#0", std::string(1, '\0')}, {"#255", "\xff"},
+  };
+  for (const auto& [name, bytes] : known) EXPECT_EQ(KeyBytes(name), bytes) << name;
+  for (std::string_view name : {"F11", "Ctrl+1", "Ctrl+", "#256", "#-1", "ab", "\xe4\xb8\xad"})
+    EXPECT_FALSE(KeyBytes(name)) << name;
+}
+
+class ScriptPlayer : public ::testing::Test {
+ protected:
+  ScriptDevice& Start(std::string_view text) {
+    device_.emplace(screen_, Parsed(text));
+    device_->SetStateSource([] {
+      return std::vector<StateVariable>{{"DrawColour", 4LL}, {"FileName", std::string("\x82t\x82.scr")}};
+    });
+    return *device_;
+  }
+
+  Surface screen_;
+  std::optional<ScriptDevice> device_;
+};
+
+TEST_F(ScriptPlayer, PassesHandBackAtTheNthFollowingPollPoint) {
+  ScriptDevice& device = Start("key a\npasses 2\nkey b\nwait 1000\n");
+  device.WaitMilliseconds(50);  // the start-up's own waits run no command
+  EXPECT_EQ(device.Keyboard().Size(), 0u);
+  const std::size_t after_each_poll_point[] = {1, 1, 2};
+  for (std::size_t expected : after_each_poll_point) {
+    device.AtPollPoint();
+    EXPECT_EQ(device.Keyboard().Size(), expected);
+  }
+  device.WaitMilliseconds(999);
+  device.AtPollPoint();
+  EXPECT_EQ(ExitCodeOf([&] { device.WaitMilliseconds(1); }), 0);  // the script is done
+  EXPECT_EQ(device.ClockMilliseconds(), 1050);
+}
+
+TEST_F(ScriptPlayer, WaitResumesInsideTheWaitThatReachesTheTime) {
+  ScriptDevice& device = Start("wait 100\nkey x\nwait 5000\n");
+  device.WaitMilliseconds(30);
+  device.AtPollPoint();
+  device.WaitMilliseconds(60);
+  device.AtPollPoint();  // poll points between run nothing
+  device.AtPollPoint();
+  EXPECT_EQ(device.Keyboard().Size(), 0u);
+  // A field reading its own keys: the read waits until the script types.
+  EXPECT_EQ(device.ReadKeyByte(), 'x');
+  EXPECT_EQ(device.ClockMilliseconds(), 130);
+}
+
+TEST_F(ScriptPlayer, APassThatNeverEndsFailsAfterSixtySeconds) {
+  ScriptDevice& device = Start("passes 3\n");
+  device.AtPollPoint();
+  device.WaitMilliseconds(59'000);
+  device.AtPollPoint();  // each pass has its own 60 s
+  device.WaitMilliseconds(60'000);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ExitCodeOf([&] { device.ReadKeyByte(); }), 65);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "t.script:1: expected a pass to end within 60 s, found none\n");
+}
+
+TEST_F(ScriptPlayer, TheEndOfTheScriptEndsTheRun) {
+  ScriptDevice& device = Start("mouse 5 6\npress left\n");
+  EXPECT_EQ(ExitCodeOf([&] { device.AtPollPoint(); }), 0);
+  EXPECT_EQ(device.Mouse().X(), 5);
+  EXPECT_TRUE(device.Mouse().ButtonHeld(MouseButton::Left));
+  EXPECT_EQ(ExitCodeOf([&] { Start("").AtPollPoint(); }), 0);
+}
+
+TEST_F(ScriptPlayer, Expect) {
+  struct Case {
+    std::string_view Script;
+    int ExitCode;
+    std::string_view Message = "";
+  };
+  const Case cases[] = {
+      {"expect DrawColour 4", 0},
+      {"expect FileName \xc3\xa9t\xc3\xa9.scr", 0},
+      {"mouse 700 -3\nexpect MouseX 639\nexpect MouseY 0\nexpect Clock 20\nexpect getbkcolor 0", 0},
+      {"expect pixel 3 4 9", 0},
+      {"break\nexpect DrawColour 5", 65, "t.script:2: expected DrawColour 5, found 4\n"},
+      {"expect DrawColour four", 65},
+      {"expect FileName \"\"", 65, "t.script:1: expected FileName \"\", found \"\xc3\xa9t\xc3\xa9.scr\"\n"},
+      {"expect Missing 1", 65, "t.script:1: expected Missing 1, found no such variable\n"},
+      {"expect pixel 3 4 0", 65, "t.script:1: expected pixel 3 4 0, found 9\n"},
+  };
+  screen_.putpixel(3, 4, 9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Script);
+    ScriptDevice& device = Start(c.Script);
+    device.WaitMilliseconds(20);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitCodeOf([&] { device.AtPollPoint(); }), c.ExitCode);
+    const std::string message = testing::internal::GetCapturedStderr();
+    if (!c.Message.empty()) {
+      EXPECT_EQ(message, c.Message);
+    }
+  }
+}
+
+TEST_F(ScriptPlayer, StateAndScreenshotFiles) {
+  const auto directory = std::filesystem::path(testing::TempDir()) / "script_test";
+  std::filesystem::create_directories(directory);
+  const std::string state_file = (directory / "state.json").string();
+  const std::string missing = (directory / "no such folder").string();
+  EXPECT_EQ(ExitCodeOf([&] { Start("state " + state_file + "\nscreenshot " + (directory / "s.png").string()).AtPollPoint(); }),
+            0);
+  std::stringstream contents;
+  contents << std::ifstream(state_file).rdbuf();
+  EXPECT_NE(contents.str().find("\"DrawColour\": 4,"), std::string::npos) << contents.str();
+  EXPECT_NE(contents.str().find("\"MouseMaxX\": 639,"), std::string::npos) << contents.str();
+  EXPECT_TRUE(std::filesystem::exists(directory / "s.png"));
+
+  for (const std::string& command : {"state " + missing + "/s.json", "screenshot " + missing + "/s.png"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitCodeOf([&] { Start(command).AtPollPoint(); }), 65) << command;
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("t.script:1: ", 0), 0u);
+  }
+}
+
+TEST(ScriptStateJson, NumbersStringsAndEscapes) {
+  const std::string json = StateToJson({{"A", -3LL}, {"S", std::string("a\"b\\c\x82")}});
+  EXPECT_EQ(json, "{\n  \"A\": -3,\n  \"S\": \"a\\\"b\\\\c\xc3\xa9\"\n}\n");
+  EXPECT_EQ(JsonString("\x01\n"), "\"\\u0001\\n\"");
+}
+
+}  // namespace
+}  // namespace pagedit
