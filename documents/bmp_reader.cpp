@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "documents/host_file_name.h"
+#include "platform/program_exit.h"
 
 namespace pagedit {
 namespace {
@@ -93,7 +95,11 @@ bool ReadMore(std::ifstream& file, std::vector<std::uint8_t>& bytes, std::uint64
   while (count > 0) {
     const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, ReadChunkSize));
     const std::size_t start = bytes.size();
-    bytes.resize(start + chunk);
+    try {
+      bytes.resize(start + chunk);
+    } catch (const std::bad_alloc&) {
+      RuntimeError(203, "DrawBmpFile");
+    }
     file.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(chunk));
     if (static_cast<std::size_t>(file.gcount()) != chunk) return false;
     count -= chunk;
@@ -152,7 +158,8 @@ void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
 }  // namespace
 
 // Everything is read and checked before the palette or a pixel is touched: a file that is
-// refused leaves only its message behind.
+// refused leaves only its message behind. A short file or an impossible width is refused like
+// any other bad file rather than ending the program.
 void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
   std::ifstream file;
   if (!OpenForReading(name, file)) {
@@ -176,6 +183,7 @@ void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::in
   }
   const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
   const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
+  // A header promising more than the file holds is refused before anything more is read.
   const std::optional<std::uint64_t> file_size = FileSize(file);
   if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(file, bytes, rest)) {
     screen.outtext(TruncatedBitmap);

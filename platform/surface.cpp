@@ -189,7 +189,22 @@ void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePo
   }
 }
 
+// A plain horizontal line is one span; the frame's button faces and the grid are made of them.
+bool Surface::DrawPlainRowSpan(int x1, int y1, int x2, int y2) {
+  if (y1 != y2 || line_thickness_ != NORM_WIDTH || line_pattern_ != 0xFFFF) return false;
+  if (y1 < 0 || y1 >= ScreenHeight) return true;
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
+  for (int x = x1; x <= x2; ++x)
+    row[x] = static_cast<std::uint8_t>(write_mode_ == XOR_PUT ? (row[x] ^ drawing_colour_) : drawing_colour_);
+  changed_rows_[y1] = 1;
+  return true;
+}
+
 void Surface::line(int x1, int y1, int x2, int y2) {
+  if (DrawPlainRowSpan(x1, y1, x2, y2)) return;
   AddLinePoints(x1, y1, x2, y2, scratch_points_);
   PlotFigure(scratch_points_);
 }

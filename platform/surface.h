@@ -110,6 +110,7 @@ class Surface {
   bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight; }
   void Store(int x, int y, int colour);  // clipped write of a colour number, marks the row
   void Plot(int x, int y);               // one pixel of a figure in the write mode in force
+  bool DrawPlainRowSpan(int x1, int y1, int x2, int y2);
   void PlotFigure(std::vector<FigurePoint>& points);
   void AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const;
   void AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const;

@@ -3,6 +3,8 @@
 #include "documents/bmp_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <unistd.h>
 
 #include <array>
@@ -81,9 +83,12 @@ std::string Cp437(const char* utf8) { return Utf8ToCp437(utf8); }
 std::string FirstDifference(const Surface& actual, const Surface& expected) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x)
-      if (actual.getpixel(x, y) != expected.getpixel(x, y))
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-               std::to_string(actual.getpixel(x, y)) + ", expected " + std::to_string(expected.getpixel(x, y));
+      if (actual.getpixel(x, y) != expected.getpixel(x, y)) {
+        std::ostringstream difference;
+        difference << "(" << x << ", " << y << ") is " << actual.getpixel(x, y) << ", expected "
+                   << expected.getpixel(x, y);
+        return difference.str();
+      }
   return "";
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 
 namespace pagedit {
 namespace {
@@ -20,6 +21,26 @@ std::array<std::uint32_t, 16> ArgbColours(const Surface& screen) {
   return argb;
 }
 
+// Two neighbouring pixels at a time, by the pair of colour numbers: half the lookups.
+using PixelPairs = std::array<std::uint64_t, 256>;
+
+PixelPairs PairsOf(const std::array<std::uint32_t, 16>& argb) {
+  PixelPairs pairs;
+  for (int left = 0; left < 16; ++left)
+    for (int right = 0; right < 16; ++right) {
+      std::uint32_t two[2] = {argb[left], argb[right]};
+      std::memcpy(&pairs[left | right << 4], two, sizeof two);
+    }
+  return pairs;
+}
+
+void ConvertRow(const std::uint8_t* source, const PixelPairs& pairs, std::uint32_t* target) {
+  for (int x = 0; x < ScreenWidth; x += 2) {
+    const std::uint64_t two = pairs[(source[x] & 15) | (source[x + 1] & 15) << 4];
+    std::memcpy(target + x, &two, sizeof two);
+  }
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return renderer;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -29,14 +50,12 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels) {
   assert(pixels.size() >= std::size_t{ScreenWidth} * ScreenHeight);
-  const std::array<std::uint32_t, 16> argb = ArgbColours(screen);
+  const PixelPairs pairs = PairsOf(ArgbColours(screen));
   const bool every_row = screen.ColoursChanged();
   ConvertedRows rows;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!every_row && !screen.RowChanged(y)) continue;
-    const std::uint8_t* source = screen.Row(y);
-    std::uint32_t* target = pixels.data() + std::size_t(y) * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x) target[x] = argb[source[x] & 15];
+    ConvertRow(screen.Row(y), pairs, pixels.data() + std::size_t(y) * ScreenWidth);
     rows.set(y);
   }
   return rows;

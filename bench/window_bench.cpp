@@ -1,0 +1,53 @@
+// The window backend's cost per frame: converting a whole page of colour numbers to pixels, and
+// converting, uploading and presenting it through an offscreen window.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "platform/window/frame_presenter.h"
+#include "platform/window/window_device.h"
+
+namespace pagedit {
+namespace {
+
+void DrawSomething(Surface& screen) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; x += 3) screen.putpixel(x, y, (x / 7 + y / 5) & 15);
+}
+
+void BM_ConvertFullFrame(benchmark::State& state) {
+  Surface screen;
+  DrawSomething(screen);
+  std::vector<std::uint32_t> pixels(ScreenWidth * ScreenHeight);
+  for (auto _ : state) {
+    screen.setbkcolor(0);  // new colours: every row converts
+    benchmark::DoNotOptimize(ConvertChangedRows(screen, pixels));
+    screen.ForgetChanges();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ConvertFullFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentFullFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display can still be chosen from outside
+  Surface screen;
+  DrawSomething(screen);
+  std::string error;
+  auto device = WindowDevice::Open(screen, error);
+  if (!device) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    screen.setbkcolor(0);
+    device->WaitMilliseconds(0);
+  }
+}
+BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pagedit

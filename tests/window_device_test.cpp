@@ -1,0 +1,350 @@
+// The window backend on SDL's offscreen video driver: made-up SDL events in, bytes in the
+// keyboard buffer and mouse driver state out; and the conversion of changed rows to pixels.
+#include "platform/window/window_device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/program_exit.h"
+#include "platform/window/frame_presenter.h"
+
+namespace pagedit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One made-up event: a key going down or up, or typed text.
+struct Step {
+  enum { Down, Up, Text } What;
+  SDL_Keycode Key = SDLK_UNKNOWN;
+  Uint16 Mod = KMOD_NONE;
+  const char* Utf8 = "";
+  bool Repeat = false;
+};
+
+Step Down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Step::Down, key, mod}; }
+Step Repeat(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Step::Down, key, mod, "", true}; }
+Step Up(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Step::Up, key, mod}; }
+Step Text(const char* utf8) { return {.What = Step::Text, .Utf8 = utf8}; }
+
+// A key that types: its key event, the text event the system sends with it, the release.
+std::vector<Step> Type(SDL_Keycode key, const char* utf8, Uint16 mod = KMOD_NONE) {
+  return {Down(key, mod), Text(utf8), Up(key, mod)};
+}
+// A key whose press brings no text event.
+std::vector<Step> Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Down(key, mod), Up(key, mod)}; }
+
+std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> steps;
+  for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
+}
+
+void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void PushStep(const Step& step, std::uint32_t window) {
+  SDL_Event event{};
+  if (step.What == Step::Text) {
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = window;
+    std::strncpy(event.text.text, step.Utf8, sizeof event.text.text - 1);
+  } else {
+    event.type = step.What == Step::Down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = window;
+    event.key.state = step.What == Step::Down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = step.Repeat ? 1 : 0;
+    event.key.keysym.sym = step.Key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(step.Key);
+    event.key.keysym.mod = step.Mod;
+  }
+  Push(event);
+}
+
+class WindowDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    directory_ = fs::temp_directory_path() / ("pagedit-window-test-" + std::to_string(getpid()));
+    fs::create_directories(directory_);
+    previous_directory_ = fs::current_path();
+    fs::current_path(directory_);  // screenshots land here
+    std::string error;
+    device_ = WindowDevice::Open(screen_, error);
+    ASSERT_NE(device_, nullptr) << error;
+  }
+
+  void TearDown() override {
+    device_.reset();
+    fs::current_path(previous_directory_);
+    fs::remove_all(directory_);
+  }
+
+  std::vector<int> BytesAfter(const std::vector<Step>& steps) {
+    for (const Step& step : steps) PushStep(step, device_->WindowId());
+    std::vector<int> bytes;
+    while (device_->KeyAvailable() && !device_->Keyboard().BreakPending()) bytes.push_back(device_->ReadKeyByte());
+    return bytes;
+  }
+
+  void PushMouse(Uint32 type, int x, int y, Uint8 button = 0) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.windowID = device_->WindowId();
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.windowID = device_->WindowId();
+      event.button.button = button;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    Push(event);
+  }
+
+  SDL_Window* Window() const { return SDL_GetWindowFromID(device_->WindowId()); }
+
+  Surface screen_;
+  std::unique_ptr<WindowDevice> device_;
+  fs::path directory_, previous_directory_;
+};
+
+struct KeyCase {
+  const char* Name;
+  std::vector<Step> Steps;
+  std::vector<int> Bytes;
+};
+
+TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
+  const KeyCase cases[] = {
+      {"letter", Type(SDLK_a, "a"), {'a'}},
+      {"shifted letter", Type(SDLK_a, "A", KMOD_LSHIFT), {'A'}},
+      {"é through text input", Type(0xE9, "é"), {0x82}},
+      {"ő becomes ô", Type(0x151, "ő"), {0x93}},
+      {"Ű becomes Ü", Type(0x170, "Ű", KMOD_LSHIFT), {0x9A}},
+      {"AltGr character", Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_q, "\\", KMOD_RALT), {Up(SDLK_RALT)}}), {'\\'}},
+      {"Ctrl+A", Tap(SDLK_a, KMOD_LCTRL), {1}},
+      {"Ctrl+Z", Tap(SDLK_z, KMOD_RCTRL), {26}},
+      {"Ctrl+digit types nothing", Type(SDLK_1, "1", KMOD_LCTRL), {}},
+      {"Backspace", Tap(SDLK_BACKSPACE), {8}},
+      {"Tab", Tap(SDLK_TAB), {9}},
+      {"Enter", Tap(SDLK_RETURN), {13}},
+      {"keypad Enter", Tap(SDLK_KP_ENTER), {13}},
+      {"Esc", Tap(SDLK_ESCAPE), {27}},
+      {"F1", Tap(SDLK_F1), {0, 59}},
+      {"F10", Tap(SDLK_F10), {0, 68}},
+      {"Shift+F1", Tap(SDLK_F1, KMOD_LSHIFT), {0, 84}},
+      {"Ctrl+F10", Tap(SDLK_F10, KMOD_LCTRL), {0, 103}},
+      {"Alt+F1", Tap(SDLK_F1, KMOD_LALT), {0, 104}},
+      {"Up", Tap(SDLK_UP), {0, 72}},
+      {"Left", Tap(SDLK_LEFT), {0, 75}},
+      {"Home", Tap(SDLK_HOME), {0, 71}},
+      {"PgDn", Tap(SDLK_PAGEDOWN), {0, 81}},
+      {"Delete", Tap(SDLK_DELETE), {0, 83}},
+      {"keypad 8 without Num Lock", Tap(SDLK_KP_8), {0, 72}},
+      {"keypad 8 with Num Lock", Type(SDLK_KP_8, "8", KMOD_NUM), {'8'}},
+      {"Alt+X, no text", Tap(SDLK_x, KMOD_LALT), {0, 45}},
+      {"Alt+X with its own text", Type(SDLK_x, "x", KMOD_LALT), {0, 45}},
+      {"Alt+Q", Tap(SDLK_q, KMOD_LALT), {0, 16}},
+      {"Alt+M", Tap(SDLK_m, KMOD_LALT), {0, 50}},
+      {"Alt+1", Tap(SDLK_1, KMOD_LALT), {0, 120}},
+      {"Alt+0", Tap(SDLK_0, KMOD_LALT), {0, 129}},
+      {"Alt+keypad 2 0 0",
+       Join({{Down(SDLK_LALT, KMOD_LALT)}, Type(SDLK_KP_2, "2", KMOD_LALT | KMOD_NUM), Tap(SDLK_KP_0, KMOD_LALT),
+             Tap(SDLK_KP_0, KMOD_LALT), {Up(SDLK_LALT)}}),
+       {200}},
+      {"Alt+keypad 3 0 0 wraps",
+       Join({{Down(SDLK_LALT, KMOD_LALT)}, Tap(SDLK_KP_3, KMOD_LALT), Tap(SDLK_KP_0, KMOD_LALT),
+             Tap(SDLK_KP_0, KMOD_LALT), {Up(SDLK_LALT)}}),
+       {300 % 256}},
+      {"Alt alone", {Down(SDLK_LALT, KMOD_LALT), Up(SDLK_LALT)}, {}},
+      {"Shift alone", {Down(SDLK_LSHIFT, KMOD_LSHIFT), Up(SDLK_LSHIFT)}, {}},
+      {"F11", Tap(SDLK_F11), {}},
+      {"F11 again", Tap(SDLK_F11), {}},
+      {"F12", Tap(SDLK_F12), {}},
+      {"Pause without Ctrl", Tap(SDLK_PAUSE), {}},
+      {"repeated arrow", {Down(SDLK_LEFT), Repeat(SDLK_LEFT), Up(SDLK_LEFT)}, {0, 75, 0, 75}},
+      {"repeated letter", {Down(SDLK_b), Text("b"), Repeat(SDLK_b), Text("b"), Up(SDLK_b)}, {'b', 'b'}},
+  };
+  for (const KeyCase& key_case : cases) {
+    SCOPED_TRACE(key_case.Name);
+    EXPECT_EQ(BytesAfter(key_case.Steps), key_case.Bytes);
+  }
+}
+
+TEST_F(WindowDeviceTest, CtrlBreakEndsTheProgramAtTheNextRead) {
+  BytesAfter(Tap(SDLK_PAUSE, KMOD_LCTRL));
+  ASSERT_TRUE(device_->Keyboard().BreakPending());
+  try {
+    device_->ReadKeyByte();
+    FAIL() << "no ProgramExit";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.Code, 255);
+  }
+}
+
+TEST_F(WindowDeviceTest, ScreenshotsNeverOverwriteEachOther) {
+  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_F12), Tap(SDLK_PRINTSCREEN), Tap(SDLK_F12)})), std::vector<int>{});
+  const std::regex name(R"(pagedit-\d{8}-\d{6}(-\d+)?\.png)");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory_)) {
+    const std::string file = entry.path().filename().string();
+    EXPECT_TRUE(std::regex_match(file, name)) << file;
+    EXPECT_GT(entry.file_size(), 0u) << file;
+    names.insert(file);
+  }
+  EXPECT_EQ(names.size(), 3u);
+}
+
+TEST_F(WindowDeviceTest, MouseFollowsThePageInsideTheLetterbox) {
+  // Wider and taller than the page at any whole scale of the desktop: black bars around it.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(Window(), &width, &height);
+  const int scale = width / ScreenWidth;
+  SDL_SetWindowSize(Window(), width + 360, height + 120);
+  SDL_GetWindowSize(Window(), &width, &height);
+  const int left = (width - ScreenWidth * scale) / 2, top = (height - ScreenHeight * scale) / 2;
+
+  // Limits wider than the screen, so that only the backend can keep the pointer on it.
+  MouseRegisterRecord limits{.AX = 7, .CX = -100, .DX = 800};
+  device_->CallMouseDriver(limits);
+  limits = {.AX = 8, .CX = -100, .DX = 600};
+  device_->CallMouseDriver(limits);
+
+  struct Case {
+    int WindowX, WindowY, X, Y;
+  } cases[] = {
+      {left + 100 * scale, top + 50 * scale, 100, 50},
+      {left + 639 * scale, top + 479 * scale, 639, 479},
+      {2, 2, 0, 0},
+      {width - 2, height - 2, 639, 479},
+  };
+  for (const Case& move : cases) {
+    SCOPED_TRACE(std::to_string(move.WindowX) + "," + std::to_string(move.WindowY));
+    PushMouse(SDL_MOUSEMOTION, move.WindowX, move.WindowY);
+    device_->KeyAvailable();
+    EXPECT_EQ(device_->Mouse().X(), move.X);
+    EXPECT_EQ(device_->Mouse().Y(), move.Y);
+  }
+}
+
+TEST_F(WindowDeviceTest, MouseButtonsPressAndRelease) {
+  const struct {
+    Uint8 SdlButton;
+    MouseButton Button;
+    std::int16_t Number;
+  } buttons[] = {{SDL_BUTTON_LEFT, MouseButton::Left, 0},
+                 {SDL_BUTTON_RIGHT, MouseButton::Right, 1},
+                 {SDL_BUTTON_MIDDLE, MouseButton::Middle, 2}};
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(button.Number);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, button.SdlButton);
+    device_->KeyAvailable();
+    EXPECT_TRUE(device_->Mouse().ButtonHeld(button.Button));
+    PushMouse(SDL_MOUSEBUTTONUP, 30, 40, button.SdlButton);
+    MouseRegisterRecord releases{.AX = 6, .BX = button.Number};
+    device_->CallMouseDriver(releases);
+    EXPECT_FALSE(device_->Mouse().ButtonHeld(button.Button));
+    EXPECT_EQ(releases.BX, 1);
+  }
+}
+
+TEST_F(WindowDeviceTest, SystemPointerShowsOnlyWhileTheDriverCursorDoes) {
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  for (std::int16_t function : {std::int16_t{1}, std::int16_t{2}}) {
+    MouseRegisterRecord registers{.AX = function};
+    device_->CallMouseDriver(registers);
+    device_->KeyAvailable();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), function == 1 ? SDL_ENABLE : SDL_DISABLE) << function;
+  }
+}
+
+TEST_F(WindowDeviceTest, ClosingTheWindowEndsTheProgram) {
+  SDL_Event quit{.type = SDL_QUIT};
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = device_->WindowId();
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  for (const SDL_Event& event : {quit, close}) {
+    Push(event);
+    try {
+      device_->WaitMilliseconds(1);
+      ADD_FAILURE() << "no ProgramExit for event " << event.type;
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.Code, 0);
+    }
+  }
+}
+
+TEST_F(WindowDeviceTest, WaitingShowsThePageAndTakesInEvents) {
+  screen_.putpixel(5, 5, 14);
+  PushStep(Down(SDLK_ESCAPE), device_->WindowId());
+  device_->WaitMilliseconds(2);
+  EXPECT_FALSE(screen_.RowChanged(5));
+  EXPECT_FALSE(screen_.ColoursChanged());
+  EXPECT_EQ(device_->Keyboard().Size(), 1u);
+}
+
+// ---- conversion of the page to pixels, no window ----
+
+constexpr std::uint32_t Untouched = 0x12345678;
+constexpr std::uint32_t Black = 0xFF000000, Blue = 0xFF0000AA, Red = 0xFFAA0000, White = 0xFFFFFFFF;
+
+std::uint32_t PixelAt(const std::vector<std::uint32_t>& pixels, int x, int y) { return pixels[y * ScreenWidth + x]; }
+
+TEST(WindowFrameConversion, ConvertsOnlyTheChangedRowThroughThePalette) {
+  Surface screen;
+  std::vector<std::uint32_t> pixels(ScreenWidth * ScreenHeight, Untouched);
+  EXPECT_EQ(ConvertChangedRows(screen, pixels).count(), std::size_t{ScreenHeight});  // a new screen is all new
+  screen.ForgetChanges();
+  std::fill(pixels.begin(), pixels.end(), Untouched);
+
+  screen.putpixel(10, 100, 4);
+  const ConvertedRows rows = ConvertChangedRows(screen, pixels);
+  EXPECT_EQ(rows.count(), 1u);
+  EXPECT_TRUE(rows.test(100));
+  EXPECT_EQ(PixelAt(pixels, 10, 100), Red);
+  EXPECT_EQ(PixelAt(pixels, 11, 100), Black);
+  EXPECT_EQ(PixelAt(pixels, 10, 99), Untouched);
+  EXPECT_EQ(PixelAt(pixels, 10, 101), Untouched);
+}
+
+TEST(WindowFrameConversion, NewColoursConvertEveryRow) {
+  struct Case {
+    const char* Name;
+    void (*Change)(Surface&);
+    std::uint32_t Background, Colour4;
+  } cases[] = {
+      {"setbkcolor", [](Surface& screen) { screen.setbkcolor(1); }, Blue, Red},
+      {"setpalette", [](Surface& screen) { screen.setpalette(4, 63); }, Black, White},
+      {"setrgbpalette", [](Surface& screen) { screen.setrgbpalette(4, 0, 0, 63); }, Black, 0xFF0000FF},
+  };
+  for (const Case& colour_case : cases) {
+    SCOPED_TRACE(colour_case.Name);
+    Surface screen;
+    screen.putpixel(10, 100, 4);
+    std::vector<std::uint32_t> pixels(ScreenWidth * ScreenHeight, Untouched);
+    ConvertChangedRows(screen, pixels);
+    screen.ForgetChanges();
+    colour_case.Change(screen);
+    EXPECT_EQ(ConvertChangedRows(screen, pixels).count(), std::size_t{ScreenHeight});
+    EXPECT_EQ(PixelAt(pixels, 0, 0), colour_case.Background);
+    EXPECT_EQ(PixelAt(pixels, 639, 479), colour_case.Background);
+    EXPECT_EQ(PixelAt(pixels, 10, 100), colour_case.Colour4);
+  }
+}
+
+}  // namespace
+}  // namespace pagedit
