@@ -157,6 +157,20 @@ void Surface::PlotFigure(std::vector<FigurePoint>& points) {
   points.clear();
 }
 
+// A thick outline is three pixels across: above and below where it runs flat, beside it where
+// it runs steep.
+void Surface::AddOutlinePoint(int x, int y, bool flat, std::vector<FigurePoint>& points) const {
+  points.push_back(FigurePoint{x, y});
+  if (line_thickness_ != THICK_WIDTH) return;
+  if (flat) {
+    points.push_back(FigurePoint{x, y - 1});
+    points.push_back(FigurePoint{x, y + 1});
+  } else {
+    points.push_back(FigurePoint{x - 1, y});
+    points.push_back(FigurePoint{x + 1, y});
+  }
+}
+
 void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
@@ -165,18 +179,7 @@ void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePo
   int error = (mostly_horizontal ? dx : dy) / 2;
   int x = x1, y = y1;
   for (int step = 0; step <= steps; ++step) {
-    if (line_pattern_ & (0x8000u >> (step & 15))) {
-      points.push_back(FigurePoint{x, y});
-      if (line_thickness_ == THICK_WIDTH) {
-        if (mostly_horizontal) {
-          points.push_back(FigurePoint{x, y - 1});
-          points.push_back(FigurePoint{x, y + 1});
-        } else {
-          points.push_back(FigurePoint{x - 1, y});
-          points.push_back(FigurePoint{x + 1, y});
-        }
-      }
-    }
+    if (line_pattern_ & (0x8000u >> (step & 15))) AddOutlinePoint(x, y, mostly_horizontal, points);
     if (mostly_horizontal) {
       x += step_x;
       error -= dy;
@@ -220,21 +223,10 @@ void Surface::rectangle(int x1, int y1, int x2, int y2) {
 // points in the steep part horizontally.
 void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const {
   const long long a = std::abs(radius_x), b = std::abs(radius_y);
-  const bool thick = line_thickness_ == THICK_WIDTH;
   auto add_four = [&](long long px, long long py, bool flat) {
     for (int sx : {-1, 1})
-      for (int sy : {-1, 1}) {
-        const int cx = x + static_cast<int>(sx * px), cy = y + static_cast<int>(sy * py);
-        points.push_back(FigurePoint{cx, cy});
-        if (!thick) continue;
-        if (flat) {
-          points.push_back(FigurePoint{cx, cy - 1});
-          points.push_back(FigurePoint{cx, cy + 1});
-        } else {
-          points.push_back(FigurePoint{cx - 1, cy});
-          points.push_back(FigurePoint{cx + 1, cy});
-        }
-      }
+      for (int sy : {-1, 1})
+        AddOutlinePoint(x + static_cast<int>(sx * px), y + static_cast<int>(sy * py), flat, points);
   };
   if (a == 0 || b == 0) {
     for (long long t = 0; t <= std::max(a, b); ++t) add_four(a == 0 ? 0 : t, a == 0 ? t : 0, a != 0);

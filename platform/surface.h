@@ -112,6 +112,7 @@ class Surface {
   void Plot(int x, int y);               // one pixel of a figure in the write mode in force
   bool DrawPlainRowSpan(int x1, int y1, int x2, int y2);
   void PlotFigure(std::vector<FigurePoint>& points);
+  void AddOutlinePoint(int x, int y, bool flat, std::vector<FigurePoint>& points) const;
   void AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const;
   void AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const;
   void FillRows(int x1, int y1, int x2, int y2, int colour);

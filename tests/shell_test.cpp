@@ -34,6 +34,11 @@ class Editor : public ::testing::Test {
 
   void MouseTo(int x, int y) { device.Mouse().MoveTo(x, y); }
 
+  void ExpectPageAs(const Surface& before) {
+    for (int y = 0; y < ScreenHeight; ++y)
+      ASSERT_EQ(0, std::memcmp(screen.Row(y), before.Row(y), ScreenWidth)) << "row " << y;
+  }
+
   Surface screen;
   TestDevice device;
   EditorState state;
@@ -81,8 +86,7 @@ TEST_F(Editor, PointerFollowsTheMouseAndLeavesThePageAsItWas) {
   EXPECT_EQ(screen.getpixel(0, 1), before.getpixel(0, 1));
   EXPECT_NE(screen.getpixel(312, 233), before.getpixel(312, 233));
   ErasePointer(state);
-  for (int y = 0; y < ScreenHeight; ++y)
-    ASSERT_EQ(0, std::memcmp(screen.Row(y), before.Row(y), ScreenWidth)) << "row " << y;
+  ExpectPageAs(before);
 }
 
 // At the bottom of the mouse range the sprite reaches below the screen; its rows there drop
@@ -99,8 +103,7 @@ TEST_F(Editor, PointerAtTheBottomRightCorner) {
   EXPECT_EQ(state.PointerY, 472);
   EXPECT_NE(screen.getpixel(623, 473), before.getpixel(623, 473));
   ErasePointer(state);
-  for (int y = 0; y < ScreenHeight; ++y)
-    ASSERT_EQ(0, std::memcmp(screen.Row(y), before.Row(y), ScreenWidth)) << "row " << y;
+  ExpectPageAs(before);
 }
 
 TEST_F(Editor, CanvasHitTestEdges) {
