@@ -1,5 +1,5 @@
 // The window backend's cost per frame: converting a whole page of colour numbers to pixels, and
-// converting, uploading and presenting it through an offscreen window.
+// converting, uploading and presenting changed rows through an offscreen window.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,7 +32,8 @@ void BM_ConvertFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFullFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_PresentFullFrame(benchmark::State& state) {
+// Arg: how many rows changed since the last frame (a line of text is 8; 480 is a new page).
+void BM_PresentFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display can still be chosen from outside
   Surface screen;
   DrawSomething(screen);
@@ -42,12 +43,16 @@ void BM_PresentFullFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
+  const int rows = static_cast<int>(state.range(0));
+  int colour = 0;
   for (auto _ : state) {
-    screen.setbkcolor(0);
+    colour = (colour + 1) & 15;
+    screen.setfillstyle(SOLID_FILL, colour);
+    screen.bar(0, 0, ScreenWidth - 1, rows - 1);
     device->WaitMilliseconds(0);
   }
 }
-BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->Arg(8)->Arg(ScreenHeight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

@@ -7,28 +7,41 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace pagedit {
 namespace {
 
-std::array<std::uint32_t, 16> ArgbColours(const Surface& screen) {
-  std::array<std::uint32_t, 16> argb;
+std::array<std::uint32_t, 16> PixelColours(const Surface& screen, PixelOrder order) {
+  std::array<std::uint32_t, 16> pixels;
   const std::array<DisplayColour, 16> colours = screen.ShownColours();
   for (int value = 0; value < 16; ++value) {
     const DisplayColour colour = colours[value];
-    argb[value] = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue;
+    const std::uint32_t first = order == PixelOrder::Argb ? colour.Red : colour.Blue;
+    const std::uint32_t last = order == PixelOrder::Argb ? colour.Blue : colour.Red;
+    pixels[value] = 0xFF000000u | first << 16 | std::uint32_t{colour.Green} << 8 | last;
   }
-  return argb;
+  return pixels;
+}
+
+// Bytes R, G, B, A in memory (ABGR8888) are what GL renderers upload without converting
+// (twice as fast on a software GL); other renderers list only ARGB8888.
+std::pair<std::uint32_t, PixelOrder> PreferredFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    for (std::uint32_t index = 0; index < info.num_texture_formats; ++index)
+      if (info.texture_formats[index] == SDL_PIXELFORMAT_ABGR8888) return {SDL_PIXELFORMAT_ABGR8888, PixelOrder::Abgr};
+  return {SDL_PIXELFORMAT_ARGB8888, PixelOrder::Argb};
 }
 
 // Two neighbouring pixels at a time, by the pair of colour numbers: half the lookups.
 using PixelPairs = std::array<std::uint64_t, 256>;
 
-PixelPairs PairsOf(const std::array<std::uint32_t, 16>& argb) {
+PixelPairs PairsOf(const std::array<std::uint32_t, 16>& colours) {
   PixelPairs pairs;
   for (int left = 0; left < 16; ++left)
     for (int right = 0; right < 16; ++right) {
-      std::uint32_t two[2] = {argb[left], argb[right]};
+      std::uint32_t two[2] = {colours[left], colours[right]};
       std::memcpy(&pairs[left | right << 4], two, sizeof two);
     }
   return pairs;
@@ -48,9 +61,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 }  // namespace
 
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels) {
+ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, PixelOrder order) {
   assert(pixels.size() >= std::size_t{ScreenWidth} * ScreenHeight);
-  const PixelPairs pairs = PairsOf(ArgbColours(screen));
+  const PixelPairs pairs = PairsOf(PixelColours(screen, order));
   const bool every_row = screen.ColoursChanged();
   ConvertedRows rows;
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -67,8 +80,8 @@ std::unique_ptr<FramePresenter> FramePresenter::Create(SDL_Window* window, std::
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           ScreenWidth, ScreenHeight);
+  const auto [format, order] = PreferredFormat(renderer);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
   if (!texture || SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight) != 0 ||
       SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
     error = SDL_GetError();
@@ -77,11 +90,11 @@ std::unique_ptr<FramePresenter> FramePresenter::Create(SDL_Window* window, std::
     return nullptr;
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  return std::unique_ptr<FramePresenter>(new FramePresenter(renderer, texture));
+  return std::unique_ptr<FramePresenter>(new FramePresenter(renderer, texture, order));
 }
 
-FramePresenter::FramePresenter(SDL_Renderer* renderer, SDL_Texture* texture)
-    : renderer_(renderer), texture_(texture), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
+FramePresenter::FramePresenter(SDL_Renderer* renderer, SDL_Texture* texture, PixelOrder order)
+    : renderer_(renderer), texture_(texture), order_(order), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
 
 FramePresenter::~FramePresenter() {
   SDL_DestroyTexture(texture_);
@@ -89,7 +102,7 @@ FramePresenter::~FramePresenter() {
 }
 
 void FramePresenter::Present(Surface& screen) {
-  const ConvertedRows rows = ConvertChangedRows(screen, pixels_);
+  const ConvertedRows rows = ConvertChangedRows(screen, pixels_, order_);
   screen.ForgetChanges();
   if (rows.none() && !redraw_needed_) return;
   Upload(rows);
