@@ -1,20 +1,38 @@
 #include "drawing/overlays.h"
 
+#include "drawing/block_copy.h"
+#include "drawing/colours.h"
+#include "drawing/paint_tools.h"
+#include "text/margins.h"
+
 namespace pagedit {
 namespace {
 
 constexpr int InsertModeShowTime = 10, OverwriteModeShowTime = 30, HiddenTime = 10;
+constexpr int GuideColour = 9, SelectionColour = 9;
 
 }  // namespace
 
-// The blinking figures (tool previews, margin guides, selection frame, cursor mark) join here;
-// each must leave the page exactly as it was when drawn twice in the same state.
-void DrawOverlays(EditorState&) {}
+// Every figure here is drawn with XOR, so the second call in the same state leaves the page
+// exactly as it was, whatever overlaps.
+void DrawOverlays(EditorState& state, OverlayHalf half) {
+  Surface& screen = state.screen;
+  screen.setwritemode(XOR_PUT);
+  screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  screen.setcolor(state.DrawColour);
+  DrawToolPreview(state);
+  screen.setcolor(GuideColour);
+  DrawMarginGuides(state, half);
+  screen.setcolor(SelectionColour);
+  DrawSelectionFrame(state);
+  screen.setcolor(state.DrawColour);
+  DrawCursorMark(state);
+}
 
 void RunOverlayPhase(EditorState& state) {
-  DrawOverlays(state);
+  DrawOverlays(state, OverlayHalf::Showing);
   state.device.WaitMilliseconds(state.InsertMode == 0 ? InsertModeShowTime : OverwriteModeShowTime);
-  DrawOverlays(state);
+  DrawOverlays(state, OverlayHalf::Removing);
   state.device.WaitMilliseconds(HiddenTime);
 }
 

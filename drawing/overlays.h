@@ -6,7 +6,10 @@
 
 namespace pagedit {
 
+// The two calls of a pass draw the same figures; some draw them in the opposite order.
+enum class OverlayHalf { Showing, Removing };
+
 void RunOverlayPhase(EditorState& state);
-void DrawOverlays(EditorState& state);
+void DrawOverlays(EditorState& state, OverlayHalf half);
 
 }  // namespace pagedit

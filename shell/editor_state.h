@@ -57,6 +57,15 @@ struct EditorState {
   std::int16_t DrawColour = 0, GridColour = 0, BackgroundColour = 0;
   std::int16_t HorizontalGridState = 0, VerticalGridState = 0;
   std::int16_t PulseRadius = 0, PulseMax = 0, PulseShrinking = 0;
+  std::int16_t AnchorX = 0, AnchorY = 0, AnchorTaken = 0, RubberBand = 0;
+  std::int16_t EllipseRadiusX = 0, EllipseRadiusY = 0;
+
+  // Block selection
+  std::int16_t PointerCellX = 0, PointerCellY = 0;
+  std::int16_t SelectionStartX = 0, SelectionStartY = 0;
+  bool SelectionActive = false, SelectionStarted = false;
+  ImageBuffer BlockImage;  // empty: no block copied yet
+  std::size_t BlockSize = 0;
 
   // Documents
   std::int16_t PictureMode = 0, PictureButtonCount = 0;

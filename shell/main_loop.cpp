@@ -1,13 +1,20 @@
 #include "shell/main_loop.h"
 
+#include "documents/document_commands.h"
+#include "documents/picture_stamp.h"
+#include "drawing/block_copy.h"
+#include "drawing/colours.h"
 #include "drawing/overlays.h"
+#include "drawing/paint_tools.h"
+#include "shell/key_table.h"
 #include "shell/pointer.h"
 #include "shell/toolbar.h"
+#include "text/margins.h"
+#include "text/text_flow.h"
+#include "text/typing.h"
 
 namespace pagedit {
 namespace {
-
-constexpr std::uint8_t EscKey = 27;
 
 void NormaliseColumn(EditorState& state) {
   if (state.TextCursor.Column < 1) {
@@ -17,9 +24,43 @@ void NormaliseColumn(EditorState& state) {
 }
 
 void RunCanvasSteps(EditorState& state) {
+  CaptureBlock(state);
+  if (state.ToolMode != 0) ToolStep(state);
+  StartSelection(state);
   if (state.CanvasState == 4) ResetTool(state);
   if (state.CanvasState == 0) TestToolbar(state);
-  if (state.CanvasState == 1 || state.CanvasState == 2) ClearClickStates(state);
+  DragMargins(state);
+  if (state.CanvasState == 1) ClearClickStates(state);
+}
+
+// A left press on the canvas places the text cursor or stamps a picture. False when the pass
+// ends early.
+bool RunLeftPress(EditorState& state) {
+  if (state.CanvasState != 2) return true;
+  if (state.PictureMode == 0 && state.ToolMode == 0) PlaceCursorAtPointer(state);
+  if (state.PictureMode == 1 && !StampPicture(state)) return false;
+  ClearClickStates(state);
+  return true;
+}
+
+// The toolbar commands clicked in this pass, in their order. False when the pass ends early.
+bool RunToolbarCommands(EditorState& state) {
+  if (state.PaintButtonState == 2) ClickPaintButton(state);
+  if (state.PictureButtonState == 2) ClickPictureButton(state);
+  if (state.FlowButtonState == 2) ClickFlowButton(state);
+  if (state.NewButtonState == 2) NewPage(state);
+  if (state.LoadButtonState == 2 && !LoadVrn(state)) return false;
+  if (state.RpgButtonState == 2 && !LoadRpg(state)) return false;
+  if (state.SaveButtonState == 2) SaveVrn(state);
+  if (state.NameFieldState == 2) EditFileName(state);
+  return true;
+}
+
+void RunPerPassUpdates(EditorState& state) {
+  AdvancePulse(state);
+  if (state.FlowMode == 1 || state.FlowMode == 2) FlowStep(state);
+  UpdateEllipseRadii(state);
+  UpdatePointerCell(state);
 }
 
 }  // namespace
@@ -34,18 +75,11 @@ PassEnd RunPass(EditorState& state) {
   state.MarginGuide = 0;
   TestCanvas(state);
   RunCanvasSteps(state);
+  if (!RunLeftPress(state) || !RunToolbarCommands(state)) return PassEnd::LoopHead;
+  RunPerPassUpdates(state);
   RunOverlayPhase(state);
   if (!state.device.KeyAvailable()) return PassEnd::PollPoint;
   return DispatchKey(state);
-}
-
-PassEnd DispatchKey(EditorState& state) {
-  state.KeyCode = state.device.ReadKeyByte();
-  state.KeyHandled = false;
-  // A key without a character: its scan code plus 128, kept in 8 bits.
-  if (state.KeyCode == 0) state.KeyCode = static_cast<std::uint8_t>(state.device.ReadKeyByte() + 128);
-  ErasePointer(state);
-  return state.KeyCode == EscKey ? PassEnd::EndProgram : PassEnd::LoopHead;
 }
 
 int MainLoop(EditorState& state) {

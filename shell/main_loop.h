@@ -14,6 +14,5 @@ int MainLoop(EditorState& state);
 
 void RunLoopHead(EditorState& state);
 PassEnd RunPass(EditorState& state);
-PassEnd DispatchKey(EditorState& state);
 
 }  // namespace pagedit

@@ -1,0 +1,17 @@
+// The screen file: the background number and one run record for every horizontal run of
+// colour that is not the background, 16-bit little-endian numbers throughout.
+#pragma once
+
+#include <string_view>
+
+#include "platform/surface.h"
+
+namespace pagedit {
+
+// name: the complete file name, code page 437 bytes. False when the file could not be written
+// (an earlier file of that name is then left as it was).
+bool SaveScreen(Surface& screen, std::string_view name);
+// False when the file could not be read or is damaged; nothing is drawn then.
+bool LoadScreen(Surface& screen, std::string_view name);
+
+}  // namespace pagedit

@@ -1,0 +1,14 @@
+// Block selection with the right button and paste with Ctrl+V, on the character grid.
+#pragma once
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+void CaptureBlock(EditorState& state);
+void StartSelection(EditorState& state);
+void UpdatePointerCell(EditorState& state);
+void DrawSelectionFrame(EditorState& state);
+void PasteBlock(EditorState& state);
+
+}  // namespace pagedit

@@ -1,0 +1,17 @@
+// The paint tools of the PA button: round and square brushes, line, rectangle and ellipse, and
+// the brush size keys.
+#pragma once
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+void ToolStep(EditorState& state);
+void ClickPaintButton(EditorState& state);
+// The eight brush keys by KeyCode; true when KeyCode was one of them.
+bool AdjustBrush(EditorState& state);
+void KeepBrushInRange(EditorState& state);
+void UpdateEllipseRadii(EditorState& state);
+void DrawToolPreview(EditorState& state);
+
+}  // namespace pagedit

@@ -1,0 +1,12 @@
+// Backspace and the insert/overwrite switch: deleting is done on the pixels, as typing is.
+#pragma once
+
+#include "shell/editor_state.h"
+
+namespace pagedit {
+
+void DeleteBack(EditorState& state);
+void ShiftRowLeft(EditorState& state);
+void ToggleInsertMode(EditorState& state);
+
+}  // namespace pagedit
