@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "app/sprite_lookup.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
+#include "platform/script/script_recorder.h"
 #include "platform/window/window_device.h"
 #include "shell/startup.h"
 #include "shell/state_listing.h"
@@ -23,6 +25,7 @@ constexpr int UsageExitCode = 64;
 
 constexpr const char* UsageText =
     "usage: pagedit                 edit a page in a window\n"
+    "       pagedit --record FILE   edit in a window and write the session to FILE as a script\n"
     "       pagedit --script FILE   run the editor from a script (FILE '-' reads standard input)\n"
     "       pagedit --help          show this text\n";
 
@@ -38,14 +41,21 @@ pagedit::StartupOptions DefaultOptions() {
   return options;
 }
 
-int RunInWindow() {
-  pagedit::Surface screen;
+// record_file empty: no recording.
+int RunInWindow(const std::string& record_file) {
   std::string error;
+  std::unique_ptr<pagedit::ScriptRecorder> recorder;
+  if (!record_file.empty() && !(recorder = pagedit::ScriptRecorder::Create(record_file, error))) {
+    std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n", error.c_str());
+    return UsageExitCode;
+  }
+  pagedit::Surface screen;
   auto device = pagedit::WindowDevice::Open(screen, error);
   if (!device) {
     std::fprintf(stderr, "pagedit: no window can be opened: %s\n", error.c_str());
     return 1;
   }
+  device->SetRecorder(recorder.get());
   pagedit::EditorState state(screen, *device);
   return pagedit::RunEditor(state, DefaultOptions());
 }
@@ -89,7 +99,7 @@ int Refuse(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 1) return RunInWindow();
+  if (argc == 1) return RunInWindow("");
   const std::string_view option = argv[1];
   if (option == "--help" && argc == 2) {
     std::fputs(UsageText, stdout);
@@ -98,6 +108,10 @@ int main(int argc, char** argv) {
   if (option == "--script") {
     if (argc != 3) return Refuse("--script takes one file name");
     return RunScript(argv[2]);
+  }
+  if (option == "--record") {
+    if (argc != 3) return Refuse("--record takes one file name");
+    return RunInWindow(argv[2]);
   }
   return Refuse("unknown option " + std::string(option));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <utility>
 
 namespace pagedit {
 
@@ -15,6 +16,8 @@ class KeyboardBuffer {
   void PushBreak() { break_pending_ = true; }
   bool Available() const { return break_pending_ || !bytes_.empty(); }
   bool BreakPending() const { return break_pending_; }
+  // Takes the pending break away, for a buffer that only stages keys for another.
+  bool TakeBreak() { return std::exchange(break_pending_, false); }
   std::uint8_t Pop();  // only when a byte is waiting
   std::size_t Size() const { return bytes_.size(); }
 

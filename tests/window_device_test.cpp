@@ -9,14 +9,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/program_exit.h"
+#include "platform/script/script_device.h"
+#include "platform/script/script_parser.h"
+#include "platform/script/script_recorder.h"
 #include "platform/window/frame_presenter.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "shell/state_listing.h"
 
 namespace pagedit {
 namespace {
@@ -81,6 +91,7 @@ class WindowDeviceTest : public ::testing::Test {
     std::string error;
     device_ = WindowDevice::Open(screen_, error);
     ASSERT_NE(device_, nullptr) << error;
+    device_->AtPollPoint();  // the main loop is running: input is taken in at hand-back points
   }
 
   void TearDown() override {
@@ -91,6 +102,7 @@ class WindowDeviceTest : public ::testing::Test {
 
   std::vector<int> BytesAfter(const std::vector<Step>& steps) {
     for (const Step& step : steps) PushStep(step, device_->WindowId());
+    device_->AtPollPoint();
     std::vector<int> bytes;
     while (device_->KeyAvailable() && !device_->Keyboard().BreakPending()) bytes.push_back(device_->ReadKeyByte());
     return bytes;
@@ -234,7 +246,7 @@ TEST_F(WindowDeviceTest, MouseFollowsThePageInsideTheLetterbox) {
   for (const Case& move : cases) {
     SCOPED_TRACE(std::to_string(move.WindowX) + "," + std::to_string(move.WindowY));
     PushMouse(SDL_MOUSEMOTION, move.WindowX, move.WindowY);
-    device_->KeyAvailable();
+    device_->AtPollPoint();
     EXPECT_EQ(device_->Mouse().X(), move.X);
     EXPECT_EQ(device_->Mouse().Y(), move.Y);
   }
@@ -251,9 +263,10 @@ TEST_F(WindowDeviceTest, MouseButtonsPressAndRelease) {
   for (const auto& button : buttons) {
     SCOPED_TRACE(button.Number);
     PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, button.SdlButton);
-    device_->KeyAvailable();
+    device_->AtPollPoint();
     EXPECT_TRUE(device_->Mouse().ButtonHeld(button.Button));
     PushMouse(SDL_MOUSEBUTTONUP, 30, 40, button.SdlButton);
+    device_->AtPollPoint();
     MouseRegisterRecord releases{.AX = 6, .BX = button.Number};
     device_->CallMouseDriver(releases);
     EXPECT_FALSE(device_->Mouse().ButtonHeld(button.Button));
@@ -266,7 +279,7 @@ TEST_F(WindowDeviceTest, SystemPointerShowsOnlyWhileTheDriverCursorDoes) {
   for (std::int16_t function : {std::int16_t{1}, std::int16_t{2}}) {
     MouseRegisterRecord registers{.AX = function};
     device_->CallMouseDriver(registers);
-    device_->KeyAvailable();
+    device_->AtPollPoint();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), function == 1 ? SDL_ENABLE : SDL_DISABLE) << function;
   }
 }
@@ -295,6 +308,66 @@ TEST_F(WindowDeviceTest, WaitingShowsThePageAndTakesInEvents) {
   EXPECT_FALSE(screen_.RowChanged(5));
   EXPECT_FALSE(screen_.ColoursChanged());
   EXPECT_EQ(device_->Keyboard().Size(), 1u);
+}
+
+// A session in the window, recorded, and its script replayed on the virtual clock: the same page.
+TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
+  const std::string script_path = (directory_ / "session.script").string();
+  std::string error;
+  auto recorder = ScriptRecorder::Create(script_path, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  device_->SetRecorder(recorder.get());
+  EditorState state(screen_, *device_);
+  StartupOptions options;
+  options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+  ASSERT_TRUE(StartUp(state, options));
+
+  int width = 0, height = 0;
+  SDL_GetWindowSize(Window(), &width, &height);
+  const int scale = std::min(width / ScreenWidth, height / ScreenHeight);
+  const int left = (width - ScreenWidth * scale) / 2, top = (height - ScreenHeight * scale) / 2;
+  auto move = [&](int x, int y) { PushMouse(SDL_MOUSEMOTION, left + x * scale, top + y * scale); };
+  auto click = [&](int x, int y) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, left + x * scale, top + y * scale, SDL_BUTTON_LEFT);
+    PushMouse(SDL_MOUSEBUTTONUP, left + x * scale, top + y * scale, SDL_BUTTON_LEFT);
+  };
+  const std::vector<std::function<void()>> inputs = {
+      [&] { move(300, 200); },
+      [&] { click(120, 90); },
+      [&] { for (const Step& step : Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")})) PushStep(step, device_->WindowId()); },
+      [&] { move(593, 478); },
+      [&] { click(593, 478); },
+      [&] { for (const Step& step : Join({Tap(SDLK_F5), Tap(SDLK_RETURN), Type(SDLK_a, "a")})) PushStep(step, device_->WindowId()); },
+      [&] { move(200, 300); },
+      [&] { for (const Step& step : Tap(SDLK_ESCAPE)) PushStep(step, device_->WindowId()); },
+  };
+  PassEnd next = PassEnd::LoopHead;
+  for (std::size_t pass = 0; next != PassEnd::EndProgram && pass < 100; ++pass) {
+    if (next == PassEnd::LoopHead) RunLoopHead(state);
+    if (pass % 3 == 1 && pass / 3 < inputs.size()) inputs[pass / 3]();
+    device_->AtPollPoint();
+    next = RunPass(state);
+  }
+  ASSERT_EQ(next, PassEnd::EndProgram);
+  recorder.reset();
+  const Surface recorded = screen_;
+
+  std::ifstream file(script_path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("key H i"), std::string::npos) << text;
+  auto script = ParseScript(text, script_path, error);
+  ASSERT_TRUE(script) << error;
+  Surface replayed;
+  ScriptDevice player(replayed, std::move(*script));
+  EditorState replay(replayed, player);
+  player.SetStateSource([&replay] { return ListStateVariables(replay); });
+  EXPECT_EQ(RunEditor(replay, options), 0);
+  for (int y = 0; y < ScreenHeight; ++y)
+    ASSERT_EQ(0, std::memcmp(recorded.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
+  const auto original = ListStateVariables(state), again = ListStateVariables(replay);
+  ASSERT_EQ(original.size(), again.size());
+  for (std::size_t index = 0; index < original.size(); ++index)
+    EXPECT_TRUE(original[index].Value == again[index].Value) << original[index].Name;
 }
 
 // ---- conversion of the page to pixels, no window ----

@@ -87,7 +87,7 @@ WindowDevice::WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<
     : screen_(screen),
       window_(window),
       presenter_(std::move(presenter)),
-      keys_(std::make_unique<KeyTranslator>(Keyboard())) {
+      keys_(std::make_unique<KeyTranslator>(staged_keys_)) {
   ShowSystemPointerAsDriverDoes();
 }
 
@@ -101,6 +101,7 @@ WindowDevice::~WindowDevice() {
 std::uint32_t WindowDevice::WindowId() const { return SDL_GetWindowID(window_); }
 
 void WindowDevice::WaitMilliseconds(int milliseconds) {
+  program_clock_ += std::max(milliseconds, 0);
   Present();
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   CollectInput();
@@ -111,19 +112,74 @@ void WindowDevice::WaitMilliseconds(int milliseconds) {
     CollectInput();
     Present();  // only a lost window picture is drawn again here: the page cannot change
   }
+  if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
+}
+
+void WindowDevice::AtPollPoint() {
+  CollectInput();
+  loop_started_ = true;
+  if (recorder_) recorder_->PollPointReached(program_clock_);
+  HandBack(HandBackPoint::PollPoint);
+}
+
+// Keys typed before the main loop begins wait for its first poll point, where a script's first
+// commands run too.
+void WindowDevice::HandBack(HandBackPoint point) {
+  if (!loop_started_ || staged_.empty()) return;
+  if (recorder_) recorder_->InputArrives(point, program_clock_);
+  for (const StagedInput& input : staged_) {
+    switch (input.What) {
+      case StagedInput::Move:
+        Mouse().MoveTo(input.X, input.Y);
+        if (recorder_) recorder_->MouseMoved(input.X, input.Y);
+        break;
+      case StagedInput::Press:
+        Mouse().Press(input.Button);
+        if (recorder_) recorder_->ButtonPressed(input.Button);
+        break;
+      case StagedInput::Release:
+        Mouse().Release(input.Button);
+        if (recorder_) recorder_->ButtonReleased(input.Button);
+        break;
+      case StagedInput::Keys:
+        for (char byte : input.Bytes) Keyboard().Push(static_cast<std::uint8_t>(byte));
+        if (recorder_) recorder_->KeysTyped(input.Bytes);
+        break;
+      case StagedInput::Break:
+        Keyboard().PushBreak();
+        if (recorder_) recorder_->BreakPressed();
+        break;
+    }
+  }
+  staged_.clear();
+}
+
+// Moves what the key translator produced into the ordered list of staged input.
+void WindowDevice::StageKeys() {
+  if (staged_keys_.Size() > 0) {
+    StagedInput keys{.What = StagedInput::Keys};
+    while (staged_keys_.Size() > 0) keys.Bytes += static_cast<char>(staged_keys_.Pop());
+    staged_.push_back(std::move(keys));
+  }
+  if (staged_keys_.TakeBreak()) staged_.push_back({.What = StagedInput::Break});
 }
 
 void WindowDevice::CollectInput() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   keys_->EndOfEvents();
+  StageKeys();
   ShowSystemPointerAsDriverDoes();
 }
 
+// A key read with nothing waiting: a short wait on the program's clock, as in a script.
 void WindowDevice::WaitForInput() {
+  program_clock_ += InputWaitMilliseconds;
   Present();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, InputWaitMilliseconds)) HandleEvent(event);
+  CollectInput();
+  HandBack(HandBackPoint::WaitEnd);
 }
 
 void WindowDevice::Present() {
@@ -155,10 +211,9 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
         case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
         default: return;
       }
-      if (event.type == SDL_MOUSEBUTTONDOWN)
-        Mouse().Press(button);
-      else
-        Mouse().Release(button);
+      StageKeys();  // keys typed before the click stay before it
+      staged_.push_back({.What = event.type == SDL_MOUSEBUTTONDOWN ? StagedInput::Press : StagedInput::Release,
+                         .Button = button});
       break;
     }
     default: break;
@@ -182,7 +237,16 @@ void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
 // The renderer has turned window positions into screen pixels; around the page they fall
 // outside it.
 void WindowDevice::MovePointer(int x, int y) {
-  Mouse().MoveTo(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+  x = std::clamp(x, 0, ScreenWidth - 1);
+  y = std::clamp(y, 0, ScreenHeight - 1);
+  StageKeys();
+  // Only the last of a run of moves can be seen by the program.
+  if (!staged_.empty() && staged_.back().What == StagedInput::Move) {
+    staged_.back().X = x;
+    staged_.back().Y = y;
+  } else {
+    staged_.push_back({.What = StagedInput::Move, .X = x, .Y = y});
+  }
 }
 
 void WindowDevice::ToggleFullScreen() {

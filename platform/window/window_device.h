@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device.h"
+#include "platform/script/script_recorder.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -26,6 +28,9 @@ class WindowDevice : public Device {
 
   // Shows the page, then takes in events as they come until the time is up.
   void WaitMilliseconds(int milliseconds) override;
+  void AtPollPoint() override;
+  // Everything the program takes in from now on is also written to the recorder.
+  void SetRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
 
   // The SDL id of the window, for events made up by tests.
   std::uint32_t WindowId() const;
@@ -43,11 +48,27 @@ class WindowDevice : public Device {
   void ToggleFullScreen();
   void SaveScreenshot();
   void ShowSystemPointerAsDriverDoes();
+  void StageKeys();
+  void HandBack(HandBackPoint point);
+
+  // Input waits here until the program reaches a hand-back point: its next poll point or the
+  // end of a wait. So what it sees depends only on where it is, and a recording replays exactly.
+  struct StagedInput {
+    enum Kind { Move, Press, Release, Keys, Break } What;
+    int X = 0, Y = 0;
+    MouseButton Button = MouseButton::Left;
+    std::string Bytes = {};
+  };
 
   Surface& screen_;
   SDL_Window* window_;
   std::unique_ptr<FramePresenter> presenter_;
+  KeyboardBuffer staged_keys_;
   std::unique_ptr<KeyTranslator> keys_;
+  std::vector<StagedInput> staged_;
+  ScriptRecorder* recorder_ = nullptr;
+  bool loop_started_ = false;
+  long long program_clock_ = 0;  // the sum of the program's waits
   bool system_pointer_shown_ = true;
 };
 
