@@ -25,8 +25,12 @@ bool Cp437Form(const std::string& host_path, std::string& cp437) {
 
 std::string FindPointerPicture(const std::string& executable_directory) {
   if (IsReadableFile(PictureName)) return PictureName;
+  const std::filesystem::path executable(executable_directory);
+  // Beside the executable in a build tree; the installed data directory, also when the
+  // install tree has been moved elsewhere.
   const std::filesystem::path candidates[] = {
-      std::filesystem::path(executable_directory) / PictureName,
+      executable / PictureName,
+      executable / ".." / "share" / "pagedit" / PictureName,
       std::filesystem::path(PAGEDIT_DATA_DIR) / PictureName,
   };
   for (const auto& candidate : candidates) {
