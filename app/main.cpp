@@ -1,5 +1,5 @@
 // pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
-// by a script on a virtual clock, with no window.
+// by a script on a virtual clock, with no window; --record and --render as the usage says.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/command_line.h"
+#include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
@@ -22,12 +24,6 @@
 namespace {
 
 constexpr int UsageExitCode = 64;
-
-constexpr const char* UsageText =
-    "usage: pagedit                 edit a page in a window\n"
-    "       pagedit --record FILE   edit in a window and write the session to FILE as a script\n"
-    "       pagedit --script FILE   run the editor from a script (FILE '-' reads standard input)\n"
-    "       pagedit --help          show this text\n";
 
 std::string ExecutableDirectory() {
   std::error_code error;
@@ -91,27 +87,21 @@ int RunScript(const std::string& file) {
   return pagedit::RunEditor(state, DefaultOptions());
 }
 
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", message.c_str());
-  return UsageExitCode;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 1) return RunInWindow("");
-  const std::string_view option = argv[1];
-  if (option == "--help" && argc == 2) {
-    std::fputs(UsageText, stdout);
-    return 0;
+  std::string error;
+  const auto line = pagedit::ParseCommandLine(argc, argv, error);
+  if (!line) {
+    std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", error.c_str());
+    return UsageExitCode;
   }
-  if (option == "--script") {
-    if (argc != 3) return Refuse("--script takes one file name");
-    return RunScript(argv[2]);
+  switch (line->Mode) {
+    case pagedit::ProgramMode::Window: return RunInWindow("");
+    case pagedit::ProgramMode::Record: return RunInWindow(line->File);
+    case pagedit::ProgramMode::Script: return RunScript(line->File);
+    case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
+    case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
   }
-  if (option == "--record") {
-    if (argc != 3) return Refuse("--record takes one file name");
-    return RunInWindow(argv[2]);
-  }
-  return Refuse("unknown option " + std::string(option));
+  return UsageExitCode;
 }

@@ -15,12 +15,6 @@ bool IsReadableFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// The reader takes code page 437 names; a path that does not survive the round trip is skipped.
-bool Cp437Form(const std::string& host_path, std::string& cp437) {
-  cp437 = Utf8ToCp437(host_path);
-  return Cp437ToUtf8(cp437) == host_path;
-}
-
 }  // namespace
 
 std::string FindPointerPicture(const std::string& executable_directory) {
@@ -33,9 +27,10 @@ std::string FindPointerPicture(const std::string& executable_directory) {
       executable / ".." / "share" / "pagedit" / PictureName,
       std::filesystem::path(PAGEDIT_DATA_DIR) / PictureName,
   };
+  // The reader takes code page 437 names; a path without that form is passed over.
   for (const auto& candidate : candidates) {
-    std::string cp437;
-    if (IsReadableFile(candidate) && Cp437Form(candidate.string(), cp437)) return cp437;
+    if (!IsReadableFile(candidate)) continue;
+    if (const auto cp437 = Utf8ToCp437Exactly(candidate.string())) return *cp437;
   }
   // Neither exists: the reader reports the missing picture under its own name.
   return PictureName;

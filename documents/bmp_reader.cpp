@@ -160,26 +160,26 @@ void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
 // Everything is read and checked before the palette or a pixel is touched: a file that is
 // refused leaves only its message behind. A short file or an impossible width is refused like
 // any other bad file rather than ending the program.
-void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
   std::ifstream file;
   if (!OpenForReading(name, file)) {
     screen.outtext(std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd));
-    return;
+    return false;
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadMore(file, bytes, HeaderSize)) {
     screen.outtext(TruncatedBitmap);
-    return;
+    return false;
   }
   const BitmapHeader header = ParseHeader(bytes.data());
   if (const std::optional<std::string> refusal = HeaderRefusal(screen, header)) {
     screen.outtext(*refusal);
-    return;
+    return false;
   }
   const std::int64_t row_length = RowLength(header.Width);
   if (header.Width <= 0 || row_length > LongestRowLength) {
     screen.outtext(BadSizeBitmap);
-    return;
+    return false;
   }
   const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
   const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
@@ -187,12 +187,13 @@ void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::in
   const std::optional<std::uint64_t> file_size = FileSize(file);
   if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(file, bytes, rest)) {
     screen.outtext(TruncatedBitmap);
-    return;
+    return false;
   }
   const std::uint8_t* palette = bytes.data() + HeaderSize;
   ApplyPalette(screen, palette);
   DrawRows(screen, bytes.data() + RowsOffset, static_cast<std::size_t>(row_count),
            static_cast<std::size_t>(row_length), TransparentIndex(palette), x, y);
+  return true;
 }
 
 }  // namespace pagedit

@@ -12,7 +12,7 @@ namespace pagedit {
 
 // name is the complete file name as code page 437 bytes (no extension is added). The picture's
 // top-left pixel lands at (x, y + 1). A file that is refused leaves a message at the current
-// text position instead, and neither the palette nor any pixel changes.
-void DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
+// text position instead, and neither the palette nor any pixel changes: then the result is false.
+bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
 
 }  // namespace pagedit

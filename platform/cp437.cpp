@@ -179,4 +179,10 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return bytes;
 }
 
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
+  std::string cp437 = Utf8ToCp437(utf8);
+  if (Cp437ToUtf8(cp437) != utf8) return std::nullopt;
+  return cp437;
+}
+
 }  // namespace pagedit

@@ -18,5 +18,7 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
 std::string Cp437ToUtf8(std::string_view bytes);
 // Characters without a code page 437 form are left out.
 std::string Utf8ToCp437(std::string_view utf8);
+// The code page 437 form of a name that has one exactly (nothing lost, nothing replaced).
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8);
 
 }  // namespace pagedit

@@ -1,0 +1,25 @@
+// The command line: with no arguments the editor in a window, exactly as it always was; the
+// options add the recorder, the script player and the converter.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/render_pages.h"
+
+namespace pagedit {
+
+enum class ProgramMode { Window, Record, Script, Render, Help };
+
+struct CommandLine {
+  ProgramMode Mode = ProgramMode::Window;
+  std::string File;  // the script to record or to run
+  RenderRequest Render;
+};
+
+// Anything it cannot take gives nullopt and a one-line reason.
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+
+extern const char* const UsageText;
+
+}  // namespace pagedit
