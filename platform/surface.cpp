@@ -85,6 +85,30 @@ int Surface::getpixel(int x, int y) const {
   return pixels_[y * ScreenWidth + x];
 }
 
+void Surface::CopyRowSpan(int x1, int x2, int y, int to_x) {
+  if (x1 > x2 || y < 0 || y >= ScreenHeight) return;
+  const long long shift = static_cast<long long>(to_x) - x1;
+  const long long first = std::max<long long>(to_x, 0);
+  const long long last = std::min<long long>(x2 + shift, ScreenWidth - 1);
+  if (first > last) return;
+  // Destinations first..last; their sources are first - shift .. last - shift.
+  const long long first_read = std::max<long long>(first - shift, 0);
+  const long long last_read = std::min<long long>(last - shift, ScreenWidth - 1);
+  std::uint8_t* row = pixels_.data() + y * ScreenWidth;
+  auto fill = [&](long long from, long long to) {
+    if (from <= to) std::memset(row + from, background_number_, static_cast<std::size_t>(to - from + 1));
+  };
+  if (first_read > last_read) {
+    fill(first, last);
+  } else {
+    // The moved part first: the background fills may cover sources it still has to read.
+    std::memmove(row + first_read + shift, row + first_read, static_cast<std::size_t>(last_read - first_read + 1));
+    fill(first, first_read + shift - 1);
+    fill(last_read + shift + 1, last);
+  }
+  changed_rows_[y] = 1;
+}
+
 void Surface::Plot(int x, int y) {
   if (write_mode_ == XOR_PUT)
     Store(x, y, getpixel(x, y) ^ drawing_colour_);

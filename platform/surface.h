@@ -61,6 +61,10 @@ class Surface {
   // Pixels
   void putpixel(int x, int y, int colour);
   int getpixel(int x, int y) const;  // outside the screen: getbkcolor()
+  // Pixels x1..x2 of row y copied to start at to_x, exactly as getpixel then putpixel one pixel
+  // at a time in the order that reads no pixel after writing it: sources off the screen give
+  // getbkcolor(), destinations off the screen are dropped. The text row shifts use it.
+  void CopyRowSpan(int x1, int x2, int y, int to_x);
 
   // Settings
   void setcolor(int colour) { drawing_colour_ = colour & 15; }

@@ -235,6 +235,39 @@ TEST(Surface, TextWritesOnlySetPixelsAndOuttextMoves) {
   EXPECT_EQ(CountColour(screen, 0), ScreenWidth * ScreenHeight);
 }
 
+// The row copy gives what getpixel and putpixel one pixel at a time give, in the order that
+// never reads a written pixel, wherever the span lies.
+TEST(Surface, CopyRowSpanMatchesPixelByPixelCopies) {
+  struct Case {
+    int X1, X2, Y, ToX;
+  };
+  const Case cases[] = {
+      {13, 615, 40, 21},     {21, 624, 40, 13},      // the insert and delete shifts
+      {-3, 615, 40, 5},      {5, 624, 40, -3},       // starting left of the screen
+      {-30000, 615, 40, -29992}, {-29992, 624, 40, -30000},
+      {600, 700, 40, 608},   {630, 700, 40, 622},    // past the right edge
+      {-20, -9, 40, -12},    {700, 800, 40, 692},    // wholly off the screen
+      {-20, -1, 40, 0},      {640, 660, 40, 632},    // off-screen sources onto the screen
+      {13, 615, -1, 21},     {13, 615, 480, 21},     // rows off the screen
+      {13, 615, 0, 21},      {13, 615, 479, 21},
+      {100, 99, 40, 108},    {300, 300, 40, 300},    // empty and one-pixel spans
+  };
+  for (const Case& c : cases) {
+    Surface expected;
+    FillWithNoise(expected, 7);
+    expected.setbkcolor(9);
+    Surface actual = expected;
+    const int shift = c.ToX - c.X1;
+    auto copy_pixel = [&](int x) { expected.putpixel(x + shift, c.Y, expected.getpixel(x, c.Y)); };
+    if (shift > 0)
+      for (int x = c.X2; x >= c.X1; --x) copy_pixel(x);
+    else
+      for (int x = c.X1; x <= c.X2; ++x) copy_pixel(x);
+    actual.CopyRowSpan(c.X1, c.X2, c.Y, c.ToX);
+    EXPECT_EQ(Pixels(actual), Pixels(expected)) << c.X1 << ".." << c.X2 << " row " << c.Y << " to " << c.ToX;
+  }
+}
+
 TEST(Surface, ChangedRowsAreTracked) {
   Surface screen;
   screen.ForgetChanges();

@@ -1,10 +1,75 @@
+// The margin markers follow the pointer while their strip is pressed, in steps of 8 pixels; the
+// guide lines show a margin across the page for one display time of the overlay phase.
 #include "text/margins.h"
 
-namespace pagedit {
+#include "shell/pointer.h"
+#include "text/typing.h"
 
-void DragMargins(EditorState&) {}
-void DragLeftMargin(EditorState&) {}
-void DragRightMargin(EditorState&) {}
-void DrawMarginGuides(EditorState&, OverlayHalf) {}
+namespace pagedit {
+namespace {
+
+constexpr int MarkerColour = 12;
+constexpr char LeftMarkerGlyph[] = "\x1f", RightMarkerGlyph[] = "\x1e";  // down and up triangles
+
+int RightMarkerY(const Surface& screen) { return screen.getmaxy() - 26; }
+
+// The multiple of 8 nearest the pointer, ties going up.
+std::int16_t SnappedPointerX(const EditorState& state) {
+  return static_cast<std::int16_t>((state.PointerX + 4) / 8 * 8);
+}
+
+// The old marker is drawn in colour 0: over a frame line it leaves a gap until the next frame.
+void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, const char* glyph) {
+  Surface& screen = state.screen;
+  screen.setcolor(0);
+  screen.outtextxy(margin, marker_y, glyph);
+  margin = SnappedPointerX(state);
+  screen.setcolor(MarkerColour);
+  screen.outtextxy(margin, marker_y, glyph);
+}
+
+void DrawGuideLine(EditorState& state, int margin) {
+  state.screen.line(margin + 4, 26, margin + 4, state.screen.getmaxy() - 26);
+}
+
+}  // namespace
+
+void DragMargins(EditorState& state) {
+  if (state.ToolMode != 0) return;
+  if (state.TopStripState == 2 && state.PointerX < state.RightMargin - 4) DragLeftMargin(state);
+  if (state.BottomStripState == 2 && state.PointerX > state.LeftMargin + 4) DragRightMargin(state);
+}
+
+// The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.
+void DragLeftMargin(EditorState& state) {
+  ErasePointer(state);
+  MoveMarker(state, state.LeftMargin, 20, LeftMarkerGlyph);
+  if (state.TextCursor.X < state.LeftMargin) state.TextCursor.X = LineStart(state);
+  DrawPointer(state);
+}
+
+void DragRightMargin(EditorState& state) {
+  ErasePointer(state);
+  MoveMarker(state, state.RightMargin, RightMarkerY(state.screen), RightMarkerGlyph);
+  if (state.TextCursor.X > state.RightMargin) state.TextCursor.X = CellAcrossRightMargin(state);
+  DrawPointer(state);
+}
+
+// XOR lines: the removing half draws the showing half's lines again, in its own order.
+void DrawMarginGuides(EditorState& state, OverlayHalf half) {
+  if (state.ToolMode != 0) return;
+  const bool left_dragged = state.TopStripState == 2, right_dragged = state.BottomStripState == 2;
+  const bool left_clicked = state.MarginGuide == 1, right_clicked = state.MarginGuide == 2;
+  if (half == OverlayHalf::Showing) {
+    if (left_dragged) DrawGuideLine(state, state.LeftMargin);
+    if (right_dragged) DrawGuideLine(state, state.RightMargin);
+  }
+  if (left_clicked) DrawGuideLine(state, state.LeftMargin);
+  if (right_clicked) DrawGuideLine(state, state.RightMargin);
+  if (half == OverlayHalf::Removing) {
+    if (left_dragged) DrawGuideLine(state, state.LeftMargin);
+    if (right_dragged) DrawGuideLine(state, state.RightMargin);
+  }
+}
 
 }  // namespace pagedit

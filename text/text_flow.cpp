@@ -1,11 +1,128 @@
+// The flow tests read a few pixels of a cell: three rows (Y + 4, Y, Y + 7) in seven columns. A
+// mark that lies wholly in the rows between is not seen; pages were laid out with that.
 #include "text/text_flow.h"
 
-namespace pagedit {
+#include <array>
 
-void ClickFlowButton(EditorState&) {}
-void FlowStep(EditorState&) {}
-void FindFreeCell(EditorState& state) { state.KeyHandled = true; }
-bool NextCellInked(const Surface&, std::int16_t, std::int16_t) { return false; }
-bool OwnCellInked(const Surface&, std::int16_t, std::int16_t) { return false; }
+#include "shell/frame.h"
+#include "shell/pointer.h"
+#include "text/typing.h"
+
+namespace pagedit {
+namespace {
+
+using ProbeColumns = std::array<int, 7>;
+constexpr std::array<int, 3> ProbeRows = {4, 0, 7};
+// The first seven columns of the next cell, and the cursor cell without its first column. The
+// order only decides how soon the answer is known.
+constexpr ProbeColumns NextCellColumns = {10, 11, 12, 13, 14, 9, 8};
+constexpr ProbeColumns OwnCellColumns = {1, 2, 3, 4, 5, 6, 7};
+// Rows wrap at this x whatever the right margin is.
+constexpr int SearchRowEnd = 620;
+
+bool AnyInk(const Surface& screen, int x, int y, const ProbeColumns& columns) {
+  for (int column : columns)
+    for (int row : ProbeRows)
+      if (screen.getpixel(x + column, y + row) != 0) return true;
+  return false;
+}
+
+// One cell on. LineStartX grows by 13, not 8: after End wraps and stops one cell into a row,
+// the loop head puts the cursor five pixels right of the free cell, and pages rely on it.
+void StepOneCell(EditorState& state) {
+  TextCursorRecord& cursor = state.TextCursor;
+  Advance(cursor.LineStartX, 13);
+  Advance(cursor.X, CellWidth);
+  Advance(cursor.Column, 1);
+  if (cursor.X > SearchRowEnd) NewLine(state);
+}
+
+// Every step moves a cell on and every row ends at x 620, so the search ends at the latest when
+// Y passes the last row.
+void StepWhileInked(EditorState& state, const ProbeColumns& probe_columns) {
+  const TextCursorRecord& cursor = state.TextCursor;
+  do StepOneCell(state);
+  while (cursor.Y <= LastRowY && AnyInk(state.screen, cursor.X, cursor.Y, probe_columns));
+}
+
+bool PastLastRow(const EditorState& state) { return state.TextCursor.Y > LastRowY; }
+
+// Past the last row the flow switches itself off; FlowButtonCount is left as it is.
+void StopFlow(EditorState& state) {
+  state.FlowMode = 0;
+  DrawFrame(state);
+}
+
+void StopAtLastRow(EditorState& state) {
+  if (!PastLastRow(state)) return;
+  StopFlow(state);
+  Advance(state.TextCursor.Y, -RowHeight);
+}
+
+// Jump to the start of the next row when the cell ahead holds ink. The next key event finds
+// Column -1 and types nothing.
+void JumpToNextLine(EditorState& state) {
+  if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
+  NewLine(state);
+  StopAtLastRow(state);
+}
+
+// Over the taken cells to the last one before a free cell, then two cells further: one free
+// cell is left between the ink and the next character.
+void FlowAround(EditorState& state) {
+  if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
+  StepWhileInked(state, NextCellColumns);
+  if (PastLastRow(state)) StopFlow(state);
+  if (state.TextCursor.X > 10) {
+    StepOneCell(state);
+    StepOneCell(state);
+  }
+  StopAtLastRow(state);
+}
+
+}  // namespace
+
+void ClickFlowButton(EditorState& state) {
+  Advance(state.FlowButtonCount, 1);
+  state.screen.setwritemode(COPY_PUT);
+  ErasePointer(state);
+  switch (state.FlowButtonCount) {
+    case 1: state.FlowMode = 0; break;
+    case 2: state.FlowMode = 1; break;
+    case 3:
+      state.FlowButtonCount = 0;
+      state.FlowMode = 2;
+      break;
+    default: break;
+  }
+  DrawToolbarButton(state.screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
+  DrawPointer(state);
+}
+
+void FlowStep(EditorState& state) {
+  ErasePointer(state);
+  if (state.FlowMode == 1)
+    JumpToNextLine(state);
+  else if (state.FlowMode == 2)
+    FlowAround(state);
+  DrawPointer(state);
+}
+
+// From the cursor's own cell on, to the right and down, the first cell whose probe pixels are
+// all 0.
+void FindFreeCell(EditorState& state) {
+  state.KeyHandled = true;
+  Advance(state.TextCursor.X, -CellWidth);
+  StepWhileInked(state, OwnCellColumns);
+  StopAtLastRow(state);
+}
+
+bool NextCellInked(const Surface& screen, std::int16_t x, std::int16_t y) {
+  return AnyInk(screen, x, y, NextCellColumns);
+}
+
+bool OwnCellInked(const Surface& screen, std::int16_t x, std::int16_t y) {
+  return AnyInk(screen, x, y, OwnCellColumns);
+}
 
 }  // namespace pagedit

@@ -1,25 +1,127 @@
+// Typing works on the pixels alone: a character is a glyph drawn into its cell, and insert mode
+// makes room by moving the rest of the row band one cell right.
 #include "text/typing.h"
 
-namespace pagedit {
+#include <string_view>
 
-void PlaceCursorAtPointer(EditorState&) {}
+#include "text/deleting.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::uint8_t Backspace = 8;
+
+void DrawKeyGlyph(EditorState& state) {
+  const char code = static_cast<char>(state.KeyCode);
+  state.screen.setcolor(state.DrawColour);
+  state.screen.outtextxy(state.TextCursor.X, state.TextCursor.Y, std::string_view(&code, 1));
+}
+
+// The eighth column of a cell is never filled: the vertical grid lines run there.
+void FillCellWith(EditorState& state, int colour) {
+  const TextCursorRecord& cursor = state.TextCursor;
+  state.screen.setfillstyle(SOLID_FILL, colour);
+  state.screen.bar(cursor.X, cursor.Y, cursor.X + 6, cursor.Y + 7);
+}
+
+int CentreColour(const EditorState& state) {
+  return state.screen.getpixel(state.TextCursor.X + 4, state.TextCursor.Y + 4);
+}
+
+void RunTypingStep(EditorState& state) {
+  Advance(state.TextCursor.Column, 1);
+  if (state.KeyCode == Backspace) {
+    DeleteBack(state);
+    return;
+  }
+  TypeCharacter(state);
+  Advance(state.TextCursor.X, CellWidth);
+}
+
+}  // namespace
+
+void PlaceCursorAtPointer(EditorState& state) {
+  TextCursorRecord& cursor = state.TextCursor;
+  const int cell_x = (state.PointerX + 4) / CellWidth;
+  const int cell_y = (state.PointerY - 4) / RowHeight;
+  cursor.Column = static_cast<std::int16_t>(cell_x - 1);
+  cursor.Y = static_cast<std::int16_t>(RowHeight * cell_y + 3);
+  // The old X decides: a cursor outside the margins is first pulled back to them, and only the
+  // next pass with the button held reaches the clicked cell.
+  if (state.LeftMargin < cursor.X && cursor.X < state.RightMargin)
+    cursor.X = static_cast<std::int16_t>(CellWidth * cell_x - 3);
+  if (cursor.X < state.LeftMargin) {
+    cursor.X = LineStart(state);
+    state.MarginGuide = 1;
+  }
+  // Two pixels left of the cell across the margin, off the grid; kept, pages rely on it.
+  if (cursor.X > state.RightMargin) {
+    cursor.X = static_cast<std::int16_t>(state.RightMargin - 5);
+    state.MarginGuide = 2;
+  }
+}
 
 void NewLine(EditorState& state) {
   TextCursorRecord& cursor = state.TextCursor;
-  cursor.Y = static_cast<std::int16_t>(cursor.Y + 10);
-  cursor.LineStartX = cursor.X = static_cast<std::int16_t>(state.LeftMargin + 5);
+  Advance(cursor.Y, RowHeight);
+  cursor.LineStartX = cursor.X = LineStart(state);
   cursor.Column = -1;
 }
 
 void KeepCursorOnPage(EditorState& state) {
-  if (state.TextCursor.Y > 443) state.TextCursor.Y = 443;
+  if (state.TextCursor.Y > LastRowY) state.TextCursor.Y = LastRowY;
 }
 
-void RunTypingSteps(EditorState&) {}
-void WrapLine(EditorState&) {}
-void BreakAtLimit(EditorState&) {}
-void TypeCharacter(EditorState&) {}
-void FillCell(EditorState&) {}
-void ShiftRowRight(EditorState&) {}
+// Column -1 (a line just begun) closes all three: the first key after a flow jump is dropped.
+void RunTypingSteps(EditorState& state) {
+  const TextCursorRecord& cursor = state.TextCursor;
+  const bool typed = !state.KeyHandled && state.KeyCode != Backspace;
+  if (typed && cursor.X >= state.RightMargin) WrapLine(state);
+  if (typed && cursor.Column == state.ColumnLimit - 1) BreakAtLimit(state);
+  if (cursor.Column >= 0 && cursor.Column < state.ColumnLimit && !state.KeyHandled) RunTypingStep(state);
+}
+
+// The glyph replaces the first cell of the next row in either mode; the paper colour is sampled
+// before the row is kept on the page, so on the last row it comes from y 457.
+void WrapLine(EditorState& state) {
+  TextCursorRecord& cursor = state.TextCursor;
+  NewLine(state);
+  const int paper = CentreColour(state);
+  KeepCursorOnPage(state);
+  FillCellWith(state, paper);
+  DrawKeyGlyph(state);
+  Advance(cursor.X, CellWidth);
+  Advance(cursor.LineStartX, CellWidth);
+}
+
+void BreakAtLimit(EditorState& state) {
+  DrawKeyGlyph(state);
+  NewLine(state);
+}
+
+void TypeCharacter(EditorState& state) {
+  if (state.InsertMode == 0) ShiftRowRight(state);
+  FillCell(state);
+  DrawKeyGlyph(state);
+}
+
+// A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
+// that it never lands on a block of its own colour.
+void FillCell(EditorState& state) {
+  const int paper = CentreColour(state);
+  FillCellWith(state, paper == state.DrawColour ? 0 : paper);
+}
+
+// The cursor cell keeps its old pixels until the fill covers it, so the fill samples the
+// character that was pushed on. The last cell before RightMargin is lost.
+void ShiftRowRight(EditorState& state) {
+  const int x = state.TextCursor.X, last = state.RightMargin - 9;
+  if (x <= last) MoveBandSpan(state, x, last, x + CellWidth);
+}
+
+void MoveBandSpan(EditorState& state, int x1, int x2, int to_x) {
+  const int y = state.TextCursor.Y;
+  for (int row = y - 1; row <= y + 8; ++row) state.screen.CopyRowSpan(x1, x2, row, to_x);
+}
 
 }  // namespace pagedit

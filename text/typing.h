@@ -2,11 +2,29 @@
 // the cursor keys, Enter, the right-margin wrap, the column limit and the typing step.
 #pragma once
 
+#include <cstdint>
+
 #include "shell/editor_state.h"
 
 namespace pagedit {
 
+// The grid: 8 x 8 cells on x = 8n - 3 and on row tops 33, 43 .. 443.
+constexpr int CellWidth = 8, RowHeight = 10;
+constexpr int FirstRowY = 33, LastRowY = 443;
+
+// The cursor fields are 16-bit numbers and wrap as such.
+inline void Advance(std::int16_t& field, int amount) { field = static_cast<std::int16_t>(field + amount); }
+
+// A line begins one cell right of the left margin; its last cell is the one across the right
+// margin (the margins are multiples of 8).
+inline std::int16_t LineStart(const EditorState& state) { return static_cast<std::int16_t>(state.LeftMargin + 5); }
+inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
+  return static_cast<std::int16_t>(state.RightMargin - 3);
+}
+
 void PlaceCursorAtPointer(EditorState& state);
+// Enter, and every wrap, break and flow jump: the start of the next row, Column -1 (a line
+// just begun).
 void NewLine(EditorState& state);
 // Every key event that reaches them: the row kept on the page (Y at most 443).
 void KeepCursorOnPage(EditorState& state);
@@ -17,5 +35,8 @@ void BreakAtLimit(EditorState& state);
 void TypeCharacter(EditorState& state);
 void FillCell(EditorState& state);
 void ShiftRowRight(EditorState& state);
+// Pixels x1..x2 of the cursor row's band (Y - 1 .. Y + 8, the bands tile the page) moved to
+// start at to_x, every pixel alike: glyphs, graphics and grid lines.
+void MoveBandSpan(EditorState& state, int x1, int x2, int to_x);
 
 }  // namespace pagedit
