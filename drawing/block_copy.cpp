@@ -1,17 +1,78 @@
+// One block at a time: a right drag on the canvas copies a rectangle of the page, Ctrl+V puts
+// it at the grid cell under the Pointer. Corners are taken on the grid cells, so the frame, the
+// block and the paste position sit on the grid lines.
 #include "drawing/block_copy.h"
 
+#include "platform/image_allocation.h"
+#include "shell/frame.h"
+#include "shell/pointer.h"
+
 namespace pagedit {
+namespace {
 
-void CaptureBlock(EditorState&) {}
-void StartSelection(EditorState&) {}
+// The mouse never goes below 12, so the numbers divided are never negative.
+std::int16_t CellX(std::int16_t pointer_x) { return static_cast<std::int16_t>((pointer_x + 4) / 8 * 8); }
+std::int16_t CellY(std::int16_t pointer_y) { return static_cast<std::int16_t>((pointer_y - 4) / 10 * 10); }
 
-// The grid cell under the Pointer: its corners lie on the grid lines.
-void UpdatePointerCell(EditorState& state) {
-  state.PointerCellX = static_cast<std::int16_t>((state.PointerX + 4) / 8 * 8);
-  state.PointerCellY = static_cast<std::int16_t>((state.PointerY - 4) / 10 * 10);
+constexpr int SelectionReach = 300;
+
+// The start-side vertical edge lies 8 pixels right of the frame's; the other three edges are
+// the frame's, at the cell the last frame showed. getimage takes the corners in either order.
+void CopySelection(EditorState& state) {
+  Surface& screen = state.screen;
+  const int x1 = state.SelectionStartX + 4, y1 = state.SelectionStartY + 1;
+  const int x2 = state.PointerCellX - 4, y2 = state.PointerCellY + 1;
+  ErasePointer(state);  // the block holds the page without the sprite
+  state.BlockImage = ImageBuffer();
+  state.BlockSize = screen.imagesize(x1, y1, x2, y2);
+  state.BlockImage = AllocateImage(state.BlockSize);
+  screen.getimage(x1, y1, x2, y2, state.BlockImage);
+  DrawPointer(state);
+  ConfineMouse(state, 0, 0, 640, 480);
 }
 
-void DrawSelectionFrame(EditorState&) {}
-void PasteBlock(EditorState& state) { state.KeyHandled = true; }
+}  // namespace
+
+// Only a copy gives the mouse back its start-up range; an abandoned selection leaves it in the
+// window of that selection and keeps the old block.
+void CaptureBlock(EditorState& state) {
+  if (state.CanvasState == 1) {
+    if (state.SelectionActive) CopySelection(state);
+    state.SelectionStarted = false;
+  }
+  state.SelectionActive = false;
+}
+
+void StartSelection(EditorState& state) {
+  if (state.CanvasState != 3) return;
+  state.SelectionActive = true;
+  if (state.SelectionStarted) return;
+  state.SelectionStarted = true;
+  state.SelectionStartX = CellX(state.PointerX);
+  state.SelectionStartY = CellY(state.PointerY);
+  const int x = state.SelectionStartX, y = state.SelectionStartY;
+  ConfineMouse(state, static_cast<std::int16_t>(x - SelectionReach), static_cast<std::int16_t>(y - SelectionReach),
+               static_cast<std::int16_t>(x + SelectionReach), static_cast<std::int16_t>(y + SelectionReach));
+}
+
+void UpdatePointerCell(EditorState& state) {
+  state.PointerCellX = CellX(state.PointerX);
+  state.PointerCellY = CellY(state.PointerY);
+}
+
+void DrawSelectionFrame(EditorState& state) {
+  if (state.SelectionActive)
+    state.screen.rectangle(state.SelectionStartX - 4, state.SelectionStartY + 1, state.PointerCellX - 4,
+                           state.PointerCellY + 1);
+}
+
+// A block reaching past the right edge is not drawn at all, one past the bottom loses the rows
+// below it; the frame is repaired either way.
+void PasteBlock(EditorState& state) {
+  if (!state.BlockImage.empty())
+    state.screen.putimage(state.PointerCellX - 4, state.PointerCellY + 1, state.BlockImage, COPY_PUT);
+  DrawFrame(state);
+  state.KeyHandled = true;
+}
 
 }  // namespace pagedit

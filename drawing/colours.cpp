@@ -1,6 +1,66 @@
 #include "drawing/colours.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace pagedit {
+namespace {
+
+enum FunctionKeyCodes : std::uint8_t {
+  F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193, F8 = 194, F9 = 195, F10 = 196,
+};
+
+// The colour numbers have no bounds: they wrap in 16 bits, and the surface uses their low four
+// bits, so the colour shown steps on evenly even across the wrap.
+std::int16_t Stepped(std::int16_t value, int step) { return static_cast<std::int16_t>(value + step); }
+
+void FlipGridState(std::int16_t& grid_state) { grid_state = grid_state == 1 ? 2 : 1; }
+
+// The shown sets are taken off in the old colour and drawn again in the new one.
+void StepGridColour(EditorState& state, int step) {
+  DrawShownGrids(state);
+  state.GridColour = Stepped(state.GridColour, step);
+  DrawShownGrids(state);
+}
+
+void StepBackgroundColour(EditorState& state, int step) {
+  state.BackgroundColour = static_cast<std::int16_t>((state.BackgroundColour + step + 16) % 16);
+  state.screen.setbkcolor(state.BackgroundColour);
+}
+
+// The mark's size has no upper bound but the 16-bit range, where it stops.
+void RaisePulseMax(EditorState& state) {
+  if (state.PulseMax < std::numeric_limits<std::int16_t>::max()) ++state.PulseMax;
+}
+
+void LowerPulseMax(EditorState& state) {
+  if (state.PulseMax > 1) --state.PulseMax;
+}
+
+// F3 to F10 skip the rest of the key event.
+bool HandleLoopHeadKey(EditorState& state) {
+  switch (state.KeyCode) {
+    case F3:
+      FlipGridState(state.HorizontalGridState);
+      DrawHorizontalGrid(state);
+      break;
+    case F4:
+      FlipGridState(state.VerticalGridState);
+      DrawVerticalGrid(state);
+      break;
+    case F5: state.DrawColour = Stepped(state.DrawColour, 1); break;
+    case F6: state.DrawColour = Stepped(state.DrawColour, -1); break;
+    case F7: StepGridColour(state, 1); break;
+    case F8: StepGridColour(state, -1); break;
+    case F9: StepBackgroundColour(state, 1); break;
+    case F10: StepBackgroundColour(state, -1); break;
+    default: return false;
+  }
+  state.KeyCode = 0;
+  return true;
+}
+
+}  // namespace
 
 // The grid lines are drawn by XOR (every caller has XOR_PUT in force), so a second drawing
 // in the same colour removes them; where a horizontal and a vertical line cross, the page's
@@ -24,8 +84,41 @@ void DrawShownGrids(EditorState& state) {
   if (state.VerticalGridState == 1) DrawVerticalGrid(state);
 }
 
-void AdvancePulse(EditorState&) {}
-void DrawCursorMark(EditorState&) {}
-FunctionKeyEnd HandleFunctionKey(EditorState&) { return FunctionKeyEnd::NotAFunctionKey; }
+// Leaves XOR_PUT, the three-pixel line and DrawColour in force, which the overlay phase and the
+// key event rely on. A PulseMax just lowered below the radius turns it at once.
+void AdvancePulse(EditorState& state) {
+  Surface& screen = state.screen;
+  screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  screen.setwritemode(XOR_PUT);
+  screen.setcolor(state.DrawColour);
+  if (state.PulseRadius == 0) state.PulseShrinking = 0;
+  if (state.PulseRadius >= state.PulseMax) state.PulseShrinking = 1;
+  state.PulseRadius = Stepped(state.PulseRadius, state.PulseShrinking == 0 ? 1 : -1);
+}
+
+// The square is not centred on the circle's centre: only its left and top edges carry the
+// offsets, so at radius 0 it spans (x, y)-(x + 4, y + 5).
+void DrawCursorMark(EditorState& state) {
+  const int x = state.TextCursor.X, y = state.TextCursor.Y, r = state.PulseRadius;
+  if (state.InsertMode == 0)
+    state.screen.circle(x + 4, y + 4, r);
+  else
+    state.screen.rectangle(x - r + 4, y - r + 5, x + r, y + r);
+}
+
+FunctionKeyEnd HandleFunctionKey(EditorState& state) {
+  if (state.KeyCode == F1) {
+    RaisePulseMax(state);
+    state.KeyHandled = true;
+    state.KeyCode = 0;
+    return FunctionKeyEnd::GoOn;
+  }
+  if (state.KeyCode == F2) {
+    LowerPulseMax(state);
+    state.KeyHandled = true;
+    return FunctionKeyEnd::GoOn;
+  }
+  return HandleLoopHeadKey(state) ? FunctionKeyEnd::LoopHead : FunctionKeyEnd::NotAFunctionKey;
+}
 
 }  // namespace pagedit

@@ -174,10 +174,20 @@ void Surface::ForgetChanges() {
 
 void Surface::PlotFigure(std::vector<FigurePoint>& points) {
   if (write_mode_ == XOR_PUT) {
-    std::sort(points.begin(), points.end());
-    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (++figure_number_ == 0) {
+      std::fill(plotted_in_figure_.begin(), plotted_in_figure_.end(), std::uint8_t{0});
+      figure_number_ = 1;
+    }
+    for (const FigurePoint& point : points) {
+      if (!OnScreen(point.X, point.Y)) continue;
+      std::uint8_t& mark = plotted_in_figure_[point.Y * ScreenWidth + point.X];
+      if (mark == figure_number_) continue;
+      mark = figure_number_;
+      Plot(point.X, point.Y);
+    }
+  } else {
+    for (const FigurePoint& point : points) Plot(point.X, point.Y);
   }
-  for (const FigurePoint& point : points) Plot(point.X, point.Y);
   points.clear();
 }
 
@@ -321,14 +331,15 @@ void Surface::fillellipse(int x, int y, int radius_x, int radius_y) {
   line_thickness_ = saved_thickness;
   // Fill every row between the outline's leftmost and rightmost point on it.
   const int fill = fill_pattern_ == EMPTY_FILL ? 0 : fill_colour_;
-  std::sort(scratch_points_.begin(), scratch_points_.end());
-  for (std::size_t first = 0; first < scratch_points_.size();) {
-    std::size_t last = first;
-    const int row = scratch_points_[first].Y;
-    while (last + 1 < scratch_points_.size() && scratch_points_[last + 1].Y == row) ++last;
-    FillRows(scratch_points_[first].X, row, scratch_points_[last].X, row, fill);
-    first = last + 1;
+  row_first_.fill(ScreenWidth);
+  row_last_.fill(-1);
+  for (const FigurePoint& point : scratch_points_) {
+    if (point.Y < 0 || point.Y >= ScreenHeight) continue;
+    row_first_[point.Y] = std::min(row_first_[point.Y], point.X);
+    row_last_[point.Y] = std::max(row_last_[point.Y], point.X);
   }
+  for (int row = 0; row < ScreenHeight; ++row)
+    if (row_last_[row] >= 0) FillRows(row_first_[row], row, row_last_[row], row, fill);
   write_mode_ = COPY_PUT;
   PlotFigure(scratch_points_);
   write_mode_ = saved_mode;
@@ -359,12 +370,10 @@ void Surface::getimage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) cons
   buffer[3] = static_cast<std::uint8_t>(height >> 8);
   std::uint8_t* out = buffer.data() + ImageHeaderSize;
   for (int y = y1; y <= y2; ++y) {
-    const bool row_on_screen = y >= 0 && y < ScreenHeight && x1 >= 0 && x2 < ScreenWidth;
-    if (row_on_screen) {
-      std::memcpy(out, Row(y) + x1, static_cast<std::size_t>(width));
-    } else {
-      for (int x = x1; x <= x2; ++x) out[x - x1] = static_cast<std::uint8_t>(getpixel(x, y));
-    }
+    std::memset(out, background_number_, static_cast<std::size_t>(width));
+    const int from = std::max(x1, 0), to = std::min(x2, ScreenWidth - 1);
+    if (y >= 0 && y < ScreenHeight && from <= to)
+      std::memcpy(out + (from - x1), Row(y) + from, static_cast<std::size_t>(to - from + 1));
     out += width;
   }
 }

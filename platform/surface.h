@@ -27,13 +27,9 @@ enum TextDirection { HORIZ_DIR = 0 };
 // followed by one byte per pixel, row by row. Sized by imagesize.
 using ImageBuffer = std::vector<std::uint8_t>;
 
-// One pixel of a figure; ordered by row, then column.
+// One pixel of a figure.
 struct FigurePoint {
   int X = 0, Y = 0;
-  bool operator==(const FigurePoint&) const = default;
-  bool operator<(const FigurePoint& other) const {
-    return Y != other.Y ? Y < other.Y : X < other.X;
-  }
 };
 
 // A hardware colour: 6-bit intensities, as the display adapter's colour registers hold them.
@@ -138,6 +134,11 @@ class Surface {
   std::array<int, 16> palette_{};
   std::array<HardwareColour, HardwareColourCount> hardware_{};
   std::vector<FigurePoint> scratch_points_;
+  // Which pixels the XOR figure being drawn has changed already, by figure number; cleared
+  // whenever the number wraps.
+  std::vector<std::uint8_t> plotted_in_figure_ = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight, 0);
+  std::uint8_t figure_number_ = 0;
+  std::array<int, ScreenHeight> row_first_{}, row_last_{};
 };
 
 }  // namespace pagedit

@@ -1,0 +1,99 @@
+// The drawing passes at their heaviest: each tool's blinking outline, a block copy and paste,
+// and a brush stroke down the whole canvas. The waits return at once on the virtual clock, so
+// what is measured is the drawing itself.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "drawing/block_copy.h"
+#include "platform/script/script_device.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+
+namespace pagedit {
+namespace {
+
+// A started editor whose script never ends, so that passes can run as long as a benchmark wants.
+struct BenchEditor {
+  BenchEditor() : device(screen, *ParseScript("passes 2000000000\n", "bench", error)), state(screen, device) {
+    StartupOptions options;
+    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    StartUp(state, options);
+    RunLoopHead(state);
+  }
+  void MouseTo(int x, int y) { device.Mouse().MoveTo(x, y); }
+  PassEnd Pass() {
+    device.AtPollPoint();
+    return RunPass(state);
+  }
+
+  std::string error;
+  Surface screen;
+  ScriptDevice device;
+  EditorState state;
+};
+
+// Brushes show their outline at rest; figures while dragged with the left button, here from
+// the top-left of the canvas to its bottom-right, the largest outline each can have. Brushes
+// at their largest size, 300.
+void BM_PassWithToolPreview(benchmark::State& run) {
+  BenchEditor editor;
+  const auto tool = static_cast<std::int16_t>(run.range(0));
+  editor.state.ToolMode = tool;
+  editor.state.BrushWidth = editor.state.BrushHeight = 300;
+  if (tool >= 3) {
+    editor.MouseTo(20, 42);
+    editor.device.Mouse().Press(MouseButton::Left);
+    editor.Pass();
+  }
+  editor.MouseTo(620, 450);
+  for (auto _ : run) benchmark::DoNotOptimize(editor.Pass());
+}
+BENCHMARK(BM_PassWithToolPreview)->DenseRange(1, 5)->ArgName("tool");
+
+// The copy of a selection and one paste of it, as CaptureBlock and Ctrl+V make them. 600 x 600
+// is the size of the mouse window; the largest block a selection inside it reaches is 313 x 321.
+void BM_CopyAndPasteBlock(benchmark::State& run) {
+  BenchEditor editor;
+  EditorState& state = editor.state;
+  const auto width = static_cast<std::int16_t>(run.range(0)), height = static_cast<std::int16_t>(run.range(1));
+  for (auto _ : run) {
+    state.CanvasState = 1;
+    state.SelectionActive = true;
+    state.SelectionStartX = 16;
+    state.SelectionStartY = 0;
+    state.PointerCellX = static_cast<std::int16_t>(23 + width);  // the block from (20, 1)
+    state.PointerCellY = static_cast<std::int16_t>(height - 1);
+    CaptureBlock(state);
+    state.PointerCellX = 24;
+    state.PointerCellY = 30;
+    PasteBlock(state);
+    benchmark::DoNotOptimize(state.BlockImage.data());
+  }
+}
+BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
+
+// One stroke of the round brush from the top of the canvas to its bottom, a dab per pass, the
+// mouse one pixel further down each pass.
+void BM_RoundBrushStroke(benchmark::State& run) {
+  BenchEditor editor;
+  editor.state.ToolMode = 1;
+  editor.state.BrushWidth = editor.state.BrushHeight = static_cast<std::int16_t>(run.range(0));
+  constexpr int Top = 42, Bottom = 453;
+  for (auto _ : run) {
+    editor.device.Mouse().Press(MouseButton::Left);
+    for (int y = Top; y <= Bottom; ++y) {
+      editor.MouseTo(320, y);
+      benchmark::DoNotOptimize(editor.Pass());
+    }
+    editor.device.Mouse().Release(MouseButton::Left);
+    editor.Pass();
+  }
+  constexpr double PassesPerStroke = Bottom - Top + 2;
+  run.counters["pass"] =
+      benchmark::Counter(PassesPerStroke, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoundBrushStroke)->Arg(19)->Arg(300)->ArgName("brush")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pagedit

@@ -1,0 +1,105 @@
+// An editor on a virtual clock for the drawing tests, with the screen kept as it stood during
+// each wait of the last pass: the overlays are on during the first wait only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "shell/main_loop.h"
+#include "shell/pointer.h"
+#include "shell/startup.h"
+#include "test_device.h"
+
+namespace pagedit {
+
+// A page of stripes in every colour, so that a figure over it meets all of them.
+inline void PaintStripes(Surface& screen, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) screen.putpixel(x, y, (x / 3 + y / 5) % 16);
+}
+
+class WaitWatchingDevice : public TestDevice {
+ public:
+  explicit WaitWatchingDevice(const Surface& screen) : screen_(screen) {}
+  void WaitMilliseconds(int milliseconds) override {
+    TestDevice::WaitMilliseconds(milliseconds);
+    waits.push_back(milliseconds);
+    during_waits.push_back(screen_);
+  }
+  void ForgetWaits() {
+    waits.clear();
+    during_waits.clear();
+  }
+  std::vector<int> waits;
+  std::vector<Surface> during_waits;
+
+ private:
+  const Surface& screen_;
+};
+
+class DrawingEditor : public ::testing::Test {
+ protected:
+  DrawingEditor() : device(screen), state(screen, device) {}
+
+  void SetUp() override {
+    StartupOptions options;
+    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    ASSERT_TRUE(StartUp(state, options));
+    Pass();
+  }
+
+  PassEnd Pass() {
+    device.ForgetWaits();
+    if (next == PassEnd::LoopHead) RunLoopHead(state);
+    next = RunPass(state);
+    return next;
+  }
+  void Passes(int count) {
+    for (int i = 0; i < count; ++i) Pass();
+  }
+  // The Pointer position (the sprite's top-left pixel) is the mouse position less 8.
+  void PointerTo(int x, int y) { device.Mouse().MoveTo(x + 8, y + 8); }
+  void Press(MouseButton button) { device.Mouse().Press(button); }
+  void Release(MouseButton button) { device.Mouse().Release(button); }
+  void Key(std::initializer_list<std::uint8_t> bytes) {
+    device.Keyboard().PushKey(bytes);
+    Pass();
+  }
+  void FunctionKey(std::uint8_t scan_code) { Key({0, scan_code}); }
+  // The screen without the Pointer sprite, taken off a copy as ErasePointer would. After a key
+  // event the sprite is off until the loop head.
+  Surface Page() const {
+    Surface page = screen;
+    if (next != PassEnd::LoopHead) page.putimage(state.PointerX, state.PointerY, state.PointerBackground, COPY_PUT);
+    return page;
+  }
+  // Stripes painted with the Pointer off, as a step would.
+  void PaintStripesOnPage(int x1, int y1, int x2, int y2) {
+    ErasePointer(state);
+    PaintStripes(screen, x1, y1, x2, y2);
+    DrawPointer(state);
+  }
+  const Surface& DuringFirstWait() const { return device.during_waits.at(0); }
+
+  Surface screen;
+  WaitWatchingDevice device;
+  EditorState state;
+  PassEnd next = PassEnd::LoopHead;
+};
+
+inline ::testing::AssertionResult SamePixels(const Surface& a, const Surface& b) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth && std::memcmp(a.Row(y), b.Row(y), ScreenWidth) != 0; ++x)
+      if (a.getpixel(x, y) != b.getpixel(x, y))
+        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << a.getpixel(x, y)
+                                             << " and " << b.getpixel(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+// The scan codes of the function keys; a key event reads them after a 0.
+constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
+
+}  // namespace pagedit
