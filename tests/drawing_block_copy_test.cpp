@@ -61,7 +61,7 @@ TEST_F(BlockCopy, TheSelectionExampleCopiesAndPastesOnTheGrid) {
   // The frame, in colour 9, from (100, 91) to (180, 141), blinks in the first wait.
   for (auto [x, y] : {std::pair{140, 91}, {100, 116}, {180, 116}, {140, 141}})
     EXPECT_EQ(DuringFirstWait().getpixel(x, y) ^ screen.getpixel(x, y), 9) << x << "," << y;
-  EXPECT_TRUE(SamePixels(Page(), before));
+  EXPECT_TRUE(SamePage(Page(), before));
   Release(MouseButton::Right);
   Pass();
   EXPECT_EQ(state.BlockSize, 4u + 73 * 51);
@@ -69,7 +69,7 @@ TEST_F(BlockCopy, TheSelectionExampleCopiesAndPastesOnTheGrid) {
   EXPECT_EQ(BlockHeight(state.BlockImage), 51);
   ExpectMouseLimits(12, 12, 631, 480);
   EXPECT_EQ(state.ToolMode, 2);
-  EXPECT_TRUE(SamePixels(Page(), before));
+  EXPECT_TRUE(SamePage(Page(), before));
   PasteAt(300, 200);
   const Surface pasted = Page();
   EXPECT_TRUE(SameArea(pasted, 300, 191, before, 108, 91, 73, 51));
@@ -123,7 +123,7 @@ TEST_F(BlockCopy, PasteEdges) {
   const Surface before = Page();
   // Past the right edge: not drawn at all.
   PasteAt(580, 200);
-  EXPECT_TRUE(SamePixels(Page(), before));
+  EXPECT_TRUE(SamePage(Page(), before));
   // Past the bottom: the rows below the screen are dropped, the frame repaired over the rest.
   PasteAt(300, 445);
   const Surface page = Page();
@@ -187,7 +187,7 @@ TEST_F(BlockCopy, PointerBelowTheScreen) {
   Release(MouseButton::Right);
   Pass();
   Key({CtrlV});  // no block yet, and the paste position is below the screen anyway
-  EXPECT_TRUE(SamePixels(Page(), before));
+  EXPECT_TRUE(SamePage(Page(), before));
   for (int y : {464, 479, 480, 722, 780}) {
     for (int x : {300, 623, 631}) {
       ErasePointer(state);
@@ -195,7 +195,7 @@ TEST_F(BlockCopy, PointerBelowTheScreen) {
       state.PointerY = static_cast<std::int16_t>(y);
       DrawPointer(state);
       ErasePointer(state);
-      EXPECT_TRUE(SamePixels(screen, before)) << x << "," << y;
+      EXPECT_TRUE(SamePage(screen, before)) << x << "," << y;
     }
   }
 }

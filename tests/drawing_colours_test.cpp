@@ -106,9 +106,9 @@ TEST_F(Colours, OverlaysShowDuringTheFirstWaitOnly) {
     const Surface before = Page();
     Pass();
     EXPECT_EQ(device.waits, (std::vector<int>{insert_mode == 0 ? 10 : 30, 10}));
-    EXPECT_FALSE(SamePixels(device.during_waits.at(0), screen));
-    EXPECT_TRUE(SamePixels(device.during_waits.at(1), screen));
-    EXPECT_TRUE(SamePixels(Page(), before));
+    EXPECT_FALSE(SamePage(device.during_waits.at(0), screen));
+    EXPECT_TRUE(SamePage(device.during_waits.at(1), screen));
+    EXPECT_TRUE(SamePage(Page(), before));
   }
 }
 
@@ -131,8 +131,8 @@ TEST_F(Colours, OverlappingOverlaysLeaveThePageAsItWas) {
       const Surface before = Page();
       Pass();
       ASSERT_TRUE(state.SelectionActive);
-      EXPECT_FALSE(SamePixels(DuringFirstWait(), screen));
-      EXPECT_TRUE(SamePixels(Page(), before)) << tool << " " << insert_mode;
+      EXPECT_FALSE(SamePage(DuringFirstWait(), screen));
+      EXPECT_TRUE(SamePage(Page(), before)) << tool << " " << insert_mode;
     }
 }
 
@@ -167,9 +167,9 @@ TEST_F(Colours, GridKeysTwiceLeaveThePageAsItWas) {
   const Surface before = Page();
   for (std::uint8_t key : {F3, F4}) {
     FunctionKey(key);
-    EXPECT_FALSE(SamePixels(Page(), before));
+    EXPECT_FALSE(SamePage(Page(), before));
     FunctionKey(key);
-    EXPECT_TRUE(SamePixels(Page(), before)) << int{key};
+    EXPECT_TRUE(SamePage(Page(), before)) << int{key};
   }
   EXPECT_EQ(state.HorizontalGridState, 2);
   EXPECT_EQ(state.VerticalGridState, 2);
@@ -196,13 +196,13 @@ TEST_F(Colours, GridColourKeysRedrawOnlyTheShownLines) {
   const Surface blank = Page();
   FunctionKey(F7);
   EXPECT_EQ(state.GridColour, 13);
-  EXPECT_TRUE(SamePixels(Page(), blank));  // both sets hidden: only the number changes
+  EXPECT_TRUE(SamePage(Page(), blank));  // both sets hidden: only the number changes
   FunctionKey(F3);
   FunctionKey(F7);
   const Surface after = Page();
   for (int x = 12; x <= 628; ++x) ASSERT_EQ(after.getpixel(x, 31), 14) << x;  // 0 XOR 14, no trace of 13
   FunctionKey(F3);
-  EXPECT_TRUE(SamePixels(Page(), blank));
+  EXPECT_TRUE(SamePage(Page(), blank));
 }
 
 }  // namespace

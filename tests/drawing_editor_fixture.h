@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
-#include "shell/main_loop.h"
+#include "editor_fixture.h"
 #include "shell/pointer.h"
-#include "shell/startup.h"
-#include "test_device.h"
 
 namespace pagedit {
 
@@ -21,45 +18,32 @@ inline void PaintStripes(Surface& screen, int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) screen.putpixel(x, y, (x / 3 + y / 5) % 16);
 }
 
+// Keeps the screen as it stood during each wait of the pass since the last poll point.
 class WaitWatchingDevice : public TestDevice {
  public:
-  explicit WaitWatchingDevice(const Surface& screen) : screen_(screen) {}
   void WaitMilliseconds(int milliseconds) override {
     TestDevice::WaitMilliseconds(milliseconds);
     waits.push_back(milliseconds);
-    during_waits.push_back(screen_);
+    if (watched) during_waits.push_back(*watched);
   }
-  void ForgetWaits() {
+  void AtPollPoint() override {
     waits.clear();
     during_waits.clear();
   }
+  const Surface* watched = nullptr;
   std::vector<int> waits;
   std::vector<Surface> during_waits;
-
- private:
-  const Surface& screen_;
 };
 
-class DrawingEditor : public ::testing::Test {
+class DrawingEditor : public BasicEditorFixture<WaitWatchingDevice> {
  protected:
-  DrawingEditor() : device(screen), state(screen, device) {}
+  DrawingEditor() { device.watched = &screen; }
 
   void SetUp() override {
-    StartupOptions options;
-    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    ASSERT_TRUE(StartUp(state, options));
+    Start();
     Pass();
   }
 
-  PassEnd Pass() {
-    device.ForgetWaits();
-    if (next == PassEnd::LoopHead) RunLoopHead(state);
-    next = RunPass(state);
-    return next;
-  }
-  void Passes(int count) {
-    for (int i = 0; i < count; ++i) Pass();
-  }
   // The Pointer position (the sprite's top-left pixel) is the mouse position less 8.
   void PointerTo(int x, int y) { device.Mouse().MoveTo(x + 8, y + 8); }
   void Press(MouseButton button) { device.Mouse().Press(button); }
@@ -83,21 +67,7 @@ class DrawingEditor : public ::testing::Test {
     DrawPointer(state);
   }
   const Surface& DuringFirstWait() const { return device.during_waits.at(0); }
-
-  Surface screen;
-  WaitWatchingDevice device;
-  EditorState state;
-  PassEnd next = PassEnd::LoopHead;
 };
-
-inline ::testing::AssertionResult SamePixels(const Surface& a, const Surface& b) {
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth && std::memcmp(a.Row(y), b.Row(y), ScreenWidth) != 0; ++x)
-      if (a.getpixel(x, y) != b.getpixel(x, y))
-        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << a.getpixel(x, y)
-                                             << " and " << b.getpixel(x, y);
-  return ::testing::AssertionSuccess();
-}
 
 // The scan codes of the function keys; a key event reads them after a 0.
 constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;

@@ -72,7 +72,7 @@ TEST_F(PaintTools, RoundBrushLaysSolidDabs) {
   Press(MouseButton::Left);
   Pass();
   const Surface dabbed = Page();
-  EXPECT_TRUE(SamePixels(screen, dabbed));  // the sprite is not shown while the button is held
+  EXPECT_TRUE(SamePage(screen, dabbed));  // the sprite is not shown while the button is held
   for (int y = 178; y <= 222; ++y)
     for (int x = 178; x <= 222; ++x) {
       const double dx = (x - 200) / 19.0, dy = (y - 200) / 19.0;
@@ -87,7 +87,7 @@ TEST_F(PaintTools, RoundBrushLaysSolidDabs) {
     }
   for (auto [x, y] : {std::pair{219, 200}, {181, 200}, {200, 219}, {200, 181}}) EXPECT_EQ(dabbed.getpixel(x, y), 12);
   Passes(3);
-  EXPECT_TRUE(SamePixels(Page(), dabbed));
+  EXPECT_TRUE(SamePage(Page(), dabbed));
 }
 
 TEST_F(PaintTools, SquareBrushCoversItsSizeFromOnePixelUpAndLeft) {
@@ -147,7 +147,7 @@ TEST_F(PaintTools, ZeroSizeLineOrRectangleIsADotOfTheThickLine) {
     EXPECT_EQ(state.AnchorTaken, 0);
     Surface expected = before;
     for (int y = 199; y <= 201; ++y) expected.putpixel(200, y, 12);
-    EXPECT_TRUE(SamePixels(Page(), expected)) << tool;
+    EXPECT_TRUE(SamePage(Page(), expected)) << tool;
     PaintStripesOnPage(195, 195, 205, 205);  // a fresh spot for the next tool
   }
 }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
-#include <random>
+#include <string>
 #include <string_view>
 
+#include "page_checks.h"
 #include "platform/font.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
@@ -16,32 +16,22 @@
 
 namespace pagedit {
 
-inline void FillWithNoise(Surface& screen, unsigned seed) {
-  std::mt19937 random(seed);
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, static_cast<int>(random() % 16));
-}
-
-inline ::testing::AssertionResult SamePage(const Surface& actual, const Surface& expected) {
-  for (int y = 0; y < ScreenHeight; ++y)
-    if (std::memcmp(actual.Row(y), expected.Row(y), ScreenWidth) != 0)
-      return ::testing::AssertionFailure() << "row " << y << " differs";
-  return ::testing::AssertionSuccess();
-}
-
-class EditorFixture : public ::testing::Test {
+template <class TestDeviceType>
+class BasicEditorFixture : public ::testing::Test {
  protected:
-  EditorFixture() : state(screen, device) {}
+  BasicEditorFixture() : state(screen, device) {}
+  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device) {}
 
-  void Start() {
+  void Start(const std::string& sprite_file = PAGEDIT_ASSETS_DIR "/wk2.bmp") {
     StartupOptions options;
-    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    options.SpriteFile = sprite_file;
     ASSERT_TRUE(StartUp(state, options));
   }
 
   // One turn of the main loop: the loop head where the last pass asks for it, then a pass.
   PassEnd Pass() {
     if (next == PassEnd::LoopHead) RunLoopHead(state);
+    device.AtPollPoint();
     next = RunPass(state);
     return next;
   }
@@ -82,9 +72,11 @@ class EditorFixture : public ::testing::Test {
   }
 
   Surface screen;
-  TestDevice device;
+  TestDeviceType device;
   EditorState state;
   PassEnd next = PassEnd::LoopHead;
 };
+
+using EditorFixture = BasicEditorFixture<TestDevice>;
 
 }  // namespace pagedit

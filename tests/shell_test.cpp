@@ -1,49 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "editor_fixture.h"
 #include "shell/frame.h"
-#include "shell/main_loop.h"
 #include "shell/pointer.h"
-#include "shell/startup.h"
-#include "test_device.h"
 
 namespace pagedit {
 namespace {
 
-class Editor : public ::testing::Test {
- protected:
-  explicit Editor(bool mouse_present = true) : device(mouse_present), state(screen, device) {}
-
-  void Start(const std::string& sprite = PAGEDIT_ASSETS_DIR "/wk2.bmp") {
-    StartupOptions options;
-    options.SpriteFile = sprite;
-    ASSERT_TRUE(StartUp(state, options));
-  }
-
-  // One turn of the main loop: the loop head where the last pass asks for it, then a pass.
-  PassEnd Pass() {
-    if (next == PassEnd::LoopHead) RunLoopHead(state);
-    next = RunPass(state);
-    return next;
-  }
-
-  void Passes(int count) {
-    for (int i = 0; i < count; ++i) Pass();
-  }
-
-  void MouseTo(int x, int y) { device.Mouse().MoveTo(x, y); }
-
-  void ExpectPageAs(const Surface& before) {
-    for (int y = 0; y < ScreenHeight; ++y)
-      ASSERT_EQ(0, std::memcmp(screen.Row(y), before.Row(y), ScreenWidth)) << "row " << y;
-  }
-
-  Surface screen;
-  TestDevice device;
-  EditorState state;
-  PassEnd next = PassEnd::LoopHead;
-};
+using Editor = EditorFixture;
 
 TEST_F(Editor, StartUpValues) {
   Start();
@@ -86,7 +50,7 @@ TEST_F(Editor, PointerFollowsTheMouseAndLeavesThePageAsItWas) {
   EXPECT_EQ(screen.getpixel(0, 1), before.getpixel(0, 1));
   EXPECT_NE(screen.getpixel(312, 233), before.getpixel(312, 233));
   ErasePointer(state);
-  ExpectPageAs(before);
+  EXPECT_TRUE(SamePage(screen, before));
 }
 
 // At the bottom of the mouse range the sprite reaches below the screen; its rows there drop
@@ -103,7 +67,7 @@ TEST_F(Editor, PointerAtTheBottomRightCorner) {
   EXPECT_EQ(state.PointerY, 472);
   EXPECT_NE(screen.getpixel(623, 473), before.getpixel(623, 473));
   ErasePointer(state);
-  ExpectPageAs(before);
+  EXPECT_TRUE(SamePage(screen, before));
 }
 
 TEST_F(Editor, CanvasHitTestEdges) {
@@ -288,9 +252,9 @@ TEST_F(Editor, MarginMarkersStandOverTheFrame) {
   EXPECT_GT(right, 8);
 }
 
-class EditorWithoutMouse : public Editor {
+class EditorWithoutMouse : public EditorFixture {
  protected:
-  EditorWithoutMouse() : Editor(false) {}
+  EditorWithoutMouse() : EditorFixture(false) {}
 };
 
 TEST_F(EditorWithoutMouse, ShowsTheMessageAndRunsOnTheKeyboard) {

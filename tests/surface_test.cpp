@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "page_checks.h"
+
 #include <functional>
-#include <random>
 #include <string>
 
 namespace pagedit {
@@ -13,12 +14,6 @@ std::vector<std::uint8_t> Pixels(const Surface& screen) {
   std::vector<std::uint8_t> pixels;
   for (int y = 0; y < ScreenHeight; ++y) pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + ScreenWidth);
   return pixels;
-}
-
-void FillWithNoise(Surface& screen, unsigned seed) {
-  std::mt19937 random(seed);
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, static_cast<int>(random() % 16));
 }
 
 int CountColour(const Surface& screen, int colour) {

@@ -331,30 +331,54 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
     PushMouse(SDL_MOUSEBUTTONDOWN, left + x * scale, top + y * scale, SDL_BUTTON_LEFT);
     PushMouse(SDL_MOUSEBUTTONUP, left + x * scale, top + y * scale, SDL_BUTTON_LEFT);
   };
+  auto keys = [&](const std::vector<Step>& steps) {
+    for (const Step& step : steps) PushStep(step, device_->WindowId());
+  };
+  auto press = [&](int x, int y, Uint8 button) { PushMouse(SDL_MOUSEBUTTONDOWN, left + x * scale, top + y * scale, button); };
+  auto release = [&](int x, int y, Uint8 button) { PushMouse(SDL_MOUSEBUTTONUP, left + x * scale, top + y * scale, button); };
+  // Types, paints, selects and pastes a block, saves, clears and loads the page again.
   const std::vector<std::function<void()>> inputs = {
       [&] { move(300, 200); },
       [&] { click(120, 90); },
-      [&] { for (const Step& step : Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")})) PushStep(step, device_->WindowId()); },
+      [&] { keys(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i"), Tap(SDLK_RETURN), Type(SDLK_o, "\xC5\x91")})); },
       [&] { move(593, 478); },
-      [&] { click(593, 478); },
-      [&] { for (const Step& step : Join({Tap(SDLK_F5), Tap(SDLK_RETURN), Type(SDLK_a, "a")})) PushStep(step, device_->WindowId()); },
-      [&] { move(200, 300); },
-      [&] { for (const Step& step : Tap(SDLK_ESCAPE)) PushStep(step, device_->WindowId()); },
+      [&] { click(593, 478); },  // PA: the round brush
+      [&] { keys(Join({Tap(SDLK_F5), Tap(SDLK_x, KMOD_LCTRL)})); },
+      [&] { press(200, 250, SDL_BUTTON_LEFT); },
+      [&] { move(240, 270); },
+      [&] { release(240, 270, SDL_BUTTON_LEFT); },
+      [&] { press(240, 270, SDL_BUTTON_LEFT); press(240, 270, SDL_BUTTON_RIGHT); },  // both: text mode
+      [&] { release(240, 270, SDL_BUTTON_LEFT); release(240, 270, SDL_BUTTON_RIGHT); },
+      [&] { press(100, 80, SDL_BUTTON_RIGHT); },
+      [&] { move(200, 160); },
+      [&] { release(200, 160, SDL_BUTTON_RIGHT); },
+      [&] { move(400, 300); },
+      [&] { keys(Tap(SDLK_v, KMOD_LCTRL)); },
+      [&] { move(260, 478); },  // SAVE VRN, clicked by the releases on the page
+      [&] { click(260, 478); },
+      [&] { move(620, 478); },
+      [&] { click(620, 478); },  // NEW
+      [&] { move(190, 470); },
+      [&] { click(190, 470); },  // LOAD VRN
+      [&] { move(300, 300); },
+      [&] { keys(Tap(SDLK_ESCAPE)); },
   };
   PassEnd next = PassEnd::LoopHead;
-  for (std::size_t pass = 0; next != PassEnd::EndProgram && pass < 100; ++pass) {
+  for (std::size_t pass = 0; next != PassEnd::EndProgram && pass < 200; ++pass) {
     if (next == PassEnd::LoopHead) RunLoopHead(state);
     if (pass % 3 == 1 && pass / 3 < inputs.size()) inputs[pass / 3]();
     device_->AtPollPoint();
     next = RunPass(state);
   }
   ASSERT_EQ(next, PassEnd::EndProgram);
+  EXPECT_TRUE(fs::exists(directory_ / "vrn.vrn"));  // the session did save and load its page
+  EXPECT_EQ(state.FileName, "vrn");
   recorder.reset();
   const Surface recorded = screen_;
 
   std::ifstream file(script_path);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("key H i"), std::string::npos) << text;
+  EXPECT_NE(text.find("key H i #13 #147"), std::string::npos) << text;
   auto script = ParseScript(text, script_path, error);
   ASSERT_TRUE(script) << error;
   Surface replayed;
