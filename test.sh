@@ -21,3 +21,7 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Window'
 # The system's GL drivers, loaded and unloaded by SDL, keep strings that the leak checker
 # cannot attribute; the window tests run without it.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R '^Window'
+
+# The fuzz targets of the screen file loader and the bitmap reader, briefly, so that they keep
+# building and running; ./fuzz.sh SECONDS for a longer run.
+./fuzz.sh 10

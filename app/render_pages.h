@@ -8,10 +8,10 @@
 namespace pagedit {
 
 struct RenderRequest {
-  std::vector<std::string> Pages;  // host file names of .vrn or .rpg files
-  std::string OutputDirectory;     // empty: each picture beside its page
-  std::string PaletteFile;         // empty: the standard colours
-  bool WithFrame = false;          // the editor's frame and toolbar around the page
+  std::vector<std::string> Pages = {};  // host file names of .vrn or .rpg files
+  std::string OutputDirectory = {};     // empty: each picture beside its page
+  std::string PaletteFile = {};         // empty: the standard colours
+  bool WithFrame = false;               // the editor's frame and toolbar around the page
 };
 
 // Converts every page it can; a page that fails is reported on standard error by name.

@@ -1,8 +1,49 @@
+// One click of the BMP button, one stamp: a stamp with an existing file turns picture mode
+// off, a missing file leaves it on so that the next click tries again.
 #include "documents/picture_stamp.h"
+
+#include "documents/bmp_reader.h"
+#include "documents/document_commands.h"
+#include "shell/frame.h"
+#include "shell/pointer.h"
 
 namespace pagedit {
 
-void ClickPictureButton(EditorState&) {}
-bool StampPicture(EditorState&) { return true; }
+void ClickPictureButton(EditorState& state) {
+  ++state.PictureButtonCount;
+  state.screen.setwritemode(COPY_PUT);
+  ErasePointer(state);
+  if (state.PictureButtonCount == 1) {
+    state.PictureMode = 1;
+    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(1));
+  }
+  if (state.PictureButtonCount == 2) {
+    state.PictureButtonCount = 0;
+    state.PictureMode = 0;
+    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(0));
+  }
+  DrawPointer(state);
+}
+
+// The picture lands wherever the Pointer's corner is, over the frame too; the border is then
+// cleared in the background number, which is 0 after a drawn picture, and that also wipes a
+// refusal message of the reader from the top edge.
+bool StampPicture(EditorState& state) {
+  ErasePointer(state);
+  ToggleShownGrids(state);
+  const std::string name = state.FileName + ".bmp";
+  if (!FileExists(name)) {
+    ToggleShownGrids(state);
+    return false;
+  }
+  DrawBmpFile(state.screen, name, state.PointerX, state.PointerY);
+  ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
+  ToggleShownGrids(state);
+  state.PictureMode = 0;
+  state.PictureButtonCount = 0;
+  DrawFrame(state);
+  DrawPointer(state);
+  return true;
+}
 
 }  // namespace pagedit

@@ -9,9 +9,10 @@
 namespace pagedit {
 
 // name: the complete file name, code page 437 bytes. False when the file could not be written
-// (an earlier file of that name is then left as it was).
+// (an earlier file of that name is then left as it was); the screen is scanned either way.
 bool SaveScreen(Surface& screen, std::string_view name);
-// False when the file could not be read or is damaged; nothing is drawn then.
+// False when the file could not be read or is damaged; nothing is drawn then and the
+// background number stays.
 bool LoadScreen(Surface& screen, std::string_view name);
 
 }  // namespace pagedit

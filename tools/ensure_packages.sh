@@ -1,17 +1,20 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the build needs when they are
-# missing (as root), or says which apt-get line to run.
+# Sourced by run.sh, test.sh and fuzz.sh: installs the Debian packages the build needs when
+# they are missing (as root), or says which apt-get line to run. Packages named as arguments
+# of pagedit_ensure_packages come on top (fuzz.sh adds the fuzzing list).
 pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+# clang with its libFuzzer, for the fuzz targets only.
+pagedit_fuzz_packages=(clang libclang-rt-dev)
 
 pagedit_missing_packages() {
   local package
-  for package in "${pagedit_packages[@]}"; do
+  for package in "${pagedit_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
   done
 }
 
 pagedit_ensure_packages() {
   local missing
-  missing=$(pagedit_missing_packages | tr '\n' ' ')
+  missing=$(pagedit_missing_packages "$@" | tr '\n' ' ')
   [ -z "${missing// /}" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"

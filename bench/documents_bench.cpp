@@ -1,0 +1,85 @@
+// SAVE and LOAD of a screen file: a typical page (text and a few figures) and the worst case,
+// where every pixel differs from its neighbours and each one is a record (about 307 000).
+// Saved into a folder on the disk (the data is synced before the rename) and into one in
+// memory, which shows the cost of the scan and the writing without the disk's.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "documents/screen_file.h"
+
+namespace pagedit {
+namespace {
+
+enum Page { Typical = 0, Worst = 1 };
+enum Folder { OnDisk = 0, InMemory = 1 };
+
+void DrawTypicalPage(Surface& screen) {
+  screen.setbkcolor(7);
+  screen.setcolor(12);
+  for (int row = 0; row < 30; ++row)
+    screen.outtextxy(13, 33 + 10 * row, "Egy sor sz\x94veg a lapon, ahogy a felhaszn\xA0l\xA2 beg\x82pelte.");
+  screen.setcolor(1);
+  screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  screen.rectangle(420, 60, 600, 180);
+  screen.circle(500, 300, 70);
+  screen.setfillstyle(SOLID_FILL, 14);
+  screen.bar(430, 380, 590, 430);
+}
+
+void DrawWorstPage(Surface& screen) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, 1 + (x + y) % 2);
+}
+
+std::string ScratchFolder(Folder folder) {
+  const std::filesystem::path base =
+      folder == InMemory && std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "pagedit-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
+void DrawPage(Surface& screen, std::int64_t page) {
+  if (page == Typical)
+    DrawTypicalPage(screen);
+  else
+    DrawWorstPage(screen);
+}
+
+void SetLabel(benchmark::State& run) {
+  run.SetLabel(std::string(run.range(0) == Typical ? "typical page" : "worst case") +
+               (run.range(1) == InMemory ? ", in memory" : ", on disk"));
+}
+
+void BM_SaveScreen(benchmark::State& run) {
+  Surface screen;
+  DrawPage(screen, run.range(0));
+  const std::string folder = ScratchFolder(static_cast<Folder>(run.range(1)));
+  const std::string name = folder + "/page.vrn";
+  for (auto _ : run)
+    if (!SaveScreen(screen, name)) run.SkipWithError("the save failed");
+  SetLabel(run);
+  run.counters["bytes"] = static_cast<double>(std::filesystem::file_size(name));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveScreen)->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})->Unit(benchmark::kMicrosecond);
+
+void BM_LoadScreen(benchmark::State& run) {
+  Surface screen;
+  DrawPage(screen, run.range(0));
+  const std::string folder = ScratchFolder(static_cast<Folder>(run.range(1)));
+  const std::string name = folder + "/page.vrn";
+  SaveScreen(screen, name);
+  for (auto _ : run)
+    if (!LoadScreen(screen, name)) run.SkipWithError("the load failed");
+  SetLabel(run);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadScreen)->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pagedit

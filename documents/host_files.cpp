@@ -1,0 +1,142 @@
+#include "documents/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "documents/host_file_name.h"
+#include "platform/program_exit.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
+constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
+
+// Only plain files hold pages: a directory opens on the host but never on the system the
+// pages come from, and a pipe or a device could keep a read waiting for ever.
+bool IsPlainFile(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void Resize(std::vector<std::uint8_t>& bytes, std::size_t size) {
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    RuntimeError(203, "ReadWholeFile");
+  }
+}
+
+// What read gives until the end; false on a failed read or past longest. The buffer starts at
+// the file's size and one more byte, so that one read takes a file that does not change.
+bool ReadToEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t longest) {
+  struct stat status {};
+  const auto size = fstat(descriptor, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+  Resize(bytes, std::min(size, longest) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) Resize(bytes, used + ReadChunkSize);
+    const ssize_t count = read(descriptor, bytes.data() + used, bytes.size() - used);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    if (count == 0) break;
+    used += static_cast<std::size_t>(count);
+    if (used > longest) return false;
+  }
+  bytes.resize(used);
+  return true;
+}
+
+// The temporary file stands in the target's directory, so that renaming it is one step of
+// the file system and never a copy.
+std::string TemporaryNameBeside(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  return directory + std::string(TemporaryPattern);
+}
+
+// The new file keeps the permissions of the one it replaces, or gets those of a fresh file.
+mode_t ModeForTarget(const std::string& target) {
+  struct stat status {};
+  if (stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A file of the name that may not be written (read-only) is not replaced either.
+bool TargetWritable(const std::string& target) {
+  return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0 && !file.Failed) {
+    const ssize_t written = write(file.Descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      file.Failed = true;
+      return;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+int OpenForReading(std::string_view name) {
+  const std::optional<std::string> host_name = HostFileName(name);
+  if (!host_name) return -1;
+  // Not waiting for a writer if the name is a pipe.
+  const int descriptor = open(host_name->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0 || IsPlainFile(descriptor)) return descriptor;
+  close(descriptor);
+  return -1;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, std::size_t longest) {
+  const int descriptor = OpenForReading(name);
+  if (descriptor < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  const bool complete = ReadToEnd(descriptor, bytes, longest);
+  close(descriptor);
+  if (!complete) return std::nullopt;
+  return bytes;
+}
+
+void BeginReplacement(ReplacementFile& file, std::string_view name) {
+  const std::optional<std::string> host_name = HostFileName(name);
+  file.Failed = !host_name || !TargetWritable(*host_name);
+  if (file.Failed) return;
+  file.TargetName = *host_name;
+  file.TemporaryName = TemporaryNameBeside(file.TargetName);
+  file.Descriptor = mkostemp(file.TemporaryName.data(), O_CLOEXEC);
+  file.Failed = file.Descriptor < 0;
+  if (!file.Failed && fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) file.Failed = true;
+}
+
+void FlushReplacement(ReplacementFile& file) {
+  WriteOut(file, file.Pending.data(), file.PendingSize);
+  file.PendingSize = 0;
+}
+
+// The data reaches the disk before the rename, so that no crash can leave the name on a file
+// that is shorter than what was written.
+bool FinishReplacement(ReplacementFile& file) {
+  if (file.Descriptor < 0) return false;
+  FlushReplacement(file);
+  if (!file.Failed && fsync(file.Descriptor) != 0) file.Failed = true;
+  if (close(file.Descriptor) != 0) file.Failed = true;
+  file.Descriptor = -1;
+  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) file.Failed = true;
+  if (file.Failed) unlink(file.TemporaryName.c_str());
+  return !file.Failed;
+}
+
+}  // namespace pagedit

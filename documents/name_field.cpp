@@ -1,0 +1,107 @@
+// The field saves a wider area than it writes in (10 pixels per character, 20 rows, which for
+// the NAME: bar reaches below the screen) and puts it back on Backspace and on leaving;
+// characters stand 8 pixels apart.
+#include "documents/name_field.h"
+
+#include "platform/image_allocation.h"
+#include "shell/pointer.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::uint8_t BackspaceKey = 8, EnterKey = 13, EscKey = 27;
+constexpr int BlinkMilliseconds = 200;
+constexpr std::string_view NameLabel = "NAME:";
+
+struct FieldPlace {
+  int X, Y, MaxLength;
+  int Count;  // characters typed
+  int CursorX;
+  ImageBuffer Saved;
+};
+
+// The underline blinks, one full on-and-off cycle at a time, until a key waits. A full field
+// has no underline; the key read waits by itself.
+void BlinkUntilKey(EditorState& state, const FieldPlace& field) {
+  if (field.Count >= field.MaxLength) return;
+  Surface& screen = state.screen;
+  screen.setwritemode(XOR_PUT);
+  const int underline_y = field.Y + 7;
+  do {
+    screen.line(field.CursorX, underline_y, field.CursorX + 8, underline_y);
+    state.device.WaitMilliseconds(BlinkMilliseconds);
+    screen.line(field.CursorX, underline_y, field.CursorX + 8, underline_y);
+    state.device.WaitMilliseconds(BlinkMilliseconds);
+  } while (!state.device.KeyAvailable());
+}
+
+void EraseLastCharacter(Surface& screen, FieldPlace& field, std::string& text) {
+  if (!text.empty()) text.pop_back();
+  if (field.Count > 0) --field.Count;
+  field.CursorX = field.X + 8 * field.Count;
+  screen.putimage(field.X, field.Y, field.Saved, COPY_PUT);
+  screen.outtextxy(field.X, field.Y, text);
+}
+
+void AddCharacter(Surface& screen, FieldPlace& field, std::string& text, std::uint8_t key) {
+  if (field.Count >= field.MaxLength) return;
+  const char character = static_cast<char>(key);
+  screen.outtextxy(field.CursorX, field.Y, std::string_view(&character, 1));
+  text += character;
+  ++field.Count;
+  field.CursorX += 8;
+}
+
+// Every byte but Backspace, Enter and Esc is a character, the 0 of an extended key too.
+void ReadKeys(EditorState& state, FieldPlace& field, std::string& text) {
+  for (;;) {
+    BlinkUntilKey(state, field);
+    const std::uint8_t key = state.device.ReadKeyByte();
+    if (key == EnterKey) return;
+    if (key == EscKey) {
+      text.clear();
+      return;
+    }
+    if (key == BackspaceKey)
+      EraseLastCharacter(state.screen, field, text);
+    else
+      AddCharacter(state.screen, field, text, key);
+  }
+}
+
+}  // namespace
+
+void TextField(EditorState& state, std::int16_t x, std::int16_t y, std::int16_t max_length, std::string& text) {
+  Surface& screen = state.screen;
+  screen.settextjustify(LEFT_TEXT, TOP_TEXT);
+  screen.setusercharsize(1, 1, 1, 1);
+  screen.settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  const int right = x + 10 * max_length, bottom = y + 20;
+  FieldPlace field{x, y, max_length, 0, x, AllocateImage(screen.imagesize(x, y, right, bottom))};
+  screen.getimage(x, y, right, bottom, field.Saved);
+  screen.setfillstyle(SOLID_FILL, screen.getbkcolor());
+  ReadKeys(state, field, text);
+  screen.putimage(x, y, field.Saved, COPY_PUT);
+}
+
+// The Pointer is not drawn again: its saved background becomes the one pixel under its
+// corner, so the next erase changes nothing, and the next move or key brings it back.
+void EditFileName(EditorState& state) {
+  Surface& screen = state.screen;
+  state.FileName.clear();
+  ErasePointer(state);
+  screen.setfillstyle(SOLID_FILL, 4);
+  screen.bar(370, 465, 565, 475);
+  screen.setcolor(10);
+  screen.outtextxy(322, 467, NameLabel);
+  screen.setcolor(12);
+  TextField(state, 370, 467, 20, state.FileName);
+  screen.setcolor(12);
+  screen.outtextxy(370, 467, state.FileName);
+  screen.setcolor(2);
+  screen.outtextxy(322, 467, NameLabel);
+  ForgetPointerBackground(state);
+  screen.setcolor(state.DrawColour);
+}
+
+}  // namespace pagedit

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the screen file loader and the bitmap reader with clang, libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for the given number of
+# seconds (60 unless told), starting from its seed corpus in fuzz/corpus.
+#   ./fuzz.sh [SECONDS]
+# What a run finds goes to build-fuzz/corpus, a failing input to build-fuzz/crash-*; a failure
+# ends the script with libFuzzer's exit code.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/ensure_packages.sh
+pagedit_ensure_packages "${pagedit_fuzz_packages[@]}"
+seconds=${1:-60}
+
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+
+for target in load_screen draw_bmp_file; do
+  mkdir -p "build-fuzz/corpus/$target"
+  log="build-fuzz/fuzz_$target.log"
+  echo "fuzz_$target: $seconds s"
+  if ! "./build-fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/ "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::(new_units_added|peak_rss_mb))' "$log"
+done

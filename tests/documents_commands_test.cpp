@@ -1,0 +1,399 @@
+// The document commands, the NAME: field and picture stamping on a started editor, in a
+// scratch directory of their own: what each leaves on the screen, in the state and on disk.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+
+#include "documents/document_commands.h"
+#include "documents/picture_stamp.h"
+#include "documents/screen_file.h"
+#include "documents_files.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/pointer.h"
+#include "shell/startup.h"
+#include "shell/state_listing.h"
+#include "test_device.h"
+
+namespace pagedit {
+namespace {
+
+// Remembers where the field's underline is each time the field waits with it shown: row 475
+// is under the glyphs, and the underline XORs the red of the name area (4) with 12 into 8.
+class UnderlineWatch : public TestDevice {
+ public:
+  explicit UnderlineWatch(const Surface& screen) : screen_(screen) {}
+  void WaitMilliseconds(int milliseconds) override {
+    TestDevice::WaitMilliseconds(milliseconds);
+    const std::uint8_t* row = screen_.Row(475);
+    for (int x = 370; x < 570; ++x)
+      if (row[x] == 8) {
+        underline_x.push_back(x);
+        return;
+      }
+  }
+  std::vector<int> underline_x;
+
+ private:
+  const Surface& screen_;
+};
+
+class Documents : public ::testing::Test {
+ protected:
+  Documents() : device(screen), state(screen, device) {
+    StartupOptions options;
+    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    EXPECT_TRUE(StartUp(state, options));
+    RunLoopHead(state);
+  }
+
+  // The page as it stands without the Pointer.
+  Surface PageWithoutPointer() {
+    ErasePointer(state);
+    const Surface page = screen;
+    DrawPointer(state);
+    return page;
+  }
+
+  // Inside the bands that SAVE VRN clears: the page itself.
+  void ExpectSamePage(const Surface& before) {
+    for (int y = 27; y <= 452; ++y)
+      ASSERT_EQ(std::memcmp(screen.Row(y) + 7, before.Row(y) + 7, 633 - 7), 0) << "row " << y;
+  }
+
+  void ExpectSameScreen(const Surface& before) {
+    for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
+  }
+
+  // Colour 15 appears in the title strip only with a message.
+  bool MessageShown() {
+    for (int y = 5; y <= 15; ++y)
+      if (std::memchr(screen.Row(y) + 25, 15, 615 - 25 + 1)) return true;
+    return false;
+  }
+
+  void DrawSomething() {
+    screen.setwritemode(COPY_PUT);
+    screen.setfillstyle(SOLID_FILL, 9);
+    screen.bar(100, 100, 200, 150);
+    screen.setcolor(14);
+    screen.outtextxy(40, 300, "oldal");
+    screen.setwritemode(XOR_PUT);
+  }
+
+  // A left click on a toolbar button, acted on in the pass that follows.
+  PassEnd Click(int mouse_x, int mouse_y) {
+    device.Mouse().MoveTo(mouse_x, mouse_y);
+    device.Mouse().Press(MouseButton::Left);
+    device.Mouse().Release(MouseButton::Left);
+    return RunPass(state);
+  }
+
+  ScratchDirectory directory;
+  Surface screen;
+  UnderlineWatch device;
+  EditorState state;
+};
+
+TEST_F(Documents, SaveNewAndLoadGiveThePageBack) {
+  DrawSomething();
+  state.FileName = "oldal";
+  SaveVrn(state);
+  const Surface saved = PageWithoutPointer();
+  NewPage(state);
+  EXPECT_EQ(state.FileName, "");
+  state.FileName = "oldal";
+  screen.setfillstyle(SOLID_FILL, screen.getbkcolor());
+  screen.bar(0, 0, 639, 479);  // cleared to the background number
+  EXPECT_TRUE(LoadVrn(state));
+  ExpectSamePage(saved);
+}
+
+// Each file command fills an empty name with its default, which stays and is shown.
+TEST_F(Documents, DefaultNames) {
+  struct Case {
+    const char* Name;
+    std::function<bool(EditorState&)> Command;
+    const char* FileName;
+    const char* Looked;
+  };
+  const std::vector<Case> cases = {
+      {"LOAD VRN", LoadVrn, "vrn", "vrn.vrn"},
+      {"L RPG", LoadRpg, "mok", "mok.rpg"},
+      {"SAVE VRN", [](EditorState& s) { SaveVrn(s); return true; }, "vrn", "vrn.vrn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    state.FileName.clear();
+    c.Command(state);
+    EXPECT_EQ(state.FileName, c.FileName);
+  }
+  EXPECT_TRUE(std::filesystem::exists("vrn.vrn"));
+  EXPECT_FALSE(std::filesystem::exists("mok.rpg"));
+}
+
+TEST_F(Documents, AMissingScreenFileEndsThePassAndChangesNothing) {
+  RunPass(state);
+  const Surface before = PageWithoutPointer();
+  state.FileName = "nincs";
+  EXPECT_EQ(Click(190, 472), PassEnd::LoopHead);  // LOAD VRN
+  EXPECT_EQ(Click(30, 470), PassEnd::LoopHead);   // L RPG
+  ExpectSameScreen(before);
+  EXPECT_EQ(state.FileName, "nincs");
+}
+
+TEST_F(Documents, LRpgClearsTheBorderToColourZero) {
+  WriteFileBytes("kep.rpg", ScreenFileBytes(5, {{9, 639, 2, 0}, {9, 3, 200, 0}, {9, 639, 300, 630}}));
+  state.FileName = "kep";
+  EXPECT_TRUE(LoadRpg(state));
+  EXPECT_EQ(screen.getbkcolor(), 5);
+  for (auto [x, y] : {std::pair{300, 2}, {3, 200}, {636, 300}}) EXPECT_EQ(screen.getpixel(x, y), 0) << x << "," << y;
+  EXPECT_EQ(screen.getpixel(631, 300), 9);
+}
+
+// Shown grid lines are neither stored nor lost.
+TEST_F(Documents, SaveWithTheGridLinesShown) {
+  RunPass(state);
+  ErasePointer(state);
+  const Surface without_grids = screen;
+  state.HorizontalGridState = state.VerticalGridState = 1;
+  ToggleShownGrids(state);
+  const Surface with_grids = screen;
+  DrawPointer(state);
+  SaveVrn(state);
+  ExpectSamePage(with_grids);
+  screen.setfillstyle(SOLID_FILL, screen.getbkcolor());
+  screen.bar(0, 0, 639, 479);
+  ASSERT_TRUE(LoadScreen(screen, "vrn.vrn"));
+  ExpectSamePage(without_grids);
+}
+
+// The earlier file and the page stay; the title strip says so until the next frame redraw.
+TEST_F(Documents, AFailedSaveKeepsTheOldFileAndThePage) {
+  const Bytes old_page = ScreenFileBytes(3, {{5, 10, 50, 10}});
+  WriteFileBytes("regi.vrn", old_page);
+  std::filesystem::permissions("regi.vrn", std::filesystem::perms::all);
+  std::filesystem::permissions(directory.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  DrawSomething();
+  const Surface before = PageWithoutPointer();
+  state.FileName = "regi";
+  {
+    UnprivilegedUser user;
+    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) GTEST_SKIP() << "this user writes into read-only directories";
+    SaveVrn(state);
+  }
+  EXPECT_EQ(ReadFileBytes("regi.vrn"), old_page);
+  ExpectSamePage(before);
+  EXPECT_TRUE(MessageShown());
+  DrawFrame(state);
+  EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(Documents, ANameNoFileCanHaveFailsTheSaveAndFindsNothing) {
+  state.FileName = std::string("a\0b", 3);
+  SaveVrn(state);
+  EXPECT_TRUE(MessageShown());
+  EXPECT_TRUE(std::filesystem::is_empty(directory.Path()));
+  EXPECT_FALSE(LoadVrn(state));
+  EXPECT_FALSE(FileExists(state.FileName + ".vrn"));
+}
+
+// A damaged file draws nothing and says so; L RPG then leaves the border alone too.
+TEST_F(Documents, ADamagedFileIsRefused) {
+  WriteFileBytes("rossz.vrn", {7, 0, 5, 0, 10});
+  WriteFileBytes("rossz.rpg", {});
+  DrawSomething();
+  state.FileName = "rossz";
+  DrawFrame(state);
+  for (auto command : {LoadVrn, LoadRpg}) {
+    RunPass(state);
+    const Surface before = PageWithoutPointer();
+    EXPECT_TRUE(command(state));
+    EXPECT_EQ(screen.getbkcolor(), 7);
+    EXPECT_TRUE(MessageShown());
+    DrawFrame(state);
+    ExpectSameScreen(before);
+  }
+}
+
+TEST_F(Documents, AReadOnlyFileLoads) {
+  WriteFileBytes("csak.vrn", ScreenFileBytes(3, {{5, 100, 50, 10}}));
+  std::filesystem::permissions("csak.vrn", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+  std::filesystem::permissions(directory.Path(), std::filesystem::perms::all);
+  state.FileName = "csak";
+  UnprivilegedUser user;
+  EXPECT_TRUE(FileExists("csak.vrn"));
+  EXPECT_TRUE(LoadVrn(state));
+  EXPECT_EQ(screen.getpixel(50, 50), 5);
+}
+
+// Neither a directory nor a pipe holds a page; a pipe must not keep the editor waiting.
+TEST_F(Documents, OnlyPlainFilesExist) {
+  std::filesystem::create_directory("mappa.vrn");
+  ASSERT_EQ(mkfifo("cso.vrn", 0666), 0);
+  EXPECT_FALSE(FileExists("mappa.vrn"));
+  EXPECT_FALSE(FileExists("cso.vrn"));
+  EXPECT_FALSE(FileExists(""));
+  state.FileName = "cso";
+  EXPECT_FALSE(LoadVrn(state));
+}
+
+TEST_F(Documents, NewTwiceIsNewOnce) {
+  DrawSomething();
+  state.FileName = "x";
+  state.LeftMargin = 64;
+  state.HorizontalGridState = 1;
+  state.TextCursor = {205, 143, 9, 69};
+  NewPage(state);
+  const Surface once = screen;
+  const std::vector<StateVariable> state_once = ListStateVariables(state);
+  NewPage(state);
+  ExpectSameScreen(once);
+  const std::vector<StateVariable> state_twice = ListStateVariables(state);
+  ASSERT_EQ(state_once.size(), state_twice.size());
+  for (std::size_t index = 0; index < state_once.size(); ++index)
+    EXPECT_EQ(state_once[index].Value, state_twice[index].Value) << state_once[index].Name;
+  EXPECT_EQ(state.FileName, "");
+  EXPECT_EQ(state.LeftMargin, 8);
+  EXPECT_EQ(state.RightMargin, 624);
+  EXPECT_EQ(state.TextCursor.X, 13);
+  EXPECT_EQ(state.TextCursor.Y, 33);
+  EXPECT_EQ(state.TextCursor.Column, 0);
+  EXPECT_EQ(state.TextCursor.LineStartX, 13);
+  EXPECT_EQ(state.ColumnLimit, 78);
+  EXPECT_EQ(state.HorizontalGridState, 2);
+  EXPECT_EQ(state.VerticalGridState, 2);
+  EXPECT_EQ(screen.getx(), 0);
+  EXPECT_EQ(screen.gety(), 0);
+}
+
+// The field's keys: at most 20 characters, Backspace, Enter, Esc, and an extended key as two
+// characters. The underline stands where the next character goes, and not at all while the
+// field is full.
+TEST_F(Documents, NameFieldKeys) {
+  auto steps = [](int first, int count) {
+    std::vector<int> xs;
+    for (int n = first; n < first + count; ++n) xs.push_back(370 + 8 * n);
+    return xs;
+  };
+  auto joined = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::string twenty_five = "abcdefghijklmnopqrstuvwxy";
+  struct Case {
+    const char* Name;
+    std::string Keys;
+    std::string FileName;
+    std::vector<int> Underlines;
+  };
+  const std::vector<Case> cases = {
+      {"25 characters keep 20", twenty_five + "\r", twenty_five.substr(0, 20), steps(0, 20)},
+      {"Backspace after 20", twenty_five.substr(0, 20) + "\b\r", twenty_five.substr(0, 19),
+       joined(steps(0, 20), steps(19, 1))},
+      {"Backspace on an empty field", "\b\r", "", {370, 370}},
+      {"Esc after typing", "ab\x1b", "", steps(0, 3)},
+      {"an arrow key adds two characters", std::string("\0\x48\r", 3), std::string("\0\x48", 2), steps(0, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    state.FileName = "elozo";
+    device.underline_x.clear();
+    for (char key : c.Keys) device.Keyboard().Push(static_cast<std::uint8_t>(key));
+    EditFileName(state);
+    EXPECT_EQ(state.FileName, c.FileName);
+    EXPECT_EQ(device.underline_x, c.Underlines);
+  }
+}
+
+// The name is drawn in 12 and the label goes back to 2; the Pointer stays off, and the next
+// erase changes nothing.
+TEST_F(Documents, NameFieldLeavesTheNameInTheBar) {
+  RunPass(state);
+  device.Keyboard().PushKey({'I', '\r'});
+  EditFileName(state);
+  EXPECT_EQ(state.FileName, "I");
+  EXPECT_EQ(screen.getpixel(370 + 3, 467 + 1), 12);  // the stem of the I
+  EXPECT_EQ(screen.getpixel(370 + 12, 467 + 1), 4);
+  EXPECT_EQ(screen.getpixel(322 + 1, 467 + 1), 2);  // the N of NAME:
+  EXPECT_EQ(screen.getcolor(), state.DrawColour & 15);
+  const Surface after = screen;
+  ErasePointer(state);
+  ExpectSameScreen(after);
+}
+
+class Stamp : public Documents {
+ protected:
+  // Below the grid line at y 201.
+  void SetUp() override {
+    WriteFileBytes("kep.bmp", SmallBitmap({{3, 5, 0, 7}, {9, 9, 9, 9}}));
+    WriteFileBytes("tomor.bmp", SmallBitmap({{3, 5}}, 2));
+    ErasePointer(state);
+    state.PointerX = 100;
+    state.PointerY = 203;
+    state.PictureMode = state.PictureButtonCount = 1;
+    state.HorizontalGridState = 1;
+    ToggleShownGrids(state);
+    DrawPointer(state);
+  }
+};
+
+TEST_F(Stamp, AnExistingPictureLandsAtThePointer) {
+  state.FileName = "kep";
+  EXPECT_TRUE(StampPicture(state));
+  ErasePointer(state);
+  EXPECT_EQ(screen.getpixel(100, 204), 3);
+  EXPECT_EQ(screen.getpixel(101, 204), 5);
+  EXPECT_EQ(screen.getpixel(102, 204), 0);  // transparent: the page's own
+  EXPECT_EQ(screen.getpixel(103, 204), 7);
+  EXPECT_EQ(screen.getpixel(100, 205), 9);
+  EXPECT_EQ(screen.getpixel(100, 201), 12);  // the grid line, drawn again
+  EXPECT_EQ(screen.getbkcolor(), 0);
+  EXPECT_EQ(screen.getpixel(3, 100), 0);  // the border cleared
+  EXPECT_EQ(state.PictureMode, 0);
+  EXPECT_EQ(state.PictureButtonCount, 0);
+  EXPECT_EQ(screen.getpixel(102, 460), 8);  // the BMP button's off look
+}
+
+TEST_F(Stamp, AMissingPictureKeepsPictureModeAndThePage) {
+  ErasePointer(state);
+  const Surface before = screen;
+  DrawPointer(state);
+  state.FileName = "nincs";
+  EXPECT_FALSE(StampPicture(state));
+  ExpectSameScreen(before);
+  EXPECT_EQ(state.PictureMode, 1);
+  EXPECT_EQ(state.PictureButtonCount, 1);
+}
+
+// The reader's message on the top edge is wiped at once; the palette stays.
+TEST_F(Stamp, ARefusedPictureEndsPictureModeAndLeavesNoTrace) {
+  const auto colours = screen.ShownColours();
+  const int background = screen.getbkcolor();
+  state.FileName = "tomor";
+  EXPECT_TRUE(StampPicture(state));
+  EXPECT_EQ(state.PictureMode, 0);
+  EXPECT_EQ(screen.getbkcolor(), background);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen.getpixel(x, y), background) << x << "," << y;
+  const auto after = screen.ShownColours();
+  for (int value = 0; value < 16; ++value) EXPECT_EQ(after[value].Red, colours[value].Red) << value;
+}
+
+TEST_F(Documents, TheBmpButtonTurnsPictureModeOnAndOff) {
+  for (auto [mode, top_left] : {std::pair{1, 7}, {0, 8}, {1, 7}}) {
+    ClickPictureButton(state);
+    EXPECT_EQ(state.PictureMode, mode);
+    EXPECT_EQ(state.PictureButtonCount, mode);
+    EXPECT_EQ(screen.getpixel(102, 460), top_left);
+  }
+}
+
+}  // namespace
+}  // namespace pagedit

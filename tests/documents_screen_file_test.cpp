@@ -1,0 +1,320 @@
+// The screen file byte for byte: the records the scan writes for pages that pin the format,
+// what the loader draws and leaves, the round trip, and the files that must not be lost or
+// half drawn.
+#include "documents/screen_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "documents_files.h"
+
+namespace pagedit {
+namespace {
+
+std::vector<RunRecord> Records(const Bytes& file) {
+  std::vector<RunRecord> records;
+  auto number = [&file](std::size_t offset) { return static_cast<std::int16_t>(file[offset] | file[offset + 1] << 8); };
+  for (std::size_t offset = 2; offset + 8 <= file.size(); offset += 8)
+    records.push_back({number(offset), number(offset + 2), number(offset + 4), number(offset + 6)});
+  return records;
+}
+
+std::vector<RunRecord> OnePerRow(int colour, int end_x) {
+  std::vector<RunRecord> records;
+  for (int y = 0; y < ScreenHeight; ++y) records.push_back({colour, end_x, y, 0});
+  return records;
+}
+
+// The same for owner, group and others: a test that runs as nobody keeps root's group.
+constexpr auto ReadOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+bool WritableByThisUser(const char* name) { return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0; }
+
+void Fill(Surface& screen, int colour) {
+  screen.setfillstyle(SOLID_FILL, colour);
+  screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+}
+
+class ScreenFile : public ::testing::Test {
+ protected:
+  Bytes SaveAndRead() {
+    EXPECT_TRUE(SaveScreen(screen, "page.vrn"));
+    return ReadFileBytes("page.vrn");
+  }
+
+  void ExpectSamePixels(const Surface& before) {
+    for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
+  }
+
+  ScratchDirectory directory;
+  Surface screen;
+};
+
+TEST_F(ScreenFile, PagesThatPinTheFormat) {
+  struct Case {
+    const char* Name;
+    int Background;
+    std::function<void(Surface&)> Draw;
+    std::vector<RunRecord> Expected;
+  };
+  const std::vector<Case> cases = {
+      {"all 0 under 0: the background number alone", 0, [](Surface&) {}, {}},
+      // Column 0 is made 0 before the scan; the run rule joins it to the zeros right of it.
+      {"all 0 under 7: a full row of 0 for each row", 7, [](Surface&) {}, OnePerRow(0, 639)},
+      {"all 7 under 7: column 0 alone for each row", 7, [](Surface& s) { Fill(s, 7); }, OnePerRow(0, 0)},
+      {"colours 4, 4, 9 in a row under 0", 0,
+       [](Surface& s) {
+         s.putpixel(100, 50, 4);
+         s.putpixel(101, 50, 4);
+         s.putpixel(102, 50, 9);
+       },
+       {{4, 101, 50, 100}, {9, 102, 50, 102}}},
+      {"runs at both edges end at 639 and begin at 1 past the cleared column", 0,
+       [](Surface& s) {
+         s.setcolor(3);
+         s.line(630, 10, 639, 10);
+         s.line(0, 11, 5, 11);
+       },
+       {{3, 639, 10, 630}, {3, 5, 11, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    screen.cleardevice();
+    screen.setbkcolor(c.Background);
+    c.Draw(screen);
+    const Bytes file = SaveAndRead();
+    ASSERT_EQ(file.size(), 2 + 8 * c.Expected.size());
+    EXPECT_EQ(file[0] | file[1] << 8, c.Background);
+    EXPECT_EQ(Records(file), c.Expected);
+  }
+}
+
+TEST_F(ScreenFile, AfterASaveColumnZeroShowsTheBackgroundNumber) {
+  screen.setbkcolor(5);
+  screen.setcolor(9);
+  screen.line(0, 0, 0, ScreenHeight - 1);
+  SaveAndRead();
+  for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(screen.getpixel(0, y), 5) << y;
+  EXPECT_EQ(screen.getcolor(), 0);
+}
+
+// The marker beside each record's row is removed by drawing the background number, even where
+// the row above had drawn another colour there; odd coordinates go through the clipping.
+TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
+  Fill(screen, 2);
+  WriteFileBytes("hand.vrn", ScreenFileBytes(3, {{5, 10, 20, 0},
+                                                 {6, 2, 21, 4},  // start right of end
+                                                 {7, 20000, 30, -100},
+                                                 {8, 5, -5, 0},
+                                                 {9, 3, 479, 3}}));
+  ASSERT_TRUE(LoadScreen(screen, "hand.vrn"));
+  EXPECT_EQ(screen.getbkcolor(), 3);
+  EXPECT_EQ(screen.getpixel(0, 20), 3);
+  EXPECT_EQ(screen.getpixel(1, 20), 5);
+  EXPECT_EQ(screen.getpixel(10, 20), 5);
+  EXPECT_EQ(screen.getpixel(11, 20), 2);
+  for (int x : {2, 3, 4}) EXPECT_EQ(screen.getpixel(x, 21), 6) << x;
+  EXPECT_EQ(screen.getpixel(5, 21), 2);
+  EXPECT_EQ(screen.getpixel(0, 30), 7);
+  EXPECT_EQ(screen.getpixel(639, 30), 7);
+  EXPECT_EQ(screen.getpixel(0, 29), 3);
+  EXPECT_EQ(screen.getpixel(0, 478), 3);
+  EXPECT_EQ(screen.getpixel(3, 479), 9);
+  // Nothing else changed: background areas of a file are not drawn.
+  EXPECT_EQ(screen.getpixel(100, 100), 2);
+  EXPECT_EQ(screen.getpixel(0, 0), 2);
+  EXPECT_EQ(screen.getcolor(), 9);
+}
+
+TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
+  Fill(screen, 2);
+  screen.setcolor(11);
+  WriteFileBytes("empty.vrn", ScreenFileBytes(6, {}));
+  const Surface before = screen;
+  ASSERT_TRUE(LoadScreen(screen, "empty.vrn"));
+  EXPECT_EQ(screen.getbkcolor(), 6);
+  EXPECT_EQ(screen.getcolor(), 11);
+  ExpectSamePixels(before);
+}
+
+// Any page comes back over a screen cleared to the background number, pixel for pixel but for
+// column 0, and over cleardevice it shows the same colours.
+TEST_F(ScreenFile, RoundTripForEveryBackgroundNumber) {
+  std::mt19937 random(20260101);
+  for (int background = 0; background < 16; ++background) {
+    SCOPED_TRACE(background);
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x = 0; x < ScreenWidth;) {
+        const int colour = static_cast<int>(random() % 16), length = 1 + static_cast<int>(random() % 6);
+        for (int end = std::min(x + length, ScreenWidth); x < end; ++x) screen.putpixel(x, y, colour);
+      }
+    screen.setbkcolor(background);
+    SaveAndRead();
+    const Surface saved = screen;
+    for (bool cleared_to_background : {true, false}) {
+      if (cleared_to_background)
+        Fill(screen, background);
+      else
+        screen.cleardevice();
+      screen.setbkcolor((background + 5) % 16);
+      ASSERT_TRUE(LoadScreen(screen, "page.vrn"));
+      EXPECT_EQ(screen.getbkcolor(), background);
+      for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 1; x < ScreenWidth; ++x) {
+          const int found = screen.getpixel(x, y), wanted = saved.getpixel(x, y);
+          // Over cleardevice a pixel of the background number comes back as 0, which shows its colour.
+          const bool shown_alike = !cleared_to_background && found == 0 && wanted == background;
+          ASSERT_TRUE(found == wanted || shown_alike) << x << "," << y << ": " << found << " for " << wanted;
+        }
+    }
+  }
+}
+
+// Refused before anything is drawn: the screen and the background number stay.
+TEST_F(ScreenFile, DamagedFilesDrawNothing) {
+  const Bytes good = ScreenFileBytes(3, {{5, 600, 100, 10}, {6, 600, 101, 10}});
+  struct Case {
+    const char* Name;
+    Bytes File;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"half the background number", {3}},
+      {"ends in the first record", Bytes(good.begin(), good.begin() + 9)},
+      {"ends in the second record", Bytes(good.begin(), good.end() - 1)},
+  };
+  std::filesystem::create_directory("directory.vrn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fill(screen, 2);
+    screen.setbkcolor(4);
+    WriteFileBytes("bad.vrn", c.File);
+    const Surface before = screen;
+    EXPECT_FALSE(LoadScreen(screen, "bad.vrn"));
+    EXPECT_EQ(screen.getbkcolor(), 4);
+    ExpectSamePixels(before);
+  }
+  EXPECT_FALSE(LoadScreen(screen, "directory.vrn"));
+  EXPECT_FALSE(LoadScreen(screen, "missing.vrn"));
+}
+
+// Longer than any scan of the screen can make, by far: refused without being held.
+TEST_F(ScreenFile, AFileTooLongForAPageIsRefused) {
+  WriteFileBytes("long.vrn", ScreenFileBytes(3, {}));
+  std::filesystem::resize_file("long.vrn", 2 + 8 * ((std::uintmax_t{1} << 21) + 1));
+  EXPECT_FALSE(LoadScreen(screen, "long.vrn"));
+  EXPECT_EQ(screen.getbkcolor(), 0);
+}
+
+TEST_F(ScreenFile, AReadOnlyFileLoads) {
+  WriteFileBytes("kept.vrn", ScreenFileBytes(3, {{5, 10, 20, 1}}));
+  std::filesystem::permissions(directory.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions("kept.vrn", ReadOnly);
+  UnprivilegedUser user;
+  EXPECT_TRUE(LoadScreen(screen, "kept.vrn"));
+  EXPECT_EQ(screen.getpixel(5, 20), 5);
+}
+
+TEST_F(ScreenFile, TheNameOnDiskIsTheUtf8FormOfTheNameTyped) {
+  screen.putpixel(10, 10, 4);
+  ASSERT_TRUE(SaveScreen(screen, "k\x82pek.vrn"));
+  EXPECT_TRUE(std::filesystem::exists(u8"képek.vrn"));
+  screen.cleardevice();
+  ASSERT_TRUE(LoadScreen(screen, "k\x82pek.vrn"));
+  EXPECT_EQ(screen.getpixel(10, 10), 4);
+}
+
+// A save that fails leaves the earlier file exactly as it was, and no stray file beside it.
+class FailedSave : public ScreenFile {
+ protected:
+  const Bytes old_page = ScreenFileBytes(3, {{5, 10, 20, 1}});
+
+  void SetUp() override {
+    WriteFileBytes("keep.vrn", old_page);
+    screen.putpixel(100, 100, 9);
+  }
+
+  void ExpectOldFileAlone() {
+    EXPECT_EQ(ReadFileBytes("keep.vrn"), old_page);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+  }
+};
+
+TEST_F(FailedSave, NamesNoFileCanHave) {
+  EXPECT_FALSE(SaveScreen(screen, std::string_view("keep\0.vrn", 9)));
+  EXPECT_FALSE(SaveScreen(screen, ""));
+  EXPECT_FALSE(SaveScreen(screen, "missing/keep.vrn"));
+  std::filesystem::create_directory("directory.vrn");
+  EXPECT_FALSE(SaveScreen(screen, "directory.vrn"));
+  EXPECT_TRUE(std::filesystem::is_empty("directory.vrn"));
+  ExpectOldFileAlone();
+  EXPECT_EQ(screen.getpixel(100, 100), 9);
+}
+
+TEST_F(FailedSave, IntoAReadOnlyDirectory) {
+  std::filesystem::permissions("keep.vrn", std::filesystem::perms::all);
+  std::filesystem::permissions(directory.Path(), ReadOnly | std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
+  bool saved = false;
+  {
+    UnprivilegedUser user;
+    if (WritableByThisUser(".")) GTEST_SKIP() << "this user writes into read-only directories";
+    saved = SaveScreen(screen, "keep.vrn");
+  }
+  EXPECT_FALSE(saved);
+  ExpectOldFileAlone();
+}
+
+TEST_F(FailedSave, OverAReadOnlyFile) {
+  std::filesystem::permissions(directory.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions("keep.vrn", ReadOnly);
+  bool saved = false;
+  {
+    UnprivilegedUser user;
+    if (WritableByThisUser("keep.vrn")) GTEST_SKIP() << "this user writes into read-only files";
+    saved = SaveScreen(screen, "keep.vrn");
+  }
+  EXPECT_FALSE(saved);
+  ExpectOldFileAlone();
+}
+
+// A full disk, as a file size limit: the write fails half way.
+TEST_F(FailedSave, WhenAWriteFails) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, (x + y) % 2 + 1);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = previous;
+  limit.rlim_cur = 100'000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool saved = SaveScreen(screen, "keep.vrn");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(saved);
+  ExpectOldFileAlone();
+}
+
+TEST_F(ScreenFile, ASaveReplacesAnEarlierFileAndKeepsItsPermissions) {
+  WriteFileBytes("page.vrn", Bytes(1000, 1));
+  std::filesystem::permissions("page.vrn", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
+  screen.setbkcolor(0);
+  EXPECT_EQ(SaveAndRead(), ScreenFileBytes(0, {}));
+  struct stat status {};
+  ASSERT_EQ(stat("page.vrn", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace pagedit

@@ -1,0 +1,109 @@
+// The converter: screen files to indexed PNG pictures, read back with libpng.
+#include "app/render_pages.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "documents_files.h"
+
+namespace pagedit {
+namespace {
+
+struct Picture {
+  std::vector<std::vector<std::uint8_t>> Rows;
+  std::vector<png_color> Palette;
+};
+
+Picture ReadPicture(const std::filesystem::path& path) {
+  Picture picture;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return picture;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Picture{};
+  }
+  png_init_io(png, file.get());
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
+  png_bytepp rows = png_get_rows(png, info);
+  for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
+    picture.Rows.emplace_back(rows[y], rows[y] + png_get_image_width(png, info));
+  png_colorp palette = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &palette, &count);
+  picture.Palette.assign(palette, palette + count);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return picture;
+}
+
+// Colours 1 to 15, each a run on a row of its own, under background 3.
+Bytes EveryColourPage() {
+  std::vector<RunRecord> records;
+  for (int colour = 0; colour < 16; ++colour)
+    if (colour != 3) records.push_back({colour, 200, 100 + colour, 100});
+  return ScreenFileBytes(3, records);
+}
+
+class RenderPagesTest : public ::testing::Test {
+ protected:
+  ScratchDirectory directory;
+};
+
+TEST_F(RenderPagesTest, EveryColourInItsNumberAndTheStandardColours) {
+  WriteFileBytes("colours.vrn", EveryColourPage());
+  EXPECT_EQ(RenderPages({.Pages = {"colours.vrn"}}), 0);
+  const Picture picture = ReadPicture("colours.png");
+  ASSERT_EQ(picture.Rows.size(), 480u);
+  ASSERT_EQ(picture.Palette.size(), 16u);
+  for (int colour = 0; colour < 16; ++colour)
+    if (colour != 3) {
+      EXPECT_EQ(picture.Rows[100 + colour][150], colour);
+    }
+  EXPECT_EQ(picture.Rows[0][0], 0);
+  // Value 0 shows the stored background, colour 3 (cyan); 14 is yellow.
+  EXPECT_EQ(picture.Palette[0].green, 170);
+  EXPECT_EQ(picture.Palette[0].blue, 170);
+  EXPECT_EQ(picture.Palette[14].red, 255);
+  EXPECT_EQ(picture.Palette[14].blue, 85);
+}
+
+TEST_F(RenderPagesTest, ADamagedPageIsReportedAndTheOthersConverted) {
+  WriteFileBytes("good.vrn", EveryColourPage());
+  WriteFileBytes("cut.vrn", Bytes{3, 0, 5, 0, 1});
+  WriteFileBytes("old.rpg", ScreenFileBytes(0, {{9, 639, 479, 0}}));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RenderPages({.Pages = {"good.vrn", "cut.vrn", "missing.vrn", "old.rpg"}}), 1);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("cut.vrn"), std::string::npos);
+  EXPECT_NE(errors.find("missing.vrn"), std::string::npos);
+  EXPECT_EQ(errors.find("good.vrn"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("good.png"));
+  EXPECT_FALSE(std::filesystem::exists("cut.png"));
+  EXPECT_EQ(ReadPicture("old.png").Rows.at(479).at(320), 9);
+}
+
+TEST_F(RenderPagesTest, IntoADirectoryWithThePicturesColoursAndTheFrame) {
+  WriteFileBytes("page.vrn", EveryColourPage());
+  WriteFileBytes("colours.bmp", SmallBitmap({{1, 2}, {3, 4}}));
+  std::filesystem::create_directory("out");
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .OutputDirectory = "out", .PaletteFile = "colours.bmp", .WithFrame = true}), 0);
+  const Picture picture = ReadPicture("out/page.png");
+  ASSERT_EQ(picture.Palette.size(), 16u);
+  // The picture's entry 5 is (red 80, green 40, blue 20), kept to six bits and widened again.
+  EXPECT_EQ(picture.Palette[5].red, (80 / 4 * 255 + 31) / 63);
+  EXPECT_EQ(picture.Palette[5].blue, (20 / 4 * 255 + 31) / 63);
+  EXPECT_EQ(picture.Rows.at(20).at(0), 10);  // the outer frame
+  EXPECT_FALSE(std::filesystem::exists("page.png"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .PaletteFile = "page.vrn"}), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("page.vrn"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pagedit
