@@ -1,19 +1,16 @@
 #include "documents/bmp_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "documents/host_file_name.h"
-#include "platform/program_exit.h"
+#include "documents/host_files.h"
 
 namespace pagedit {
 namespace {
@@ -22,7 +19,6 @@ constexpr std::size_t HeaderSize = 54;
 constexpr std::size_t PaletteSize = 16 * 4;
 constexpr std::size_t RowsOffset = HeaderSize + PaletteSize;
 constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
-constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
 
 // Code page 437 bytes. A literal is split where a hex escape would swallow the next letter.
 constexpr std::string_view MissingFileStart = "A(z) ";
@@ -64,48 +60,10 @@ BitmapHeader ParseHeader(const std::uint8_t* bytes) {
   return header;
 }
 
-// A directory opens on the host but never on the system the pages come from.
-bool OpenForReading(std::string_view name, std::ifstream& file) {
-  const std::optional<std::string> host_name = HostFileName(name);
-  if (!host_name) return false;
-  std::error_code error;
-  if (std::filesystem::is_directory(*host_name, error)) return false;
-  file.open(*host_name, std::ios::in | std::ios::binary);
-  return file.is_open();
-}
-
-std::optional<std::uint64_t> FileSize(std::ifstream& file) {
-  const std::streampos here = file.tellg();
-  if (here < 0 || !file.seekg(0, std::ios::end)) {
-    file.clear();
-    return std::nullopt;
-  }
-  const std::streampos end = file.tellg();
-  file.seekg(here);
-  if (end < 0 || !file) {
-    file.clear();
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(end);
-}
-
-// Appends count bytes; false when the file ends first. The buffer grows only as bytes arrive,
-// so a header that promises more than the file holds never costs more memory than the file.
-bool ReadMore(std::ifstream& file, std::vector<std::uint8_t>& bytes, std::uint64_t count) {
-  while (count > 0) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, ReadChunkSize));
-    const std::size_t start = bytes.size();
-    try {
-      bytes.resize(start + chunk);
-    } catch (const std::bad_alloc&) {
-      RuntimeError(203, "DrawBmpFile");
-    }
-    file.read(reinterpret_cast<char*>(bytes.data() + start), static_cast<std::streamsize>(chunk));
-    if (static_cast<std::size_t>(file.gcount()) != chunk) return false;
-    count -= chunk;
-  }
-  return true;
-}
+struct ClosedOnReturn {
+  int Descriptor;
+  ~ClosedOnReturn() { close(Descriptor); }
+};
 
 std::optional<std::string> HeaderRefusal(const Surface& screen, const BitmapHeader& header) {
   if (header.Type != 19778 || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
@@ -161,13 +119,14 @@ void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
 // refused leaves only its message behind. A short file or an impossible width is refused like
 // any other bad file rather than ending the program.
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
-  std::ifstream file;
-  if (!OpenForReading(name, file)) {
+  const int descriptor = OpenForReading(name);
+  if (descriptor < 0) {
     screen.outtext(std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd));
     return false;
   }
+  const ClosedOnReturn closer{descriptor};
   std::vector<std::uint8_t> bytes;
-  if (!ReadMore(file, bytes, HeaderSize)) {
+  if (!ReadMore(descriptor, bytes, HeaderSize)) {
     screen.outtext(TruncatedBitmap);
     return false;
   }
@@ -184,8 +143,8 @@ bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::in
   const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
   const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
   // A header promising more than the file holds is refused before anything more is read.
-  const std::optional<std::uint64_t> file_size = FileSize(file);
-  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(file, bytes, rest)) {
+  const std::optional<std::uint64_t> file_size = SizeOfOpenFile(descriptor);
+  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(descriptor, bytes, rest)) {
     screen.outtext(TruncatedBitmap);
     return false;
   }
