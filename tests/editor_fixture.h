@@ -79,4 +79,24 @@ class BasicEditorFixture : public ::testing::Test {
 
 using EditorFixture = BasicEditorFixture<TestDevice>;
 
+// Started, one pass run, for the typing and deleting tests.
+class TextEditor : public EditorFixture {
+ protected:
+  void SetUp() override {
+    Start();
+    Pass();
+  }
+
+  void PlaceCursor(int x, int y, int column) {
+    state.TextCursor.X = static_cast<std::int16_t>(x);
+    state.TextCursor.Y = static_cast<std::int16_t>(y);
+    state.TextCursor.Column = static_cast<std::int16_t>(column);
+  }
+
+  void Paint(int x1, int y1, int x2, int y2, int colour) {
+    screen.setfillstyle(SOLID_FILL, colour);
+    screen.bar(x1, y1, x2, y2);
+  }
+};
+
 }  // namespace pagedit

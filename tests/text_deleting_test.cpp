@@ -11,24 +11,7 @@ namespace {
 
 constexpr std::uint8_t Backspace = 8, Enter = 13;
 
-class Deleting : public EditorFixture {
- protected:
-  void SetUp() override {
-    Start();
-    Pass();
-  }
-
-  void PlaceCursor(int x, int y, int column) {
-    state.TextCursor.X = static_cast<std::int16_t>(x);
-    state.TextCursor.Y = static_cast<std::int16_t>(y);
-    state.TextCursor.Column = static_cast<std::int16_t>(column);
-  }
-
-  void Paint(int x1, int y1, int x2, int y2, int colour) {
-    screen.setfillstyle(SOLID_FILL, colour);
-    screen.bar(x1, y1, x2, y2);
-  }
-};
+using Deleting = TextEditor;
 
 // The deleted cell takes what stood in the next one; the last cell before the margin shows twice.
 TEST_F(Deleting, InInsertModeTheRowClosesUp) {

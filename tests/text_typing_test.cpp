@@ -9,24 +9,7 @@ namespace {
 
 constexpr std::uint8_t Enter = 13, Tab = 9, Home = 71, Up = 72, Down = 80;
 
-class Typing : public EditorFixture {
- protected:
-  void SetUp() override {
-    Start();
-    Pass();
-  }
-
-  void PlaceCursor(int x, int y, int column) {
-    state.TextCursor.X = static_cast<std::int16_t>(x);
-    state.TextCursor.Y = static_cast<std::int16_t>(y);
-    state.TextCursor.Column = static_cast<std::int16_t>(column);
-  }
-
-  void Paint(int x1, int y1, int x2, int y2, int colour) {
-    screen.setfillstyle(SOLID_FILL, colour);
-    screen.bar(x1, y1, x2, y2);
-  }
-};
+using Typing = TextEditor;
 
 // The centre pixel tells the paper; a centre in the glyph colour belongs to an older glyph and
 // gives paper 0.
