@@ -1,37 +1,24 @@
-// Converting and presenting the page. The renderer keeps the 640 x 480 page at the largest whole
-// scale that fits the window, centred, with black around it.
+// Converting and presenting the page into the window's framebuffer, black around the page.
 #include "platform/window/frame_presenter.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
-#include <utility>
 
 namespace pagedit {
 namespace {
 
-std::array<std::uint32_t, 16> PixelColours(const Surface& screen, PixelOrder order) {
-  std::array<std::uint32_t, 16> pixels;
+std::array<std::uint32_t, 16> ArgbColours(const Surface& screen) {
+  std::array<std::uint32_t, 16> argb;
   const std::array<DisplayColour, 16> colours = screen.ShownColours();
   for (int value = 0; value < 16; ++value) {
     const DisplayColour colour = colours[value];
-    const std::uint32_t first = order == PixelOrder::Argb ? colour.Red : colour.Blue;
-    const std::uint32_t last = order == PixelOrder::Argb ? colour.Blue : colour.Red;
-    pixels[value] = 0xFF000000u | first << 16 | std::uint32_t{colour.Green} << 8 | last;
+    argb[value] = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue;
   }
-  return pixels;
-}
-
-// Bytes R, G, B, A in memory (ABGR8888) are what GL renderers upload without converting
-// (twice as fast on a software GL); other renderers list only ARGB8888.
-std::pair<std::uint32_t, PixelOrder> PreferredFormat(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0)
-    for (std::uint32_t index = 0; index < info.num_texture_formats; ++index)
-      if (info.texture_formats[index] == SDL_PIXELFORMAT_ABGR8888) return {SDL_PIXELFORMAT_ABGR8888, PixelOrder::Abgr};
-  return {SDL_PIXELFORMAT_ARGB8888, PixelOrder::Argb};
+  return argb;
 }
 
 // Two neighbouring pixels at a time, by the pair of colour numbers: half the lookups.
@@ -54,17 +41,29 @@ void ConvertRow(const std::uint8_t* source, const PixelPairs& pairs, std::uint32
   }
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return renderer;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+// ARGB8888 and XRGB8888 share their byte layout; anything else is converted on the way.
+void StoreRow(SDL_Surface* target, const std::uint32_t* argb, int x, int y, int width) {
+  std::uint8_t* place = static_cast<std::uint8_t*>(target->pixels) + y * target->pitch;
+  const std::uint32_t format = target->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    std::memcpy(place + x * 4, argb, static_cast<std::size_t>(width) * 4);
+    return;
+  }
+  SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format,
+                    place + x * target->format->BytesPerPixel, target->pitch);
+}
+
+// The rows of the window that a run of page rows covers.
+SDL_Rect RowsRectangle(const PagePlacement& place, int first, int last) {
+  return {place.Left, place.Top + first * place.Scale, ScreenWidth * place.Scale, (last - first + 1) * place.Scale};
 }
 
 }  // namespace
 
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, PixelOrder order) {
+ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row) {
   assert(pixels.size() >= std::size_t{ScreenWidth} * ScreenHeight);
-  const PixelPairs pairs = PairsOf(PixelColours(screen, order));
-  const bool every_row = screen.ColoursChanged();
+  const PixelPairs pairs = PairsOf(ArgbColours(screen));
+  every_row = every_row || screen.ColoursChanged();
   ConvertedRows rows;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!every_row && !screen.RowChanged(y)) continue;
@@ -74,59 +73,64 @@ ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t>
   return rows;
 }
 
-std::unique_ptr<FramePresenter> FramePresenter::Create(SDL_Window* window, std::string& error) {
-  SDL_Renderer* renderer = CreateRenderer(window);
-  if (!renderer) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  const auto [format, order] = PreferredFormat(renderer);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
-  if (!texture || SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight) != 0 ||
-      SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0) {
-    error = SDL_GetError();
-    if (texture) SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  return std::unique_ptr<FramePresenter>(new FramePresenter(renderer, texture, order));
+PagePlacement PlacePage(int window_width, int window_height) {
+  PagePlacement place;
+  place.Scale = std::max(1, std::min(window_width / ScreenWidth, window_height / ScreenHeight));
+  place.Left = std::max(0, (window_width - ScreenWidth * place.Scale) / 2);
+  place.Top = std::max(0, (window_height - ScreenHeight * place.Scale) / 2);
+  return place;
 }
 
-FramePresenter::FramePresenter(SDL_Renderer* renderer, SDL_Texture* texture, PixelOrder order)
-    : renderer_(renderer), texture_(texture), order_(order), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
-
-FramePresenter::~FramePresenter() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-}
+FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
 
 void FramePresenter::Present(Surface& screen) {
-  const ConvertedRows rows = ConvertChangedRows(screen, pixels_, order_);
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  // A new framebuffer (the window was resized or went full screen) starts black.
+  const bool whole_window = redraw_needed_ || target != last_target_;
+  const ConvertedRows rows = ConvertChangedRows(screen, pixels_, whole_window);
   screen.ForgetChanges();
-  if (rows.none() && !redraw_needed_) return;
-  Upload(rows);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!target || rows.none()) return;
+  if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  const PagePlacement place = PlacePage(target->w, target->h);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  DrawRows(target, rows, place);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole_window)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SendRows(rows, place);
+  last_target_ = target;
   redraw_needed_ = false;
 }
 
-// One upload for each run of changed rows.
-void FramePresenter::Upload(const ConvertedRows& rows) {
-  int y = 0;
-  while (y < ScreenHeight) {
+void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, const PagePlacement& place) {
+  const int width = std::min(ScreenWidth * place.Scale, target->w - place.Left);
+  scaled_row_.resize(static_cast<std::size_t>(ScreenWidth * place.Scale));
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!rows.test(y)) continue;
+    const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
+    for (int x = 0; x < ScreenWidth; ++x)
+      std::fill_n(scaled_row_.begin() + x * place.Scale, place.Scale, source[x]);
+    for (int copy = 0; copy < place.Scale; ++copy) {
+      const int window_y = place.Top + y * place.Scale + copy;
+      if (window_y < target->h) StoreRow(target, scaled_row_.data(), place.Left, window_y, width);
+    }
+  }
+}
+
+// One rectangle for each run of changed rows.
+void FramePresenter::SendRows(const ConvertedRows& rows, const PagePlacement& place) {
+  std::vector<SDL_Rect> rectangles;
+  for (int y = 0; y < ScreenHeight;) {
     if (!rows.test(y)) {
       ++y;
       continue;
     }
     const int first = y;
     while (y < ScreenHeight && rows.test(y)) ++y;
-    const SDL_Rect band{0, first, ScreenWidth, y - first};
-    SDL_UpdateTexture(texture_, &band, pixels_.data() + std::size_t(first) * ScreenWidth,
-                      ScreenWidth * int{sizeof(std::uint32_t)});
+    rectangles.push_back(RowsRectangle(place, first, y - 1));
   }
+  SDL_UpdateWindowSurfaceRects(window_, rectangles.data(), static_cast<int>(rectangles.size()));
 }
 
 }  // namespace pagedit

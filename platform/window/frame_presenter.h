@@ -1,6 +1,7 @@
 // The page on the window: colour numbers become 32-bit pixels through the 16 shown colours,
-// only for the rows that changed, and go up to a texture that the renderer scales sharply.
-// The texture takes the renderer's own preferred byte order, so the upload needs no swizzle.
+// only for the rows that changed, scaled by a whole factor into the window's own framebuffer,
+// and only those rows are sent to the display. No GPU is needed: an idle editor, whose cursor
+// mark changes a few rows per pass, costs next to nothing even on a software display.
 #pragma once
 
 #include <bitset>
@@ -12,44 +13,45 @@
 
 #include "platform/surface.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Surface;
 
 namespace pagedit {
 
 using ConvertedRows = std::bitset<ScreenHeight>;
 
-// Where red and blue go in a 32-bit pixel: 0xAARRGGBB or 0xAABBGGRR.
-enum class PixelOrder { Argb, Abgr };
-
 // Converts the rows changed since the screen's last ForgetChanges (every row when the colours
-// changed) into pixels, ScreenWidth a row; other rows of pixels are left alone.
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels,
-                                 PixelOrder order = PixelOrder::Argb);
+// changed, or when every_row asks for it) into ARGB8888 pixels, ScreenWidth a row; other rows
+// of pixels are left alone.
+ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row = false);
+
+// Where the page stands in a window of the given size: the largest whole scale that fits,
+// centred, at least 1.
+struct PagePlacement {
+  int Scale = 1, Left = 0, Top = 0;
+};
+PagePlacement PlacePage(int window_width, int window_height);
 
 class FramePresenter {
  public:
-  // Returns nullptr and a reason when the window has no renderer.
-  static std::unique_ptr<FramePresenter> Create(SDL_Window* window, std::string& error);
-  ~FramePresenter();
+  explicit FramePresenter(SDL_Window* window);
   FramePresenter(const FramePresenter&) = delete;
   FramePresenter& operator=(const FramePresenter&) = delete;
 
   // Shows what changed on the screen and forgets the changes; does nothing when nothing
   // changed and the window needs no redraw.
   void Present(Surface& screen);
-  // The window lost its contents (exposed, resized, full screen): show the page again.
+  // The window lost its contents (exposed, resized, full screen): show the whole page again.
   void NeedRedraw() { redraw_needed_ = true; }
 
  private:
-  FramePresenter(SDL_Renderer* renderer, SDL_Texture* texture, PixelOrder order);
-  void Upload(const ConvertedRows& rows);
+  void DrawRows(SDL_Surface* target, const ConvertedRows& rows, const PagePlacement& place);
+  void SendRows(const ConvertedRows& rows, const PagePlacement& place);
 
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
-  PixelOrder order_;
-  std::vector<std::uint32_t> pixels_;
+  SDL_Window* window_;
+  std::vector<std::uint32_t> pixels_;  // the page as ARGB8888, one row after another
+  std::vector<std::uint32_t> scaled_row_;
+  SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };
 

@@ -37,6 +37,16 @@ void FitFrameIntoUsableArea(SDL_Window* window, const SDL_Rect& usable, int scal
                         usable.y + top + std::max(0, usable.h - height - top - bottom) / 2);
 }
 
+// The system's own framebuffer sends only the changed rows to the display; a framebuffer made
+// of a GPU texture redraws the whole window each time, which a software GL turns into most of a
+// core for the blinking cursor alone. Where the system has none of its own, the texture it is.
+bool OpenFramebuffer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetWindowSurface(window)) return true;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  return SDL_GetWindowSurface(window) != nullptr;
+}
+
 // pagedit-YYYYMMDD-HHMMSS.png in the current directory, -2, -3 ... when taken.
 std::string FreeScreenshotPath() {
   const std::time_t now = std::time(nullptr);
@@ -70,14 +80,15 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& e
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  auto presenter = FramePresenter::Create(window, error);
-  if (!presenter) {
+  SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+  SDL_ShowWindow(window);
+  if (!OpenFramebuffer(window)) {
+    error = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
-  SDL_ShowWindow(window);
+  auto presenter = std::make_unique<FramePresenter>(window);
   FitFrameIntoUsableArea(window, usable, scale);
   SDL_StartTextInput();
   return std::unique_ptr<WindowDevice>(new WindowDevice(screen, window, std::move(presenter)));
@@ -234,11 +245,14 @@ void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
   }
 }
 
-// The renderer has turned window positions into screen pixels; around the page they fall
-// outside it.
-void WindowDevice::MovePointer(int x, int y) {
-  x = std::clamp(x, 0, ScreenWidth - 1);
-  y = std::clamp(y, 0, ScreenHeight - 1);
+// Window positions become screen pixels through the page's place in the window; around the
+// page they fall on its nearest edge.
+void WindowDevice::MovePointer(int window_x, int window_y) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PagePlacement place = PlacePage(width, height);
+  const int x = std::clamp((window_x - place.Left) / place.Scale, 0, ScreenWidth - 1);
+  const int y = std::clamp((window_y - place.Top) / place.Scale, 0, ScreenHeight - 1);
   StageKeys();
   // Only the last of a run of moves can be seen by the program.
   if (!staged_.empty() && staged_.back().What == StagedInput::Move) {
