@@ -121,6 +121,7 @@ TEST_F(TextFlow, FlowAroundLandsTwoCellsBehindTheInk) {
       {"three cells", 8, 109, 131, 101, 12, 141, 93, 17, 78},
       {"past x 620", 8, 613, 632, 605, 75, 29, 103, 1, 39},
       {"past x 620, moved margin", 80, 613, 632, 605, 75, 101, 103, 1, 111},
+      {"the two cells beyond pass x 620", 8, 613, 619, 605, 75, 629, 93, 78, 52},
   };
   state.FlowMode = 2;
   for (const Case& c : cases) {

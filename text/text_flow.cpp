@@ -29,12 +29,16 @@ bool AnyInk(const Surface& screen, int x, int y, const ProbeColumns& columns) {
 
 // One cell on. LineStartX grows by 13, not 8: after End wraps and stops one cell into a row,
 // the loop head puts the cursor five pixels right of the free cell, and pages rely on it.
-void StepOneCell(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
+void CountOneCell(TextCursorRecord& cursor) {
   Advance(cursor.LineStartX, 13);
   Advance(cursor.X, CellWidth);
   Advance(cursor.Column, 1);
-  if (cursor.X > SearchRowEnd) NewLine(state);
+}
+
+// A step of a search: one cell on, and past x 620 the start of the next row.
+void StepOneCell(EditorState& state) {
+  CountOneCell(state.TextCursor);
+  if (state.TextCursor.X > SearchRowEnd) NewLine(state);
 }
 
 // Every step moves a cell on and every row ends at x 620, so the search ends at the latest when
@@ -73,9 +77,11 @@ void FlowAround(EditorState& state) {
   if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
   StepWhileInked(state, NextCellColumns);
   if (PastLastRow(state)) StopFlow(state);
+  // The two cells beyond do not wrap: at a row's end they leave the cursor past x 620, and the
+  // next typed key wraps at the margin.
   if (state.TextCursor.X > 10) {
-    StepOneCell(state);
-    StepOneCell(state);
+    CountOneCell(state.TextCursor);
+    CountOneCell(state.TextCursor);
   }
   StopAtLastRow(state);
 }
