@@ -64,11 +64,6 @@ bool FileExists(std::string_view name) {
   return true;
 }
 
-void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
-  screen.setfillstyle(SOLID_FILL, colour);
-  for (const BorderBar& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
-}
-
 // Set here rather than trusted: drawn in any other mode the lines would stay on the page.
 void ToggleShownGrids(EditorState& state) {
   state.screen.setwritemode(XOR_PUT);

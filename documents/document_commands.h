@@ -23,18 +23,6 @@ bool LoadRpg(EditorState& state);
 // in the title strip.
 void SaveVrn(EditorState& state);
 
-// The four bars that clear the border around the page: the top band, the left and right
-// edges and the bottom band with the toolbar.
-struct BorderBar {
-  std::int16_t X1, Y1, X2, Y2;
-};
-using BorderBars = std::array<BorderBar, 4>;
-// After L RPG and after a stamp.
-constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
-// Before a save: one pixel further in at the top, left and bottom.
-constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 480}, {0, 453, 640, 480}}};
-void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
-
 // The grid lines are XOR figures: shown ones go when drawn once and come back when drawn again.
 void ToggleShownGrids(EditorState& state);
 

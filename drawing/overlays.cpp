@@ -14,7 +14,8 @@ constexpr int GuideColour = 9, SelectionColour = 9;
 }  // namespace
 
 // Every figure here is drawn with XOR, so the second call in the same state leaves the page
-// exactly as it was, whatever overlaps.
+// exactly as it was, whatever overlaps. The settings are made here rather than trusted from
+// earlier in the pass, for the same reason.
 void DrawOverlays(EditorState& state, OverlayHalf half) {
   Surface& screen = state.screen;
   screen.setwritemode(XOR_PUT);

@@ -89,16 +89,6 @@ void ReleaseStep(EditorState& state) {
   DrawPointer(state);
 }
 
-// Painting may have spilled onto the strips outside the frame; they are wiped before the frame
-// is drawn again.
-void ClearBorderStrips(Surface& screen) {
-  screen.setfillstyle(SOLID_FILL, screen.getbkcolor());
-  screen.bar(0, 0, 640, 25);
-  screen.bar(0, 0, 5, 480);
-  screen.bar(633, 0, 640, 480);
-  screen.bar(0, 454, 640, 480);
-}
-
 }  // namespace
 
 void ToolStep(EditorState& state) {
@@ -118,7 +108,8 @@ void ClickPaintButton(EditorState& state) {
   ErasePointer(state);
   state.ToolMode = static_cast<std::int16_t>(state.PaintCycle - 1);
   if (state.PaintCycle == PaintCycleLength) state.PaintCycle = 0;
-  ClearBorderStrips(state.screen);
+  // Painting may have spilled onto the strips outside the frame.
+  ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawFrame(state);
   DrawPointer(state);
 }

@@ -103,6 +103,11 @@ void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLo
   DrawButton(screen, place.X1, ToolbarTop, place.X2, ToolbarBottom, place.Caption, look);
 }
 
+void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
+  screen.setfillstyle(SOLID_FILL, colour);
+  for (const BorderBar& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
+}
+
 void DrawFrame(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);

@@ -3,6 +3,7 @@
 // pixels, so it is redrawn whenever something may have painted over it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,19 @@ constexpr ButtonPlace PaintButtonPlace{571, 601, "PA"};
 ButtonLook FlowButtonLook(std::int16_t flow_mode);
 ButtonLook PictureButtonLook(std::int16_t picture_mode);
 ButtonLook PaintButtonLook(std::int16_t paint_cycle);
+
+// The four bars that clear the border around the page: the top band, the left and right
+// edges and the bottom band with the toolbar. Paint may spill onto them; the frame is drawn
+// over them again afterwards.
+struct BorderBar {
+  std::int16_t X1, Y1, X2, Y2;
+};
+using BorderBars = std::array<BorderBar, 4>;
+// After a PA click, L RPG and a stamp.
+constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
+// Before a save: one pixel further in at the top, left and bottom.
+constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 480}, {0, 453, 640, 480}}};
+void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
 
 void DrawFrame(EditorState& state);
 void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,

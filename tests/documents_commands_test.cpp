@@ -11,6 +11,7 @@
 #include "documents/picture_stamp.h"
 #include "documents/screen_file.h"
 #include "documents_files.h"
+#include "drawing/paint_tools.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/pointer.h"
@@ -21,13 +22,15 @@
 namespace pagedit {
 namespace {
 
-// Remembers where the field's underline is each time the field waits with it shown: row 475
-// is under the glyphs, and the underline XORs the red of the name area (4) with 12 into 8.
+// Remembers every wait, and where the field's underline is each time the field waits with it
+// shown: row 475 is under the glyphs, and the underline XORs the red of the name area (4) with
+// 12 into 8.
 class UnderlineWatch : public TestDevice {
  public:
   explicit UnderlineWatch(const Surface& screen) : screen_(screen) {}
   void WaitMilliseconds(int milliseconds) override {
     TestDevice::WaitMilliseconds(milliseconds);
+    waits.push_back(milliseconds);
     const std::uint8_t* row = screen_.Row(475);
     for (int x = 370; x < 570; ++x)
       if (row[x] == 8) {
@@ -35,7 +38,7 @@ class UnderlineWatch : public TestDevice {
         return;
       }
   }
-  std::vector<int> underline_x;
+  std::vector<int> underline_x, waits;
 
  private:
   const Surface& screen_;
@@ -169,6 +172,61 @@ TEST_F(Documents, SaveWithTheGridLinesShown) {
   screen.bar(0, 0, 639, 479);
   ASSERT_TRUE(LoadScreen(screen, "vrn.vrn"));
   ExpectSamePage(without_grids);
+}
+
+// SAVE VRN's bands reach one pixel further in than the others at the top, left and bottom, over
+// the inner frame lines, so that not even those are stored.
+TEST_F(Documents, SaveStoresOnlyThePageInsideItsBands) {
+  ErasePointer(state);
+  screen.setfillstyle(SOLID_FILL, 9);
+  screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  DrawPointer(state);
+  state.FileName = "lap";
+  SaveVrn(state);
+  std::vector<RunRecord> expected;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    expected.push_back({0, 0, y, 0});  // column 0, made 0 under the background 7
+    if (y >= 27 && y <= 452) expected.push_back({9, 632, y, 7});
+  }
+  EXPECT_EQ(ReadFileBytes("lap.vrn"), ScreenFileBytes(7, expected));
+}
+
+// The bands that PA, L RPG and a stamp clear before the frame is drawn again, each in its own
+// colour: the last pixel cleared and the first one kept beside each band, where neither the
+// frame nor the toolbar is drawn.
+TEST_F(Documents, BorderBandsOfTheOtherCommands) {
+  WriteFileBytes("lap.rpg", ScreenFileBytes(7, {}));
+  WriteFileBytes("kep.bmp", SmallBitmap({{3}}));
+  struct Case {
+    const char* Name;
+    std::function<void(EditorState&)> Command;
+    const char* FileName;
+    int Colour;
+  };
+  const std::vector<Case> cases = {
+      {"PA", ClickPaintButton, "", 7},  // the background number in force
+      {"L RPG", [](EditorState& s) { LoadRpg(s); }, "lap", 0},
+      {"stamp", [](EditorState& s) { StampPicture(s); }, "kep", 0},  // a drawn picture leaves background number 0
+  };
+  struct Pixel {
+    int X, Y;
+    bool Cleared;
+  };
+  const Pixel pixels[] = {{300, 25, true}, {300, 27, false}, {5, 200, true},    {7, 200, false},
+                          {634, 200, true}, {632, 200, false}, {300, 454, true}, {300, 452, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ErasePointer(state);
+    screen.setbkcolor(7);
+    screen.setfillstyle(SOLID_FILL, 9);
+    screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    state.PointerX = state.PointerY = 300;
+    DrawPointer(state);
+    state.FileName = c.FileName;
+    c.Command(state);
+    for (const Pixel& pixel : pixels)
+      EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Cleared ? c.Colour : 9) << pixel.X << "," << pixel.Y;
+  }
 }
 
 // The earlier file and the page stay; the title strip says so until the next frame redraw.
@@ -305,10 +363,13 @@ TEST_F(Documents, NameFieldKeys) {
     SCOPED_TRACE(c.Name);
     state.FileName = "elozo";
     device.underline_x.clear();
+    device.waits.clear();
     for (char key : c.Keys) device.Keyboard().Push(static_cast<std::uint8_t>(key));
     EditFileName(state);
     EXPECT_EQ(state.FileName, c.FileName);
     EXPECT_EQ(device.underline_x, c.Underlines);
+    // Each blink: 200 ms shown, 200 ms hidden.
+    EXPECT_EQ(device.waits, std::vector<int>(2 * c.Underlines.size(), 200));
   }
 }
 

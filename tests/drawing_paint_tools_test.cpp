@@ -90,6 +90,31 @@ TEST_F(PaintTools, RoundBrushLaysSolidDabs) {
   EXPECT_TRUE(SamePage(Page(), dabbed));
 }
 
+// Shown during the first wait of every pass: the round brush's outline is the edge of its dab,
+// the square brush's lies two pixels outside its dab (199..217) on every side; both three
+// pixels thick.
+TEST_F(PaintTools, BrushOutlinesAroundThePointer) {
+  struct Case {
+    std::int16_t Tool;
+    int X, Y;
+    bool Changed;
+  };
+  const Case cases[] = {
+      {1, 219, 200, true},  {1, 220, 200, true},  {1, 221, 200, false}, {1, 217, 200, false},
+      {1, 200, 181, true},  {1, 200, 179, false}, {1, 200, 183, false}, {1, 181, 200, true},
+      {2, 197, 208, true},  {2, 195, 208, false}, {2, 199, 208, false}, {2, 219, 208, true},
+      {2, 221, 208, false}, {2, 217, 208, false}, {2, 208, 197, true},  {2, 208, 219, true},
+      {2, 208, 221, false},
+  };
+  PointerTo(200, 200);
+  for (const Case& c : cases) {
+    ChooseTool(c.Tool);
+    Pass();
+    const int change = DuringFirstWait().getpixel(c.X, c.Y) ^ screen.getpixel(c.X, c.Y);
+    EXPECT_EQ(change, c.Changed ? 12 : 0) << c.Tool << " (" << c.X << ", " << c.Y << ")";
+  }
+}
+
 TEST_F(PaintTools, SquareBrushCoversItsSizeFromOnePixelUpAndLeft) {
   ChooseTool(2);
   PaintStripesOnPage(150, 150, 250, 250);
