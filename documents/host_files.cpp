@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
 constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
+constexpr int MaxLinkHops = 40;  // as the system itself follows them
 
 // Only plain files hold pages: a directory opens on the host but never on the system the
 // pages come from, and a pipe or a device could keep a read waiting for ever.
@@ -97,6 +99,19 @@ mode_t ModeForTarget(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// A name that is a link is saved through: the file it points at takes the page and the link
+// stays a link (the temporary file then stands beside the real file, on its file system).
+std::string ThroughLinks(const std::string& name) {
+  std::filesystem::path path(name);
+  std::error_code error;
+  for (int hop = 0; hop < MaxLinkHops && std::filesystem::is_symlink(path, error); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.string();
+}
+
 // A file of the name that may not be written (read-only) is not replaced either.
 bool TargetWritable(const std::string& target) {
   return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
@@ -139,9 +154,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, st
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
   const std::optional<std::string> host_name = HostFileName(name);
-  file.Failed = !host_name || !TargetWritable(*host_name);
+  file.Failed = !host_name || !TargetWritable(ThroughLinks(*host_name));
   if (file.Failed) return;
-  file.TargetName = *host_name;
+  file.TargetName = ThroughLinks(*host_name);
   file.TemporaryName = TemporaryNameBeside(file.TargetName);
   file.Descriptor = mkostemp(file.TemporaryName.data(), O_CLOEXEC);
   file.Failed = file.Descriptor < 0;

@@ -316,5 +316,16 @@ TEST_F(ScreenFile, ASaveReplacesAnEarlierFileAndKeepsItsPermissions) {
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// A page kept under a link is saved through it: the link stays, the file it names changes.
+TEST_F(ScreenFile, ASaveThroughALinkKeepsTheLink) {
+  std::filesystem::create_directory("pages");
+  WriteFileBytes("pages/real.vrn", Bytes(1000, 1));
+  std::filesystem::create_symlink("pages/real.vrn", "page.vrn");
+  screen.setbkcolor(0);
+  EXPECT_EQ(SaveAndRead(), ScreenFileBytes(0, {}));
+  EXPECT_TRUE(std::filesystem::is_symlink("page.vrn"));
+  EXPECT_EQ(ReadFileBytes("pages/real.vrn"), ScreenFileBytes(0, {}));
+}
+
 }  // namespace
 }  // namespace pagedit
