@@ -1,5 +1,7 @@
 #include "shell/state_listing.h"
 
+#include <string>
+
 namespace pagedit {
 namespace {
 
@@ -55,6 +57,12 @@ constexpr NumberField NumberFields[] = {
     {"PictureButtonCount", &EditorState::PictureButtonCount},
 };
 
+// An image buffer by its size, as a script checks it: "none", or width x height.
+std::string ImageDescription(const ImageBuffer& image) {
+  if (image.size() < 4) return "none";
+  return std::to_string(image[0] | image[1] << 8) + "x" + std::to_string(image[2] | image[3] << 8);
+}
+
 }  // namespace
 
 std::vector<StateVariable> ListStateVariables(const EditorState& state) {
@@ -73,6 +81,7 @@ std::vector<StateVariable> ListStateVariables(const EditorState& state) {
       {"SelectionActive", state.SelectionActive ? 1 : 0},
       {"SelectionStarted", state.SelectionStarted ? 1 : 0},
       {"BlockSize", static_cast<long long>(state.BlockSize)},
+      {"BlockImage", ImageDescription(state.BlockImage)},
       {"MouseRegisters.AX", registers.AX},
       {"MouseRegisters.BX", registers.BX},
       {"MouseRegisters.CX", registers.CX},
