@@ -213,6 +213,24 @@ TEST(Surface, PaletteAndBackground) {
   EXPECT_EQ(screen.ShownColour(0).Green, (20 * 255 + 31) / 63);
 }
 
+// Under XOR_PUT only the outlines XOR; pixels, images and text still replace what is there.
+TEST(Surface, XorModeLeavesPixelsAndTextReplacing) {
+  Surface screen;
+  screen.setfillstyle(SOLID_FILL, 5);
+  screen.bar(0, 0, 639, 479);
+  ImageBuffer image(screen.imagesize(0, 0, 0, 0));
+  screen.putpixel(0, 0, 6);
+  screen.getimage(0, 0, 0, 0, image);
+  screen.setwritemode(XOR_PUT);
+  screen.setcolor(12);
+  screen.putpixel(10, 10, 3);
+  screen.outtextxy(20, 20, "\xdb");
+  screen.putimage(30, 30, image, COPY_PUT);
+  EXPECT_EQ(screen.getpixel(10, 10), 3);
+  EXPECT_EQ(screen.getpixel(20, 20), 12);
+  EXPECT_EQ(screen.getpixel(30, 30), 6);
+}
+
 TEST(Surface, TextWritesOnlySetPixelsAndOuttextMoves) {
   Surface screen;
   screen.setfillstyle(SOLID_FILL, 3);

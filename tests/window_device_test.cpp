@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/program_exit.h"
@@ -298,6 +299,27 @@ TEST_F(WindowDeviceTest, ClosingTheWindowEndsTheProgram) {
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.Code, 0);
     }
+  }
+}
+
+// With no display SDL would fall back to its offscreen driver: the editor would run unseen.
+TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : names)
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+  for (const char* name : names) unsetenv(name);
+  Surface screen;
+  std::string error;
+  auto device = WindowDevice::Open(screen, error);
+  const std::string driver = device ? SDL_GetCurrentVideoDriver() : "";
+  device.reset();
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  if (driver.empty()) {
+    EXPECT_FALSE(error.empty());
+  } else {
+    EXPECT_NE(driver, "offscreen");  // a machine with a console of its own may open a real one
+    EXPECT_NE(driver, "dummy");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -62,11 +63,25 @@ std::string FreeScreenshotPath() {
   return path;
 }
 
+// With no display SDL falls back to a driver that shows nothing, and the editor would run unseen.
+// Such a driver is taken only when asked for by name (the tests ask for the offscreen one).
+bool ShowsNothingUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool shows_nothing = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return shows_nothing && !(asked && *asked);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (ShowsNothingUnasked()) {
+    error = "no display to show it on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
