@@ -1,8 +1,8 @@
 #include "app/sprite_lookup.h"
 
 #include <filesystem>
-#include <system_error>
 
+#include "documents/document_commands.h"
 #include "platform/cp437.h"
 
 namespace pagedit {
@@ -10,15 +10,10 @@ namespace {
 
 constexpr const char* PictureName = "wk2.bmp";
 
-bool IsReadableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 std::string FindPointerPicture(const std::string& executable_directory) {
-  if (IsReadableFile(PictureName)) return PictureName;
+  if (FileExists(PictureName)) return PictureName;
   const std::filesystem::path executable(executable_directory);
   // Beside the executable in a build tree; the installed data directory, also when the
   // install tree has been moved elsewhere.
@@ -29,8 +24,8 @@ std::string FindPointerPicture(const std::string& executable_directory) {
   };
   // The reader takes code page 437 names; a path without that form is passed over.
   for (const auto& candidate : candidates) {
-    if (!IsReadableFile(candidate)) continue;
-    if (const auto cp437 = Utf8ToCp437Exactly(candidate.string())) return *cp437;
+    const auto cp437 = Utf8ToCp437Exactly(candidate.string());
+    if (cp437 && FileExists(*cp437)) return *cp437;
   }
   // Neither exists: the reader reports the missing picture under its own name.
   return PictureName;

@@ -64,12 +64,6 @@ bool FileExists(std::string_view name) {
   return true;
 }
 
-// Set here rather than trusted: drawn in any other mode the lines would stay on the page.
-void ToggleShownGrids(EditorState& state) {
-  state.screen.setwritemode(XOR_PUT);
-  DrawShownGrids(state);
-}
-
 // The clearing has taken the grid lines with it.
 void NewPage(EditorState& state) {
   state.screen.cleardevice();
@@ -97,12 +91,12 @@ bool LoadRpg(EditorState& state) {
 void SaveVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
   ErasePointer(state);
-  ToggleShownGrids(state);
+  DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
   const std::string name = state.FileName + ".vrn";
   const bool saved = SaveScreen(state.screen, name);
   DrawFrame(state);
-  ToggleShownGrids(state);
+  DrawShownGrids(state);
   if (!saved) ShowFileMessage(state, name, NotWrittenEnd);
 }
 

@@ -2,7 +2,6 @@
 // existing file. The NAME: field has a file of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -23,7 +22,5 @@ bool LoadRpg(EditorState& state);
 // in the title strip.
 void SaveVrn(EditorState& state);
 
-// The grid lines are XOR figures: shown ones go when drawn once and come back when drawn again.
-void ToggleShownGrids(EditorState& state);
 
 }  // namespace pagedit

@@ -4,6 +4,7 @@
 
 #include "documents/bmp_reader.h"
 #include "documents/document_commands.h"
+#include "drawing/colours.h"
 #include "shell/frame.h"
 #include "shell/pointer.h"
 
@@ -30,15 +31,15 @@ void ClickPictureButton(EditorState& state) {
 // refusal message of the reader from the top edge.
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
-  ToggleShownGrids(state);
+  DrawShownGrids(state);
   const std::string name = state.FileName + ".bmp";
   if (!FileExists(name)) {
-    ToggleShownGrids(state);
+    DrawShownGrids(state);
     return false;
   }
   DrawBmpFile(state.screen, name, state.PointerX, state.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
-  ToggleShownGrids(state);
+  DrawShownGrids(state);
   state.PictureMode = 0;
   state.PictureButtonCount = 0;
   DrawFrame(state);

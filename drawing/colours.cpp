@@ -79,7 +79,9 @@ void DrawVerticalGrid(EditorState& state) {
   for (int k = 0; k <= 77; ++k) screen.line(12 + 8 * k, 31, 12 + 8 * k, 451);
 }
 
+// Set here rather than trusted: drawn in any other mode the lines would stay on the page.
 void DrawShownGrids(EditorState& state) {
+  state.screen.setwritemode(XOR_PUT);
   if (state.HorizontalGridState == 1) DrawHorizontalGrid(state);
   if (state.VerticalGridState == 1) DrawVerticalGrid(state);
 }
@@ -106,19 +108,19 @@ void DrawCursorMark(EditorState& state) {
     state.screen.rectangle(x - r + 4, y - r + 5, x + r, y + r);
 }
 
-FunctionKeyEnd HandleFunctionKey(EditorState& state) {
+bool HandleFunctionKey(EditorState& state) {
   if (state.KeyCode == F1) {
     RaisePulseMax(state);
     state.KeyHandled = true;
     state.KeyCode = 0;
-    return FunctionKeyEnd::GoOn;
+    return false;
   }
   if (state.KeyCode == F2) {
     LowerPulseMax(state);
     state.KeyHandled = true;
-    return FunctionKeyEnd::GoOn;
+    return false;
   }
-  return HandleLoopHeadKey(state) ? FunctionKeyEnd::LoopHead : FunctionKeyEnd::NotAFunctionKey;
+  return HandleLoopHeadKey(state);
 }
 
 }  // namespace pagedit

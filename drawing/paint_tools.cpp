@@ -114,14 +114,13 @@ void ClickPaintButton(EditorState& state) {
   DrawPointer(state);
 }
 
-bool AdjustBrush(EditorState& state) {
+void AdjustBrush(EditorState& state) {
   const auto key = std::find_if(std::begin(BrushKeys), std::end(BrushKeys),
                                 [&state](const BrushKey& brush_key) { return brush_key.Code == state.KeyCode; });
-  if (key == std::end(BrushKeys)) return false;
+  if (key == std::end(BrushKeys)) return;
   state.BrushWidth = static_cast<std::int16_t>(state.BrushWidth + key->WidthStep);
   state.BrushHeight = static_cast<std::int16_t>(state.BrushHeight + key->HeightStep);
   state.KeyHandled = true;
-  return true;
 }
 
 void KeepBrushInRange(EditorState& state) {

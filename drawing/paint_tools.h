@@ -8,8 +8,8 @@ namespace pagedit {
 
 void ToolStep(EditorState& state);
 void ClickPaintButton(EditorState& state);
-// The eight brush keys by KeyCode; true when KeyCode was one of them.
-bool AdjustBrush(EditorState& state);
+// The eight brush keys by KeyCode; other keys change nothing.
+void AdjustBrush(EditorState& state);
 void KeepBrushInRange(EditorState& state);
 void UpdateEllipseRadii(EditorState& state);
 void DrawToolPreview(EditorState& state);

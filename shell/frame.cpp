@@ -46,8 +46,8 @@ void DrawTitleAndMarkers(EditorState& state) {
   Surface& screen = state.screen;
   screen.setcolor(12);
   screen.rectangle(24, 4, screen.getmaxx() - 23, 16);
-  screen.outtextxy(state.RightMargin, screen.getmaxy() - 26, "\x1e");
-  screen.outtextxy(state.LeftMargin, 20, "\x1f");
+  screen.outtextxy(state.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
+  screen.outtextxy(state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
   screen.outtextxy(130, 7, TitleText);
   screen.outtextxy(370, 467, state.FileName);
 }

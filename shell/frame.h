@@ -22,6 +22,12 @@ struct ButtonPlace {
 };
 
 constexpr std::int16_t ToolbarTop = 460, ToolbarBottom = 479;
+
+// The margin markers: a down triangle on the top strip at LeftMargin, an up triangle on the
+// bottom strip at RightMargin.
+constexpr std::string_view LeftMarkerGlyph = "\x1f", RightMarkerGlyph = "\x1e";
+constexpr int LeftMarkerY = 20;
+inline int RightMarkerY(const Surface& screen) { return screen.getmaxy() - 26; }
 constexpr ButtonPlace FlowButtonPlace{63, 101, "TRD"};
 constexpr ButtonPlace PictureButtonPlace{102, 152, "BMP"};
 constexpr ButtonPlace PaintButtonPlace{571, 601, "PA"};

@@ -44,7 +44,7 @@ bool RunCommandRows(EditorState& state) {
   if (MoveCursorByArrow(state)) return false;
   AdjustBrush(state);
   KeepBrushInRange(state);
-  return HandleFunctionKey(state) != FunctionKeyEnd::LoopHead;
+  return !HandleFunctionKey(state);
 }
 
 // Rows 25 to 30: Enter, the row bound, Tab, Home, End, Insert. False when the event ends here.

@@ -11,6 +11,7 @@
 #include "documents/picture_stamp.h"
 #include "documents/screen_file.h"
 #include "documents_files.h"
+#include "drawing/colours.h"
 #include "drawing/paint_tools.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
@@ -163,7 +164,7 @@ TEST_F(Documents, SaveWithTheGridLinesShown) {
   ErasePointer(state);
   const Surface without_grids = screen;
   state.HorizontalGridState = state.VerticalGridState = 1;
-  ToggleShownGrids(state);
+  DrawShownGrids(state);
   const Surface with_grids = screen;
   DrawPointer(state);
   SaveVrn(state);
@@ -400,7 +401,7 @@ class Stamp : public Documents {
     state.PointerY = 203;
     state.PictureMode = state.PictureButtonCount = 1;
     state.HorizontalGridState = 1;
-    ToggleShownGrids(state);
+    DrawShownGrids(state);
     DrawPointer(state);
   }
 };

@@ -2,6 +2,7 @@
 // guide lines show a margin across the page for one display time of the overlay phase.
 #include "text/margins.h"
 
+#include "shell/frame.h"
 #include "shell/pointer.h"
 #include "text/typing.h"
 
@@ -9,9 +10,6 @@ namespace pagedit {
 namespace {
 
 constexpr int MarkerColour = 12;
-constexpr char LeftMarkerGlyph[] = "\x1f", RightMarkerGlyph[] = "\x1e";  // down and up triangles
-
-int RightMarkerY(const Surface& screen) { return screen.getmaxy() - 26; }
 
 // The multiple of 8 nearest the pointer, ties going up.
 std::int16_t SnappedPointerX(const EditorState& state) {
@@ -19,7 +17,7 @@ std::int16_t SnappedPointerX(const EditorState& state) {
 }
 
 // The old marker is drawn in colour 0: over a frame line it leaves a gap until the next frame.
-void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, const char* glyph) {
+void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::string_view glyph) {
   Surface& screen = state.screen;
   screen.setcolor(0);
   screen.outtextxy(margin, marker_y, glyph);
@@ -43,7 +41,7 @@ void DragMargins(EditorState& state) {
 // The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.
 void DragLeftMargin(EditorState& state) {
   ErasePointer(state);
-  MoveMarker(state, state.LeftMargin, 20, LeftMarkerGlyph);
+  MoveMarker(state, state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
   if (state.TextCursor.X < state.LeftMargin) state.TextCursor.X = LineStart(state);
   DrawPointer(state);
 }

@@ -22,8 +22,7 @@ namespace {
 constexpr int InputWaitMilliseconds = 10;
 
 int ScaleToFit(const SDL_Rect& usable, int border_width, int border_height) {
-  const int scale = std::min((usable.w - border_width) / ScreenWidth, (usable.h - border_height) / ScreenHeight);
-  return std::max(scale, 1);
+  return PlacePage(usable.w - border_width, usable.h - border_height).Scale;
 }
 
 // The frame is known only once the window is shown; a scale that then no longer fits shrinks.
