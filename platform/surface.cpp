@@ -74,7 +74,7 @@ void Surface::MarkRows(int first, int last) {
 
 void Surface::Store(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
-  pixels_[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  pixels_[y * ScreenWidth + x] = static_cast<std::uint8_t>(ColourAsDrawn(colour));
   changed_rows_[y] = 1;
 }
 
@@ -120,7 +120,7 @@ void Surface::Plot(int x, int y) {
 
 void Surface::setfillstyle(int pattern, int colour) {
   fill_pattern_ = pattern;
-  fill_colour_ = colour & 15;
+  fill_colour_ = ColourAsDrawn(colour);
 }
 
 void Surface::setlinestyle(int style, unsigned pattern, int thickness) {
@@ -151,7 +151,7 @@ void Surface::setrgbpalette(int hardware_colour, int red, int green, int blue) {
 }
 
 DisplayColour Surface::ShownColour(int colour_number) const {
-  const int value = colour_number & 15;
+  const int value = ColourAsDrawn(colour_number);
   // Value 0 shows whatever the background number shows.
   const int entry = value == 0 ? palette_[background_number_] : palette_[value];
   const HardwareColour hardware = hardware_[entry];
@@ -316,7 +316,7 @@ void Surface::FillRows(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y)
-    std::memset(pixels_.data() + y * ScreenWidth + x1, colour & 15, static_cast<std::size_t>(x2 - x1 + 1));
+    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour), static_cast<std::size_t>(x2 - x1 + 1));
   MarkRows(y1, y2);
 }
 

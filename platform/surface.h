@@ -43,6 +43,10 @@ struct DisplayColour {
 
 constexpr int HardwareColourCount = 256;
 
+// A colour number reaches the page by its low four bits: 17 is drawn as 1, -1 as 15. Numbers
+// the editor keeps unbounded (the drawing and grid colours) are compared with pixels this way.
+constexpr int ColourAsDrawn(int colour_number) { return colour_number & 15; }
+
 class Surface {
  public:
   Surface();
@@ -63,7 +67,7 @@ class Surface {
   void CopyRowSpan(int x1, int x2, int y, int to_x);
 
   // Settings
-  void setcolor(int colour) { drawing_colour_ = colour & 15; }
+  void setcolor(int colour) { drawing_colour_ = ColourAsDrawn(colour); }
   int getcolor() const { return drawing_colour_; }
   void setfillstyle(int pattern, int colour);
   void setlinestyle(int style, unsigned pattern, int thickness);
@@ -100,7 +104,7 @@ class Surface {
   const std::uint8_t* Row(int y) const { return pixels_.data() + y * ScreenWidth; }
   DisplayColour ShownColour(int colour_number) const;
   std::array<DisplayColour, 16> ShownColours() const;
-  int PaletteEntry(int value) const { return palette_[value & 15]; }
+  int PaletteEntry(int value) const { return palette_[ColourAsDrawn(value)]; }
   HardwareColour HardwareColourAt(int index) const { return hardware_[index & 255]; }
   bool RowChanged(int y) const { return changed_rows_[y] != 0; }
   bool ColoursChanged() const { return colours_changed_; }

@@ -90,6 +90,22 @@ TEST_F(Deleting, ThePaperColourRule) {
   }
 }
 
+// DrawColour has no bounds and glyphs are drawn by its low four bits: Backspace finds them by
+// the colour they were drawn in. (Overwrite mode, so that no shift covers the cell.)
+TEST_F(Deleting, BackspaceErasesAGlyphOfAnUnboundedDrawingColour) {
+  state.InsertMode = 1;
+  for (std::int16_t colour : {std::int16_t{12}, std::int16_t{17}, std::int16_t{28}, std::int16_t{-4}}) {
+    Paint(13, 33, 40, 41, 3);
+    PlaceCursor(13, 33, 1);
+    state.DrawColour = colour;
+    Type("AB");
+    Key({Backspace});
+    EXPECT_TRUE(CellHolds(13, 33, 'A', ColourAsDrawn(colour), 3)) << "DrawColour " << colour;
+    EXPECT_TRUE(CellHolds(21, 33, ' ', 0, 3)) << "DrawColour " << colour;
+    EXPECT_EQ(state.TextCursor.X, 21);
+  }
+}
+
 // Column keeps counting what was deleted: the line meets its limit that many cells early.
 TEST_F(Deleting, BackspaceDoesNotTakeTheColumnBack) {
   Key({Enter});

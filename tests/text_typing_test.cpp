@@ -12,15 +12,33 @@ constexpr std::uint8_t Enter = 13, Tab = 9, Home = 71, Up = 72, Down = 80;
 using Typing = TextEditor;
 
 // The centre pixel tells the paper; a centre in the glyph colour belongs to an older glyph and
-// gives paper 0.
+// gives paper 0. The glyph colour is DrawColour as drawn, by its low four bits, and a key that
+// wraps to the next row gets its paper by the same rule.
 TEST_F(Typing, ALetterFillsItsCellWithThePaperAtItsCentre) {
-  for (auto [paper, fill] : {std::pair{0, 0}, {3, 3}, {12, 0}}) {
-    Paint(13, 33, 20, 40, paper);
-    PlaceCursor(13, 33, 1);
+  struct Case {
+    int Paper;
+    std::int16_t DrawColour;
+    bool Wrapped;
+    int Fill;
+  };
+  const Case cases[] = {
+      {0, 12, false, 0}, {3, 12, false, 3}, {12, 12, false, 0}, {1, 17, false, 0}, {12, 28, false, 0},
+      {15, -1, false, 0}, {1, 12, false, 1}, {12, 17, false, 12},
+      {3, 12, true, 3}, {12, 12, true, 0}, {1, 17, true, 0}, {12, 17, true, 12},
+  };
+  for (const Case& c : cases) {
+    state.DrawColour = c.DrawColour;
+    Paint(13, 33, 20, 40, c.Paper);
+    // A cursor past the right margin of the row above wraps onto the same cell.
+    if (c.Wrapped)
+      PlaceCursor(629, 23, 20);
+    else
+      PlaceCursor(13, 33, 1);
     Type("A");
-    EXPECT_TRUE(CellHolds(13, 33, 'A', 12, fill)) << "paper " << paper;
+    EXPECT_TRUE(CellHolds(13, 33, 'A', ColourAsDrawn(c.DrawColour), c.Fill))
+        << "paper " << c.Paper << ", DrawColour " << c.DrawColour << (c.Wrapped ? ", wrapped" : "");
     EXPECT_EQ(state.TextCursor.X, 21);
-    EXPECT_EQ(state.TextCursor.Column, 2);
+    EXPECT_EQ(state.TextCursor.Column, c.Wrapped ? 1 : 2);
   }
 }
 

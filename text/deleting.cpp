@@ -27,7 +27,7 @@ int PaperColour(const EditorState& state) {
   for (int x = cursor.X; x < cursor.X + EraseSize; ++x)
     for (int y = cursor.Y; y < cursor.Y + EraseSize; ++y) {
       const int colour = state.screen.getpixel(x, y);
-      if (colour != state.DrawColour) return colour;
+      if (colour != GlyphColour(state)) return colour;
     }
   return 0;
 }
@@ -37,7 +37,7 @@ void EraseGlyph(EditorState& state, int paper) {
   const TextCursorRecord& cursor = state.TextCursor;
   for (int x = cursor.X; x < cursor.X + EraseSize; ++x)
     for (int y = cursor.Y; y < cursor.Y + EraseSize; ++y)
-      if (state.screen.getpixel(x, y) == state.DrawColour) state.screen.putpixel(x, y, paper);
+      if (state.screen.getpixel(x, y) == GlyphColour(state)) state.screen.putpixel(x, y, paper);
 }
 
 }  // namespace

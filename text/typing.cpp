@@ -28,6 +28,10 @@ int CentreColour(const EditorState& state) {
   return state.screen.getpixel(state.TextCursor.X + 4, state.TextCursor.Y + 4);
 }
 
+// A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
+// that it never lands on a block of its own colour.
+int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? 0 : centre; }
+
 void RunTypingStep(EditorState& state) {
   Advance(state.TextCursor.Column, 1);
   if (state.KeyCode == Backspace) {
@@ -81,12 +85,13 @@ void RunTypingSteps(EditorState& state) {
   if (cursor.Column >= 0 && cursor.Column < state.ColumnLimit && !state.KeyHandled) RunTypingStep(state);
 }
 
-// The glyph replaces the first cell of the next row in either mode; the paper colour is sampled
-// before the row is kept on the page, so on the last row it comes from y 457.
+// The glyph replaces the first cell of the next row in either mode, on the paper a typed
+// character gets; the paper is sampled before the row is kept on the page, so on the last row it
+// comes from y 457.
 void WrapLine(EditorState& state) {
   TextCursorRecord& cursor = state.TextCursor;
   NewLine(state);
-  const int paper = CentreColour(state);
+  const int paper = PaperUnderGlyph(state, CentreColour(state));
   KeepCursorOnPage(state);
   FillCellWith(state, paper);
   DrawKeyGlyph(state);
@@ -105,12 +110,7 @@ void TypeCharacter(EditorState& state) {
   DrawKeyGlyph(state);
 }
 
-// A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
-// that it never lands on a block of its own colour.
-void FillCell(EditorState& state) {
-  const int paper = CentreColour(state);
-  FillCellWith(state, paper == state.DrawColour ? 0 : paper);
-}
+void FillCell(EditorState& state) { FillCellWith(state, PaperUnderGlyph(state, CentreColour(state))); }
 
 // The cursor cell keeps its old pixels until the fill covers it, so the fill samples the
 // character that was pushed on. The last cell before RightMargin is lost.

@@ -22,6 +22,10 @@ inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
   return static_cast<std::int16_t>(state.RightMargin - 3);
 }
 
+// The colour of typed glyphs on the page: DrawColour has no bounds and is drawn by its low four
+// bits, so pixels are compared with that.
+inline int GlyphColour(const EditorState& state) { return ColourAsDrawn(state.DrawColour); }
+
 void PlaceCursorAtPointer(EditorState& state);
 // Enter, and every wrap, break and flow jump: the start of the next row, Column -1 (a line
 // just begun).
