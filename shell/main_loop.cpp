@@ -16,13 +16,6 @@
 namespace pagedit {
 namespace {
 
-void NormaliseColumn(EditorState& state) {
-  if (state.TextCursor.Column < 1) {
-    state.TextCursor.Column = 1;
-    state.TextCursor.X = state.TextCursor.LineStartX;
-  }
-}
-
 void RunCanvasSteps(EditorState& state) {
   CaptureBlock(state);
   if (state.ToolMode != 0) ToolStep(state);

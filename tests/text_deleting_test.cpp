@@ -120,14 +120,13 @@ TEST_F(Deleting, BackspaceDoesNotTakeTheColumnBack) {
   EXPECT_EQ(state.TextCursor.X, 13);
 }
 
-// Column -1 (after a flow jump, outside a key event) and 78 or more close the typing step.
+// A Column of 78 or more closes the typing step until a line begins again.
 TEST_F(Deleting, BackspaceDoesNothingOnAClosedLine) {
-  for (int column : {-1, 78, 90}) {
+  for (int column : {78, 90}) {
     Type("AB");
     const Surface before = screen;
     state.TextCursor.Column = static_cast<std::int16_t>(column);
-    // The loop head after the key puts a line just begun at its start.
-    const std::int16_t x = column < 0 ? state.TextCursor.LineStartX : state.TextCursor.X;
+    const std::int16_t x = state.TextCursor.X;
     Key({Backspace});
     EXPECT_TRUE(SamePage(screen, before)) << "Column " << column;
     EXPECT_EQ(state.TextCursor.X, x);

@@ -7,7 +7,7 @@
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t Enter = 13, Home = 71, End = 79, F4 = 62;
+constexpr std::uint8_t Backspace = 8, Enter = 13, Home = 71, End = 79, F4 = 62;
 
 class TextFlow : public EditorFixture {
  protected:
@@ -70,22 +70,32 @@ TEST_F(TextFlow, WhatTheProbesSee) {
   }
 }
 
-// The cursor types along row 93 until the cell ahead touches the picture, then jumps; the key
-// after the jump is dropped. (In insert mode the typing would push the picture on.)
-TEST_F(TextFlow, JumpToTheNextLineDropsTheNextKey) {
-  state.InsertMode = 1;
-  Ink(320, 93, 600, 100);
-  PlaceCursor(13, 93, 1);
-  state.FlowMode = 1;
-  for (int i = 0; i < 37; ++i) Type("H");
-  EXPECT_TRUE(CellHolds(301, 93, 'H', 12, 0));
-  EXPECT_EQ(state.TextCursor.X, 309);
-  Type("D");
-  ExpectCursor(13, 103, 1, 13);
-  EXPECT_TRUE(CellHolds(309, 93, ' ', 0, 0));
-  EXPECT_TRUE(CellHolds(13, 103, ' ', 0, 0));
-  Type("X");
-  EXPECT_TRUE(CellHolds(13, 103, 'X', 12, 0));
+// The cursor types along row 93 until the cell ahead touches the picture, then jumps; the next
+// key acts at the start of row 103 as after Enter: a letter is typed there, a Backspace goes
+// back to the cell across the right margin of row 93 and erases it. (In insert mode the typing
+// would push the picture on.)
+TEST_F(TextFlow, TheKeyAfterAJumpActsAtTheStartOfTheNextRow) {
+  struct Case {
+    std::uint8_t Key;
+    int X, Y, Column, LineStart;
+  };
+  for (const Case& c : {Case{'D', 21, 103, 2, 13}, Case{Backspace, 621, 93, 1, 621}}) {
+    screen.cleardevice();
+    state.InsertMode = 1;
+    Ink(320, 93, 600, 100);
+    screen.setcolor(12);
+    screen.outtextxy(621, 93, "Q");
+    PlaceCursor(13, 93, 1);
+    state.FlowMode = 1;
+    for (int i = 0; i < 37; ++i) Type("H");
+    EXPECT_TRUE(CellHolds(301, 93, 'H', 12, 0));
+    EXPECT_EQ(state.TextCursor.X, 309);
+    Key({c.Key});
+    ExpectCursor(c.X, c.Y, c.Column, c.LineStart);
+    EXPECT_TRUE(CellHolds(309, 93, ' ', 0, 0));
+    EXPECT_TRUE(CellHolds(13, 103, c.Key == Backspace ? ' ' : c.Key, 12, 0)) << int{c.Key};
+    EXPECT_TRUE(CellHolds(621, 93, c.Key == Backspace ? ' ' : 'Q', 12, 0)) << int{c.Key};
+  }
 }
 
 // One row down per pass past every row whose second cell is taken; at the bound the mode
@@ -105,7 +115,7 @@ TEST_F(TextFlow, JumpsOneRowPerPass) {
   EXPECT_EQ(state.TextCursor.Y, 443);
   EXPECT_EQ(state.FlowMode, 1);
   Pass();
-  EXPECT_EQ(state.TextCursor.Y, 443);
+  ExpectCursor(13, 443, 1, 13);
   EXPECT_EQ(state.FlowMode, 0);
   EXPECT_EQ(state.FlowButtonCount, 1);
 }

@@ -63,12 +63,14 @@ void StopAtLastRow(EditorState& state) {
   Advance(state.TextCursor.Y, -RowHeight);
 }
 
-// Jump to the start of the next row when the cell ahead holds ink. The next key event finds
-// Column -1 and types nothing.
+// Jump to the start of the next row when the cell ahead holds ink. The jump comes outside a key
+// event, so the line is begun here as the loop head begins it after Enter: the next key, and
+// Backspace too, acts at the start of the new row.
 void JumpToNextLine(EditorState& state) {
   if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
   NewLine(state);
   StopAtLastRow(state);
+  NormaliseColumn(state);
 }
 
 // Over the taken cells to the last one before a free cell, then two cells further: one free

@@ -76,13 +76,21 @@ void KeepCursorOnPage(EditorState& state) {
   if (state.TextCursor.Y > LastRowY) state.TextCursor.Y = LastRowY;
 }
 
-// Column -1 (a line just begun) closes all three: the first key after a flow jump is dropped.
+// Column -1 (a line begun in this key event) closes all three.
 void RunTypingSteps(EditorState& state) {
   const TextCursorRecord& cursor = state.TextCursor;
   const bool typed = !state.KeyHandled && state.KeyCode != Backspace;
   if (typed && cursor.X >= state.RightMargin) WrapLine(state);
   if (typed && cursor.Column == state.ColumnLimit - 1) BreakAtLimit(state);
   if (cursor.Column >= 0 && cursor.Column < state.ColumnLimit && !state.KeyHandled) RunTypingStep(state);
+}
+
+void NormaliseColumn(EditorState& state) {
+  TextCursorRecord& cursor = state.TextCursor;
+  if (cursor.Column < 1) {
+    cursor.Column = 1;
+    cursor.X = cursor.LineStartX;
+  }
 }
 
 // The glyph replaces the first cell of the next row in either mode, on the paper a typed

@@ -34,6 +34,9 @@ void NewLine(EditorState& state);
 void KeepCursorOnPage(EditorState& state);
 // Steps of the key event after the command keys: wrap, limit break, typing (Backspace included).
 void RunTypingSteps(EditorState& state);
+// A line just begun (Column below 1) starts at LineStartX with Column 1: at the loop head, and
+// after a flow jump, which begins its line outside a key event.
+void NormaliseColumn(EditorState& state);
 void WrapLine(EditorState& state);
 void BreakAtLimit(EditorState& state);
 void TypeCharacter(EditorState& state);
