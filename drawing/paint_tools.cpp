@@ -58,7 +58,11 @@ void PressStep(EditorState& state) {
   screen.setcolor(state.DrawColour);
   state.RubberBand = 0;
   LayDab(state);
-  if (state.ToolMode >= LineTool) TakeAnchor(state);
+  // A dab abandons a figure left pending, anchor and all: the next figure starts at its own press.
+  if (state.ToolMode >= LineTool)
+    TakeAnchor(state);
+  else
+    state.AnchorTaken = 0;
   // Saves the fresh dab as the Pointer's background and leaves the Pointer off: the brush
   // outline marks the spot while the button is held.
   DrawPointer(state);

@@ -241,5 +241,38 @@ TEST_F(PaintTools, ComingBackWithTheButtonHeldKeepsTheAnchor) {
   for (auto [x, y] : {std::pair{225, 200}, {250, 225}, {225, 250}, {200, 225}}) EXPECT_EQ(Page().getpixel(x, y), 12);
 }
 
+// A figure let go off the canvas is left pending; a brush dab abandons it, so the figure drawn
+// after it starts at its own first press, not at the old anchor.
+TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
+  for (std::int16_t brush : {std::int16_t{1}, std::int16_t{2}}) {
+    PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each figure
+    ChooseTool(3);
+    PointerTo(200, 200);
+    Press(MouseButton::Left);
+    Pass();
+    PointerTo(200, 460);  // over the toolbar, between the hit rectangles of its buttons
+    Pass();
+    Release(MouseButton::Left);
+    Pass();
+    EXPECT_EQ(state.AnchorTaken, 1);
+    ChooseTool(brush);
+    Press(MouseButton::Left);
+    Pass();
+    PointerTo(250, 280);
+    Pass();  // a dab
+    Release(MouseButton::Left);
+    Pass();
+    EXPECT_EQ(state.RubberBand, 0);
+    EXPECT_EQ(state.AnchorTaken, 0);
+    ChooseTool(3);
+    const Surface before = Page();
+    Drag({{120, 150}, {180, 150}});
+    EXPECT_EQ(state.AnchorX, 120);
+    EXPECT_EQ(state.AnchorY, 150);
+    EXPECT_EQ(Page().getpixel(150, 150), 12) << brush;
+    EXPECT_EQ(Page().getpixel(190, 175), before.getpixel(190, 175)) << brush;  // on a line from the old anchor
+  }
+}
+
 }  // namespace
 }  // namespace pagedit
