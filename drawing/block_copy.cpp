@@ -16,11 +16,11 @@ std::int16_t CellY(std::int16_t pointer_y) { return static_cast<std::int16_t>((p
 
 constexpr int SelectionReach = 300;
 
-// The start-side vertical edge lies 8 pixels right of the frame's; the other three edges are
-// the frame's, at the cell the last frame showed. getimage takes the corners in either order.
+// Exactly the rectangle of the frame, at the cell the last frame showed. getimage takes the
+// corners in either order.
 void CopySelection(EditorState& state) {
   Surface& screen = state.screen;
-  const int x1 = state.SelectionStartX + 4, y1 = state.SelectionStartY + 1;
+  const int x1 = state.SelectionStartX - 4, y1 = state.SelectionStartY + 1;
   const int x2 = state.PointerCellX - 4, y2 = state.PointerCellY + 1;
   ErasePointer(state);  // the block holds the page without the sprite
   state.BlockImage = ImageBuffer();
@@ -28,16 +28,20 @@ void CopySelection(EditorState& state) {
   state.BlockImage = AllocateImage(state.BlockSize);
   screen.getimage(x1, y1, x2, y2, state.BlockImage);
   DrawPointer(state);
-  ConfineMouse(state, 0, 0, 640, 480);
 }
+
+// The mouse gets back its start-up range.
+void FreeMouse(EditorState& state) { ConfineMouse(state, 0, 0, 640, 480); }
 
 }  // namespace
 
-// Only a copy gives the mouse back its start-up range; an abandoned selection leaves it in the
-// window of that selection and keeps the old block.
+// The Pointer on the canvas with no button ends a selection: copied if the right button was held
+// there in the last pass, abandoned (the old block kept) if it was let go off the canvas. Either
+// way the mouse is free again; it stays confined only while a selection is in progress.
 void CaptureBlock(EditorState& state) {
-  if (state.CanvasState == 1) {
+  if (state.CanvasState == 1 && state.SelectionStarted) {
     if (state.SelectionActive) CopySelection(state);
+    FreeMouse(state);
     state.SelectionStarted = false;
   }
   state.SelectionActive = false;

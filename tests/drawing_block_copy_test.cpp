@@ -64,32 +64,32 @@ TEST_F(BlockCopy, TheSelectionExampleCopiesAndPastesOnTheGrid) {
   EXPECT_TRUE(SamePage(Page(), before));
   Release(MouseButton::Right);
   Pass();
-  EXPECT_EQ(state.BlockSize, 4u + 73 * 51);
-  EXPECT_EQ(BlockWidth(state.BlockImage), 73);
+  // The block is the frame's rectangle.
+  EXPECT_EQ(state.BlockSize, 4u + 81 * 51);
+  EXPECT_EQ(BlockWidth(state.BlockImage), 81);
   EXPECT_EQ(BlockHeight(state.BlockImage), 51);
   ExpectMouseLimits(12, 12, 631, 480);
   EXPECT_EQ(state.ToolMode, 2);
   EXPECT_TRUE(SamePage(Page(), before));
   PasteAt(300, 200);
   const Surface pasted = Page();
-  EXPECT_TRUE(SameArea(pasted, 300, 191, before, 108, 91, 73, 51));
+  EXPECT_TRUE(SameArea(pasted, 300, 191, before, 100, 91, 81, 51));
   EXPECT_EQ(pasted.getpixel(299, 191), before.getpixel(299, 191));
-  EXPECT_EQ(pasted.getpixel(373, 191), before.getpixel(373, 191));
+  EXPECT_EQ(pasted.getpixel(381, 191), before.getpixel(381, 191));
 }
 
-// Dragged right the block lacks the frame's first 8-pixel column; dragged left it reaches 8
-// pixels past the frame's start edge. Dragged up and left the sprite lies over the rectangle at
-// the release, and the block holds the page without it.
+// Whichever way it is dragged, the block is the rectangle the frame showed. Dragged up and left
+// the sprite lies over the rectangle at the release, and the block holds the page without it.
 TEST_F(BlockCopy, BlocksInEveryDirection) {
   struct Case {
     int FromX, FromY, ToX, ToY;
     int Left, Top, Width, Height;
   };
   const Case cases[] = {
-      {100, 100, 180, 150, 108, 91, 73, 51},
-      {100, 100, 101, 101, 100, 91, 9, 1},  // within one cell: a strip 9 wide and 1 high
-      {180, 150, 100, 100, 100, 91, 89, 51},
-      {100, 150, 180, 100, 108, 91, 73, 51},
+      {100, 100, 180, 150, 100, 91, 81, 51},
+      {100, 100, 101, 101, 100, 91, 1, 1},  // within one cell: the frame's single pixel
+      {180, 150, 100, 100, 100, 91, 81, 51},
+      {100, 150, 180, 100, 100, 91, 81, 51},
   };
   const Surface before = Page();
   for (const Case& c : cases) {
@@ -112,14 +112,14 @@ TEST_F(BlockCopy, TheLargestBlockOfTheWindowIsCopiedWhole) {
   Release(MouseButton::Right);
   Pass();
   const int width = BlockWidth(state.BlockImage), height = BlockHeight(state.BlockImage);
-  EXPECT_EQ(width, 313);
+  EXPECT_EQ(width, 305);
   EXPECT_EQ(height, 321);
   PasteAt(308, 40);
   EXPECT_TRUE(SameArea(Page(), 308, 31, before, 20, 111, width, height));
 }
 
 TEST_F(BlockCopy, PasteEdges) {
-  SelectBlock(100, 100, 180, 150);  // 73 x 51 from (108, 91)
+  SelectBlock(100, 100, 180, 150);  // 81 x 51 from (100, 91)
   const Surface before = Page();
   // Past the right edge: not drawn at all.
   PasteAt(580, 200);
@@ -127,7 +127,7 @@ TEST_F(BlockCopy, PasteEdges) {
   // Past the bottom: the rows below the screen are dropped, the frame repaired over the rest.
   PasteAt(300, 445);
   const Surface page = Page();
-  EXPECT_TRUE(SameArea(page, 300, 441, before, 108, 91, 73, 12));  // down to the inner frame
+  EXPECT_TRUE(SameArea(page, 300, 441, before, 100, 91, 81, 12));  // down to the inner frame
   EXPECT_EQ(page.getpixel(320, 453), 10);
   EXPECT_EQ(page.getpixel(320, 461), 1);
 }
@@ -144,9 +144,10 @@ TEST_F(BlockCopy, CtrlVWithoutABlockOnlyRepairsTheFrame) {
 }
 
 // Off the canvas with the right button the frame is not shown; back on it the selection goes on
-// from the same start. Let go off the canvas, the selection is abandoned: nothing is copied
-// and the mouse stays in the window until the next copy.
-TEST_F(BlockCopy, AbandonedSelectionKeepsTheOldBlockAndTheWindow) {
+// from the same start, in the same window. Let go off the canvas, the selection is in progress
+// until the Pointer is back on the canvas with no button: then it is abandoned, nothing is
+// copied, and the mouse is free again.
+TEST_F(BlockCopy, AbandonedSelectionKeepsTheOldBlockAndFreesTheMouse) {
   const Surface before = Page();
   SelectBlock(100, 100, 180, 150);
   const ImageBuffer first_block = state.BlockImage;
@@ -162,17 +163,19 @@ TEST_F(BlockCopy, AbandonedSelectionKeepsTheOldBlockAndTheWindow) {
   EXPECT_TRUE(state.SelectionActive);
   EXPECT_EQ(state.SelectionStartX, 304);
   EXPECT_EQ(state.SelectionStartY, 390);
+  ExpectMouseLimits(12, 90, 604, 690);
   PointerTo(200, 460);
   Pass();
   Release(MouseButton::Right);
   Pass();
+  ExpectMouseLimits(12, 90, 604, 690);
   PointerTo(300, 300);
   Pass();
   EXPECT_FALSE(state.SelectionStarted);
   EXPECT_EQ(state.BlockImage, first_block);
-  ExpectMouseLimits(12, 90, 604, 690);
+  ExpectMouseLimits(12, 12, 631, 480);
   PasteAt(200, 200);
-  EXPECT_TRUE(SameArea(Page(), 196, 191, before, 108, 91, 73, 51));
+  EXPECT_TRUE(SameArea(Page(), 196, 191, before, 100, 91, 81, 51));
 }
 
 // The window's bottom limit has no bound, so the mouse, and with it the Pointer, can go below
