@@ -43,8 +43,8 @@ struct DisplayColour {
 
 constexpr int HardwareColourCount = 256;
 
-// A colour number reaches the page by its low four bits: 17 is drawn as 1, -1 as 15. Numbers
-// the editor keeps unbounded (the drawing and grid colours) are compared with pixels this way.
+// A colour number reaches the page by its low four bits: 17 is drawn as 1, -1 as 15. A number
+// the editor keeps unbounded, such as the drawing colour, is compared with pixels this way.
 constexpr int ColourAsDrawn(int colour_number) { return colour_number & 15; }
 
 class Surface {
