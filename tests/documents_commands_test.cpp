@@ -29,8 +29,11 @@ namespace {
 class UnderlineWatch : public TestDevice {
  public:
   explicit UnderlineWatch(const Surface& screen) : screen_(screen) {}
-  void WaitMilliseconds(int milliseconds) override {
-    TestDevice::WaitMilliseconds(milliseconds);
+  std::vector<int> underline_x, waits;
+
+ protected:
+  void Wait(int milliseconds) override {
+    TestDevice::Wait(milliseconds);
     waits.push_back(milliseconds);
     const std::uint8_t* row = screen_.Row(475);
     for (int x = 370; x < 570; ++x)
@@ -39,7 +42,6 @@ class UnderlineWatch : public TestDevice {
         return;
       }
   }
-  std::vector<int> underline_x, waits;
 
  private:
   const Surface& screen_;

@@ -176,6 +176,25 @@ TEST_F(Editor, PassesWaitTwentyOrFortyMilliseconds) {
   EXPECT_EQ(device.clock - start, 60);
 }
 
+// A pass cut short does no wait of its own; the next poll point makes up 1 ms, so that time goes
+// on while the left button stays on the page with no picture file.
+TEST_F(Editor, APassCutShortCostsOneMillisecond) {
+  Start();
+  Pass();
+  state.PictureMode = state.PictureButtonCount = 1;
+  state.FileName = "no-such-picture";
+  MouseTo(300, 200);
+  device.Mouse().Press(MouseButton::Left);
+  const long long start = device.clock;
+  for (int pass = 1; pass <= 3; ++pass) {
+    EXPECT_EQ(Pass(), PassEnd::LoopHead);
+    EXPECT_EQ(device.clock - start, pass - 1);
+  }
+  device.Mouse().Release(MouseButton::Left);
+  Pass();
+  EXPECT_EQ(device.clock - start, 3 + 20);
+}
+
 TEST_F(Editor, KeysAreTakenOnePerPass) {
   Start();
   device.Keyboard().PushKey({'a', 0, 72, 27});

@@ -332,6 +332,14 @@ TEST_F(WindowDeviceTest, WaitingShowsThePageAndTakesInEvents) {
   EXPECT_EQ(device_->Keyboard().Size(), 1u);
 }
 
+// A pass cut short did no wait: the next poll point shows the page, so the window never
+// freezes while every pass is cut short.
+TEST_F(WindowDeviceTest, APollPointAfterAPassWithoutAWaitShowsThePage) {
+  screen_.putpixel(5, 5, 14);
+  device_->AtPollPoint();
+  EXPECT_FALSE(screen_.RowChanged(5));
+}
+
 // A session in the window, recorded, and its script replayed on the virtual clock: the same page.
 TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   const std::string script_path = (directory_ / "session.script").string();
