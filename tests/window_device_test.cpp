@@ -384,7 +384,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
       [&] { release(200, 160, SDL_BUTTON_RIGHT); },
       [&] { move(400, 300); },
       [&] { keys(Tap(SDLK_v, KMOD_LCTRL)); },
-      [&] { move(260, 478); },  // SAVE VRN, clicked by the releases on the page
+      [&] { move(260, 478); },  // SAVE VRN: the releases on the page click nothing
       [&] { click(260, 478); },
       [&] { move(620, 478); },
       [&] { click(620, 478); },  // NEW
