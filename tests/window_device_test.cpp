@@ -390,7 +390,11 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
       [&] { click(620, 478); },  // NEW
       [&] { move(190, 470); },
       [&] { click(190, 470); },  // LOAD VRN
-      [&] { move(300, 300); },
+      [&] { move(130, 470); },
+      [&] { click(130, 470); },  // BMP, and no vrn.bmp: the held press below cuts every pass short
+      [&] { press(300, 300, SDL_BUTTON_LEFT); },
+      [&] { move(310, 300); },
+      [&] { release(310, 300, SDL_BUTTON_LEFT); },
       [&] { keys(Tap(SDLK_ESCAPE)); },
   };
   PassEnd next = PassEnd::LoopHead;
@@ -403,6 +407,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   ASSERT_EQ(next, PassEnd::EndProgram);
   EXPECT_TRUE(fs::exists(directory_ / "vrn.vrn"));  // the session did save and load its page
   EXPECT_EQ(state.FileName, "vrn");
+  EXPECT_EQ(state.PictureMode, 1);  // the stamp found no picture
   recorder.reset();
   const Surface recorded = screen_;
 
