@@ -15,10 +15,8 @@ namespace {
 
 // The frame needs an editor state; nothing here waits or reads input.
 class NoInputDevice : public Device {
- public:
-  void WaitMilliseconds(int) override {}
-
  protected:
+  void Wait(int) override {}
   void WaitForInput() override {}
 };
 

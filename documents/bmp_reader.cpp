@@ -115,44 +115,40 @@ void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
 
 }  // namespace
 
+std::string MissingFileMessage(std::string_view name) {
+  return std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd);
+}
+
 // Everything is read and checked before the palette or a pixel is touched: a file that is
-// refused leaves only its message behind. A short file or an impossible width is refused like
+// refused changes nothing. A short file or an impossible width is refused like
 // any other bad file rather than ending the program.
-bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
   const int descriptor = OpenForReading(name);
-  if (descriptor < 0) {
-    screen.outtext(std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd));
-    return false;
-  }
+  if (descriptor < 0) return MissingFileMessage(name);
   const ClosedOnReturn closer{descriptor};
   std::vector<std::uint8_t> bytes;
-  if (!ReadMore(descriptor, bytes, HeaderSize)) {
-    screen.outtext(TruncatedBitmap);
-    return false;
-  }
+  if (!ReadMore(descriptor, bytes, HeaderSize)) return std::string(TruncatedBitmap);
   const BitmapHeader header = ParseHeader(bytes.data());
-  if (const std::optional<std::string> refusal = HeaderRefusal(screen, header)) {
-    screen.outtext(*refusal);
-    return false;
-  }
+  if (std::optional<std::string> refusal = HeaderRefusal(screen, header)) return refusal;
   const std::int64_t row_length = RowLength(header.Width);
-  if (header.Width <= 0 || row_length > LongestRowLength) {
-    screen.outtext(BadSizeBitmap);
-    return false;
-  }
+  if (header.Width <= 0 || row_length > LongestRowLength) return std::string(BadSizeBitmap);
   const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
   const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
   // A header promising more than the file holds is refused before anything more is read.
   const std::optional<std::uint64_t> file_size = SizeOfOpenFile(descriptor);
-  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(descriptor, bytes, rest)) {
-    screen.outtext(TruncatedBitmap);
-    return false;
-  }
+  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(descriptor, bytes, rest))
+    return std::string(TruncatedBitmap);
   const std::uint8_t* palette = bytes.data() + HeaderSize;
   ApplyPalette(screen, palette);
   DrawRows(screen, bytes.data() + RowsOffset, static_cast<std::size_t>(row_count),
            static_cast<std::size_t>(row_length), TransparentIndex(palette), x, y);
-  return true;
+  return std::nullopt;
+}
+
+bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+  const std::optional<std::string> refusal = DrawBmpFileOrRefuse(screen, name, x, y);
+  if (refusal) screen.outtext(*refusal);
+  return !refusal;
 }
 
 }  // namespace pagedit

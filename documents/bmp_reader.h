@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/surface.h"
@@ -14,5 +16,10 @@ namespace pagedit {
 // top-left pixel lands at (x, y + 1). A file that is refused leaves a message at the current
 // text position instead, and neither the palette nor any pixel changes: then the result is false.
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
+// The same, but a refused file's message is given back instead of drawn; nothing when the
+// picture is drawn.
+std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
+// The message for a file that cannot be opened.
+std::string MissingFileMessage(std::string_view name);
 
 }  // namespace pagedit

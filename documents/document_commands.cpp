@@ -18,17 +18,11 @@ constexpr std::string_view FileMessageStart = "A(z) ";
 constexpr std::string_view NotWrittenEnd = " nev\x96 f\xA0jl nem \xA1rhat\xA2!";
 constexpr std::string_view DamagedEnd = " nev\x96 f\xA0jl s\x82r\x81lt!";
 
-// The message takes the place of the title until the next frame redraw.
 constexpr int MessageX = 28, MessageY = 7;
 constexpr std::size_t MessageLength = (615 - MessageX + 1) / 8;
 
 void ShowFileMessage(EditorState& state, std::string_view name, std::string_view end) {
-  Surface& screen = state.screen;
-  const std::string message = std::string(FileMessageStart) + std::string(name) + std::string(end);
-  screen.setfillstyle(SOLID_FILL, 4);
-  screen.bar(25, 5, 615, 15);
-  screen.setcolor(15);
-  screen.outtextxy(MessageX, MessageY, std::string_view(message).substr(0, MessageLength));
+  ShowTitleMessage(state, std::string(FileMessageStart) + std::string(name) + std::string(end));
 }
 
 void UseDefaultName(EditorState& state, std::string_view default_name) {
@@ -56,6 +50,15 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
 }
 
 }  // namespace
+
+// The message takes the place of the title until the next frame redraw.
+void ShowTitleMessage(EditorState& state, std::string_view message) {
+  Surface& screen = state.screen;
+  screen.setfillstyle(SOLID_FILL, 4);
+  screen.bar(25, 5, 615, 15);
+  screen.setcolor(15);
+  screen.outtextxy(MessageX, MessageY, message.substr(0, MessageLength));
+}
 
 bool FileExists(std::string_view name) {
   const int descriptor = OpenForReading(name);

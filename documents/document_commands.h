@@ -13,6 +13,9 @@ namespace pagedit {
 // True when the file can be opened for reading and is a plain file (not a directory, a pipe
 // or a device); never opens for writing.
 bool FileExists(std::string_view name);
+// A red message in the title strip, in place of the title until the next frame redraw; cut off
+// at the strip's end.
+void ShowTitleMessage(EditorState& state, std::string_view message);
 void NewPage(EditorState& state);
 // False when the file is missing: the pass then ends early. A file that is there but cannot
 // be loaded leaves the page as it was and says so in the title strip.

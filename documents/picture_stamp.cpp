@@ -2,6 +2,9 @@
 // off, a missing file leaves it on so that the next click tries again.
 #include "documents/picture_stamp.h"
 
+#include <optional>
+#include <string>
+
 #include "documents/bmp_reader.h"
 #include "documents/document_commands.h"
 #include "drawing/colours.h"
@@ -27,22 +30,25 @@ void ClickPictureButton(EditorState& state) {
 }
 
 // The picture lands wherever the Pointer's corner is, over the frame too; the border is then
-// cleared in the background number, which is 0 after a drawn picture, and that also wipes a
-// refusal message of the reader from the top edge.
+// cleared in the background number, which is 0 after a drawn picture. A picture that is missing
+// or refused says so in the title strip, once the border and the frame are drawn again, so the
+// message stays until the next frame redraw as a failed save's does.
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
   DrawShownGrids(state);
   const std::string name = state.FileName + ".bmp";
   if (!FileExists(name)) {
     DrawShownGrids(state);
+    ShowTitleMessage(state, MissingFileMessage(name));
     return false;
   }
-  DrawBmpFile(state.screen, name, state.PointerX, state.PointerY);
+  const std::optional<std::string> refusal = DrawBmpFileOrRefuse(state.screen, name, state.PointerX, state.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
   state.PictureMode = 0;
   state.PictureButtonCount = 0;
   DrawFrame(state);
+  if (refusal) ShowTitleMessage(state, *refusal);
   DrawPointer(state);
   return true;
 }

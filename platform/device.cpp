@@ -12,11 +12,23 @@ bool Device::KeyAvailable() {
 std::uint8_t Device::ReadKeyByte() {
   CollectInput();
   while (!keyboard_.Available()) {
+    waited_since_poll_point_ = true;
     WaitForInput();
     CollectInput();
   }
   if (keyboard_.BreakPending()) throw ProgramExit{255};
   return keyboard_.Pop();
+}
+
+void Device::WaitMilliseconds(int milliseconds) {
+  if (milliseconds > 0) waited_since_poll_point_ = true;
+  Wait(milliseconds);
+}
+
+void Device::AtPollPoint() {
+  if (!waited_since_poll_point_) Wait(PassWithoutWaitMilliseconds);
+  waited_since_poll_point_ = false;
+  PollPointReached();
 }
 
 void Device::CallMouseDriver(MouseRegisterRecord& registers) {

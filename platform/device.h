@@ -20,17 +20,23 @@ class Device {
   bool KeyAvailable();
   // Waits for the next key byte. A pending Ctrl+Break ends the program with exit code 255.
   std::uint8_t ReadKeyByte();
-  virtual void WaitMilliseconds(int milliseconds) = 0;
+  void WaitMilliseconds(int milliseconds);
   void CallMouseDriver(MouseRegisterRecord& registers);
 
-  // The main loop reaches its poll point: a pass is about to begin.
-  virtual void AtPollPoint() {}
+  // The main loop reaches its poll point: a pass is about to begin. A pass that ended without
+  // a wait (one cut short) first waits PassWithoutWaitMilliseconds, so that time moves on, the
+  // page is shown and input comes in even while every pass is cut short.
+  void AtPollPoint();
+  static constexpr int PassWithoutWaitMilliseconds = 1;
 
   MouseDriver& Mouse() { return mouse_; }
   const MouseDriver& Mouse() const { return mouse_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
 
  protected:
+  // The backend's wait: shows the page and lets the time pass.
+  virtual void Wait(int milliseconds) = 0;
+  virtual void PollPointReached() {}
   // Take in what has arrived (window events); must not wait.
   virtual void CollectInput() {}
   // Wait until input may have arrived; called while a key read finds the buffer empty.
@@ -39,6 +45,7 @@ class Device {
  private:
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
+  bool waited_since_poll_point_ = true;  // what runs before the first poll point is no pass
 };
 
 }  // namespace pagedit

@@ -22,8 +22,12 @@ void RunCanvasSteps(EditorState& state) {
   StartSelection(state);
   if (state.CanvasState == 4) ResetTool(state);
   if (state.CanvasState == 0) TestToolbar(state);
+  ForgetReleasesOffTheButtons(state);
   DragMargins(state);
   if (state.CanvasState == 1) ClearClickStates(state);
+  // A button's click acts in its own pass only, also while the right button is held on the
+  // canvas after it; the strips keep their states there.
+  if (state.CanvasState == 3 || state.CanvasState == 4) ClearButtonStates(state);
 }
 
 // A left press on the canvas places the text cursor or stamps a picture. False when the pass

@@ -102,8 +102,12 @@ void PollPointer(EditorState& state) {
   DrawPointer(state);
 }
 
+bool InsideRectangle(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  return x >= x1 && y >= y1 && x <= x2 && y <= y2;
+}
+
 HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode) {
-  if (state.PointerX < x1 || state.PointerY < y1 || state.PointerX > x2 || state.PointerY > y2) return 0;
+  if (!InsideRectangle(state.PointerX, state.PointerY, x1, y1, x2, y2)) return 0;
   if (mode == PressMode) {
     CallDriver(state, 3);
     switch (state.MouseRegisters.BX) {
@@ -115,7 +119,20 @@ HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int1
   }
   state.MouseRegisters.BX = 0;  // the left button
   CallDriver(state, 6);
-  return state.MouseRegisters.BX == 1 ? 2 : 1;
+  // The driver gives the mouse position of the last release: a release made with the Pointer
+  // elsewhere clicks nothing here, even when the Pointer has come in since.
+  const std::int16_t release_x = static_cast<std::int16_t>(state.MouseRegisters.CX - HotSpotOffset);
+  const std::int16_t release_y = static_cast<std::int16_t>(state.MouseRegisters.DX - HotSpotOffset);
+  const bool released_inside = InsideRectangle(release_x, release_y, x1, y1, x2, y2);
+  return state.MouseRegisters.BX == 1 && released_inside ? 2 : 1;
+}
+
+// A record of its own, as ConfineMouse has: the shared registers keep what the hit tests left.
+void ForgetLeftReleases(EditorState& state) {
+  MouseRegisterRecord registers;
+  registers.AX = 6;
+  registers.BX = 0;  // the left button
+  state.device.CallMouseDriver(registers);
 }
 
 void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {

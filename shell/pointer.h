@@ -17,6 +17,10 @@ void DrawPointer(EditorState& state);
 void ErasePointer(EditorState& state);
 void ForgetPointerBackground(EditorState& state);
 void PollPointer(EditorState& state);
+// Edges included.
+bool InsideRectangle(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// Release mode gives 2 for exactly one left release since the last release query, made with the
+// Pointer inside the rectangle.
 HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode);
 void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
 
@@ -25,5 +29,7 @@ void InitMouse(EditorState& state);
 void HideMouseCursor(EditorState& state);
 void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
 void SetMousePosition(EditorState& state, std::int16_t x, std::int16_t y);
+// Takes the left releases counted so far and drops them.
+void ForgetLeftReleases(EditorState& state);
 
 }  // namespace pagedit

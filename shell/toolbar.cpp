@@ -1,6 +1,7 @@
-// A button acts once per click, on the release: its state is tested in release mode, which
-// counts left releases wherever they happened since the Pointer was last inside such a
-// rectangle. The strips are tested in press mode, so a drag lasts while the button is held.
+// A button acts once per click, on a left release made over it: its state is tested in release
+// mode, and a release made anywhere else is forgotten in the pass that finds the Pointer over no
+// button, so it cannot click the next button the Pointer rests on. The strips are tested in
+// press mode, so a drag lasts while the button is held.
 #include "shell/toolbar.h"
 
 #include <array>
@@ -35,6 +36,10 @@ HitState Test(EditorState& state, const HitRectangle& rectangle, HitMode mode) {
   return HitTest(state, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2, mode);
 }
 
+bool PointerInside(const EditorState& state, const HitRectangle& rectangle) {
+  return InsideRectangle(state.PointerX, state.PointerY, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2);
+}
+
 }  // namespace
 
 HitRectangle CanvasRectangle(const Surface& screen) {
@@ -49,6 +54,17 @@ void TestToolbar(EditorState& state) {
 
 void ClearClickStates(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = 0;
+}
+
+void ClearButtonStates(EditorState& state) {
+  for (const ToolbarTarget& target : ToolbarTargets)
+    if (target.Mode == ReleaseMode) state.*target.State = 0;
+}
+
+void ForgetReleasesOffTheButtons(EditorState& state) {
+  for (const ToolbarTarget& target : ToolbarTargets)
+    if (target.Mode == ReleaseMode && PointerInside(state, target.Rectangle)) return;
+  ForgetLeftReleases(state);
 }
 
 // Both buttons on the canvas: back to text mode. The Pointer stays on the screen for it.

@@ -18,6 +18,10 @@ HitRectangle CanvasRectangle(const Surface& screen);
 void TestCanvas(EditorState& state);
 void TestToolbar(EditorState& state);
 void ClearClickStates(EditorState& state);
+// The eight button states only; the strips keep theirs.
+void ClearButtonStates(EditorState& state);
+// With the Pointer over no button, the left releases counted so far are dropped.
+void ForgetReleasesOffTheButtons(EditorState& state);
 void ResetTool(EditorState& state);
 
 }  // namespace pagedit

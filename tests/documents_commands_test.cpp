@@ -29,8 +29,11 @@ namespace {
 class UnderlineWatch : public TestDevice {
  public:
   explicit UnderlineWatch(const Surface& screen) : screen_(screen) {}
-  void WaitMilliseconds(int milliseconds) override {
-    TestDevice::WaitMilliseconds(milliseconds);
+  std::vector<int> underline_x, waits;
+
+ protected:
+  void Wait(int milliseconds) override {
+    TestDevice::Wait(milliseconds);
     waits.push_back(milliseconds);
     const std::uint8_t* row = screen_.Row(475);
     for (int x = 370; x < 570; ++x)
@@ -39,7 +42,6 @@ class UnderlineWatch : public TestDevice {
         return;
       }
   }
-  std::vector<int> underline_x, waits;
 
  private:
   const Surface& screen_;
@@ -70,6 +72,16 @@ class Documents : public ::testing::Test {
 
   void ExpectSameScreen(const Surface& before) {
     for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
+  }
+
+  // The title strip holds this message and nothing else.
+  bool TitleShows(std::string_view message) {
+    const Surface shown = screen;
+    ShowTitleMessage(state, message);
+    bool same = true;
+    for (int y = 0; y < 20; ++y) same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
+    screen = shown;
+    return same;
   }
 
   // Colour 15 appears in the title strip only with a message.
@@ -423,19 +435,20 @@ TEST_F(Stamp, AnExistingPictureLandsAtThePointer) {
   EXPECT_EQ(screen.getpixel(102, 460), 8);  // the BMP button's off look
 }
 
-TEST_F(Stamp, AMissingPictureKeepsPictureModeAndThePage) {
+TEST_F(Stamp, AMissingPictureKeepsPictureModeAndThePageAndSaysSo) {
   ErasePointer(state);
   const Surface before = screen;
   DrawPointer(state);
   state.FileName = "nincs";
   EXPECT_FALSE(StampPicture(state));
-  ExpectSameScreen(before);
+  ExpectSamePage(before);
+  EXPECT_TRUE(TitleShows("A(z) nincs.bmp nev\x96 f\xA0jl nem l\x82tezik!"));
   EXPECT_EQ(state.PictureMode, 1);
   EXPECT_EQ(state.PictureButtonCount, 1);
 }
 
-// The reader's message on the top edge is wiped at once; the palette stays.
-TEST_F(Stamp, ARefusedPictureEndsPictureModeAndLeavesNoTrace) {
+// The reader's message stands in the title strip, above the cleared top edge; the palette stays.
+TEST_F(Stamp, ARefusedPictureEndsPictureModeAndSaysWhy) {
   const auto colours = screen.ShownColours();
   const int background = screen.getbkcolor();
   state.FileName = "tomor";
@@ -444,6 +457,7 @@ TEST_F(Stamp, ARefusedPictureEndsPictureModeAndLeavesNoTrace) {
   EXPECT_EQ(screen.getbkcolor(), background);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen.getpixel(x, y), background) << x << "," << y;
+  EXPECT_TRUE(TitleShows("Nem tud megjelen\xA1teni t\x94m\x94r\xA1tett \xA0llom\xA0nyt!"));
   const auto after = screen.ShownColours();
   for (int value = 0; value < 16; ++value) EXPECT_EQ(after[value].Red, colours[value].Red) << value;
 }

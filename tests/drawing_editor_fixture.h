@@ -21,18 +21,20 @@ inline void PaintStripes(Surface& screen, int x1, int y1, int x2, int y2) {
 // Keeps the screen as it stood during each wait of the pass since the last poll point.
 class WaitWatchingDevice : public TestDevice {
  public:
-  void WaitMilliseconds(int milliseconds) override {
-    TestDevice::WaitMilliseconds(milliseconds);
-    waits.push_back(milliseconds);
-    if (watched) during_waits.push_back(*watched);
-  }
-  void AtPollPoint() override {
-    waits.clear();
-    during_waits.clear();
-  }
   const Surface* watched = nullptr;
   std::vector<int> waits;
   std::vector<Surface> during_waits;
+
+ protected:
+  void Wait(int milliseconds) override {
+    TestDevice::Wait(milliseconds);
+    waits.push_back(milliseconds);
+    if (watched) during_waits.push_back(*watched);
+  }
+  void PollPointReached() override {
+    waits.clear();
+    during_waits.clear();
+  }
 };
 
 class DrawingEditor : public BasicEditorFixture<WaitWatchingDevice> {

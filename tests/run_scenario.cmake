@@ -1,5 +1,5 @@
 # Runs one scenario script in a fresh scratch directory. A script expects exit code 0 unless a
-# line "# exit-code: N" says otherwise.
+# line "# exit-code: N" says otherwise; one that hangs fails after a minute.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(expected 0)
@@ -8,7 +8,7 @@ if(exit_lines)
   string(REGEX REPLACE "^# exit-code: ([0-9]+)$" "\\1" expected "${exit_lines}")
 endif()
 execute_process(COMMAND ${PAGEDIT} --script ${SCRIPT}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL expected)
   message(FATAL_ERROR "${SCRIPT}: exit code ${result}, expected ${expected}")
 endif()

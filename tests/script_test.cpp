@@ -154,7 +154,7 @@ TEST_F(ScriptPlayer, PassesHandBackAtTheNthFollowingPollPoint) {
   device.WaitMilliseconds(999);
   device.AtPollPoint();
   EXPECT_EQ(ExitCodeOf([&] { device.WaitMilliseconds(1); }), 0);  // the script is done
-  EXPECT_EQ(device.ClockMilliseconds(), 1050);
+  EXPECT_EQ(device.ClockMilliseconds(), 1052);  // two passes without a wait cost 1 ms each
 }
 
 TEST_F(ScriptPlayer, WaitResumesInsideTheWaitThatReachesTheTime) {
@@ -163,11 +163,11 @@ TEST_F(ScriptPlayer, WaitResumesInsideTheWaitThatReachesTheTime) {
   device.AtPollPoint();
   device.WaitMilliseconds(60);
   device.AtPollPoint();  // poll points between run nothing
-  device.AtPollPoint();
+  device.AtPollPoint();  // after a pass without a wait: 1 ms
   EXPECT_EQ(device.Keyboard().Size(), 0u);
   // A field reading its own keys: the read waits until the script types.
   EXPECT_EQ(device.ReadKeyByte(), 'x');
-  EXPECT_EQ(device.ClockMilliseconds(), 130);
+  EXPECT_EQ(device.ClockMilliseconds(), 131);
 }
 
 TEST_F(ScriptPlayer, APassThatNeverEndsFailsAfterSixtySeconds) {

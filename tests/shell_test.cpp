@@ -119,38 +119,67 @@ TEST_F(Editor, AToolbarButtonActsOnTheRelease) {
   EXPECT_EQ(state.PaintButtonState, 1);
 }
 
-// One release anywhere is counted by the first button the Pointer enters afterwards; two or
-// more releases give 1, and the count starts again.
-TEST_F(Editor, ReleasesElsewhereCountForTheNextButton) {
+// A left release made with the Pointer off a button clicks no button, however soon the Pointer
+// comes onto one; a click over the button afterwards still acts.
+TEST_F(Editor, ReleasesElsewhereClickNoButton) {
   Start();
-  for (auto [releases, expected] : {std::pair{1, 2}, {2, 1}}) {
+  struct Case {
+    const char* Name;
+    int Releases;
+    bool PassBetween;  // a pass sees the Pointer where the button went up
+  };
+  for (const Case& c : {Case{"one release", 1, true}, Case{"two releases", 2, true}, Case{"moved on at once", 1, false}}) {
+    SCOPED_TRACE(c.Name);
     MouseTo(300, 200);
-    for (int i = 0; i < releases; ++i) {
+    for (int i = 0; i < c.Releases; ++i) {
       device.Mouse().Press(MouseButton::Left);
       Pass();
       device.Mouse().Release(MouseButton::Left);
     }
+    if (c.PassBetween) Pass();
+    MouseTo(593, 478);  // PA
     Pass();
-    MouseTo(260, 478);  // SAVE VRN
+    EXPECT_EQ(state.PaintButtonState, 1);
+    device.Mouse().Press(MouseButton::Left);
+    device.Mouse().Release(MouseButton::Left);
     Pass();
-    EXPECT_EQ(state.SaveButtonState, expected) << releases;
-    Pass();
-    EXPECT_EQ(state.SaveButtonState, 1);
+    EXPECT_EQ(state.PaintButtonState, 2);
   }
 }
 
-TEST_F(Editor, ClickStatesClearOnTheCanvasButNotWithTheRightButton) {
+// A click on the page and one on a button before the next pass: the button's counts.
+TEST_F(Editor, AClickOnThePageThenOneOnAButton) {
   Start();
-  MouseTo(593, 478);
-  Pass();
-  state.PaintButtonState = 2;
   MouseTo(300, 200);
-  device.Mouse().Press(MouseButton::Right);
+  device.Mouse().Press(MouseButton::Left);
+  Pass();
+  device.Mouse().Release(MouseButton::Left);
+  Pass();
+  MouseTo(593, 478);
+  device.Mouse().Press(MouseButton::Left);
+  device.Mouse().Release(MouseButton::Left);
   Pass();
   EXPECT_EQ(state.PaintButtonState, 2);
-  device.Mouse().Release(MouseButton::Right);
-  Pass();
-  EXPECT_EQ(state.PaintButtonState, 0);
+}
+
+// A click acts in its own pass only, also when the right button is held on the page after it;
+// a margin drag keeps its strip.
+TEST_F(Editor, ClickStatesClearOnTheCanvasWithAnyButtons) {
+  Start();
+  for (const auto& held : {std::vector{MouseButton::Right}, std::vector{MouseButton::Left, MouseButton::Right}}) {
+    MouseTo(593, 478);
+    Pass();
+    state.PaintButtonState = 2;
+    state.TopStripState = 2;
+    MouseTo(300, 200);
+    for (MouseButton button : held) device.Mouse().Press(button);
+    Pass();
+    EXPECT_EQ(state.PaintButtonState, 0);
+    EXPECT_EQ(state.TopStripState, 2);
+    for (MouseButton button : held) device.Mouse().Release(button);
+    Pass();
+    EXPECT_EQ(state.TopStripState, 0);
+  }
 }
 
 TEST_F(Editor, BothButtonsOnTheCanvasResetTheTool) {
@@ -174,6 +203,25 @@ TEST_F(Editor, PassesWaitTwentyOrFortyMilliseconds) {
   state.InsertMode = 1;
   Pass();
   EXPECT_EQ(device.clock - start, 60);
+}
+
+// A pass cut short does no wait of its own; the next poll point makes up 1 ms, so that time goes
+// on while the left button stays on the page with no picture file.
+TEST_F(Editor, APassCutShortCostsOneMillisecond) {
+  Start();
+  Pass();
+  state.PictureMode = state.PictureButtonCount = 1;
+  state.FileName = "no-such-picture";
+  MouseTo(300, 200);
+  device.Mouse().Press(MouseButton::Left);
+  const long long start = device.clock;
+  for (int pass = 1; pass <= 3; ++pass) {
+    EXPECT_EQ(Pass(), PassEnd::LoopHead);
+    EXPECT_EQ(device.clock - start, pass - 1);
+  }
+  device.Mouse().Release(MouseButton::Left);
+  Pass();
+  EXPECT_EQ(device.clock - start, 3 + 20);
 }
 
 TEST_F(Editor, KeysAreTakenOnePerPass) {

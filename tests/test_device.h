@@ -9,10 +9,10 @@ namespace pagedit {
 class TestDevice : public Device {
  public:
   explicit TestDevice(bool mouse_present = true) : Device(mouse_present) {}
-  void WaitMilliseconds(int milliseconds) override { clock += milliseconds; }
   long long clock = 0;
 
  protected:
+  void Wait(int milliseconds) override { clock += milliseconds; }
   // A read that would wait for ever ends the run instead.
   void WaitForInput() override { throw ProgramExit{-1}; }
 };

@@ -332,6 +332,14 @@ TEST_F(WindowDeviceTest, WaitingShowsThePageAndTakesInEvents) {
   EXPECT_EQ(device_->Keyboard().Size(), 1u);
 }
 
+// A pass cut short did no wait: the next poll point shows the page, so the window never
+// freezes while every pass is cut short.
+TEST_F(WindowDeviceTest, APollPointAfterAPassWithoutAWaitShowsThePage) {
+  screen_.putpixel(5, 5, 14);
+  device_->AtPollPoint();
+  EXPECT_FALSE(screen_.RowChanged(5));
+}
+
 // A session in the window, recorded, and its script replayed on the virtual clock: the same page.
 TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   const std::string script_path = (directory_ / "session.script").string();
@@ -376,13 +384,17 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
       [&] { release(200, 160, SDL_BUTTON_RIGHT); },
       [&] { move(400, 300); },
       [&] { keys(Tap(SDLK_v, KMOD_LCTRL)); },
-      [&] { move(260, 478); },  // SAVE VRN, clicked by the releases on the page
+      [&] { move(260, 478); },  // SAVE VRN: the releases on the page click nothing
       [&] { click(260, 478); },
       [&] { move(620, 478); },
       [&] { click(620, 478); },  // NEW
       [&] { move(190, 470); },
       [&] { click(190, 470); },  // LOAD VRN
-      [&] { move(300, 300); },
+      [&] { move(130, 470); },
+      [&] { click(130, 470); },  // BMP, and no vrn.bmp: the held press below cuts every pass short
+      [&] { press(300, 300, SDL_BUTTON_LEFT); },
+      [&] { move(310, 300); },
+      [&] { release(310, 300, SDL_BUTTON_LEFT); },
       [&] { keys(Tap(SDLK_ESCAPE)); },
   };
   PassEnd next = PassEnd::LoopHead;
@@ -395,6 +407,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   ASSERT_EQ(next, PassEnd::EndProgram);
   EXPECT_TRUE(fs::exists(directory_ / "vrn.vrn"));  // the session did save and load its page
   EXPECT_EQ(state.FileName, "vrn");
+  EXPECT_EQ(state.PictureMode, 1);  // the stamp found no picture
   recorder.reset();
   const Surface recorded = screen_;
 

@@ -41,7 +41,7 @@ ScriptDevice::ScriptDevice(Surface& screen, Script script) : screen_(screen), sc
 
 void ScriptDevice::SetStateSource(StateSource source) { source_ = std::move(source); }
 
-void ScriptDevice::WaitMilliseconds(int milliseconds) {
+void ScriptDevice::Wait(int milliseconds) {
   clock_ += std::max(milliseconds, 0);
   ClockMoved();
 }
@@ -51,7 +51,7 @@ void ScriptDevice::WaitForInput() {
   ClockMoved();
 }
 
-void ScriptDevice::AtPollPoint() {
+void ScriptDevice::PollPointReached() {
   pass_started_at_ = clock_;
   if (hold_ == Hold::FirstPollPoint || (hold_ == Hold::Passes && --passes_left_ == 0)) RunCommands();
 }

@@ -18,11 +18,11 @@ class ScriptDevice : public Device {
   ScriptDevice(Surface& screen, Script script);
 
   void SetStateSource(StateSource source);  // the editor's named variables
-  void WaitMilliseconds(int milliseconds) override;  // returns at once, moves the clock on
-  void AtPollPoint() override;                       // the main loop is about to begin a pass
   long long ClockMilliseconds() const { return clock_; }
 
  protected:
+  void Wait(int milliseconds) override;  // returns at once, moves the clock on
+  void PollPointReached() override;      // the main loop is about to begin a pass
   void WaitForInput() override;  // a key read found the buffer empty: a short wait
 
  private:

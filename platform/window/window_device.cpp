@@ -125,7 +125,7 @@ WindowDevice::~WindowDevice() {
 
 std::uint32_t WindowDevice::WindowId() const { return SDL_GetWindowID(window_); }
 
-void WindowDevice::WaitMilliseconds(int milliseconds) {
+void WindowDevice::Wait(int milliseconds) {
   program_clock_ += std::max(milliseconds, 0);
   Present();
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
@@ -140,7 +140,7 @@ void WindowDevice::WaitMilliseconds(int milliseconds) {
   if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
 }
 
-void WindowDevice::AtPollPoint() {
+void WindowDevice::PollPointReached() {
   CollectInput();
   loop_started_ = true;
   if (recorder_) recorder_->PollPointReached(program_clock_);

@@ -26,9 +26,6 @@ class WindowDevice : public Device {
   static std::unique_ptr<WindowDevice> Open(Surface& screen, std::string& error);
   ~WindowDevice() override;
 
-  // Shows the page, then takes in events as they come until the time is up.
-  void WaitMilliseconds(int milliseconds) override;
-  void AtPollPoint() override;
   // Everything the program takes in from now on is also written to the recorder.
   void SetRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
 
@@ -36,6 +33,9 @@ class WindowDevice : public Device {
   std::uint32_t WindowId() const;
 
  protected:
+  // Shows the page, then takes in events as they come until the time is up.
+  void Wait(int milliseconds) override;
+  void PollPointReached() override;
   void CollectInput() override;
   void WaitForInput() override;
 
