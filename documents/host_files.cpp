@@ -55,33 +55,6 @@ bool ReadToEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t lon
   return true;
 }
 
-}  // namespace
-
-bool ReadMore(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t count) {
-  while (count > 0) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, ReadChunkSize));
-    const std::size_t start = bytes.size();
-    Resize(bytes, start + chunk);
-    std::size_t used = 0;
-    while (used < chunk) {
-      const ssize_t got = read(descriptor, bytes.data() + start + used, chunk - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      used += static_cast<std::size_t>(got);
-    }
-    count -= chunk;
-  }
-  return true;
-}
-
-std::optional<std::uint64_t> SizeOfOpenFile(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || status.st_size < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-namespace {
-
 // The temporary file stands in the target's directory, so that renaming it is one step of
 // the file system and never a copy.
 std::string TemporaryNameBeside(const std::string& target) {

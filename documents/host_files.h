@@ -18,13 +18,6 @@ namespace pagedit {
 // (a directory, a pipe, a device), or a name that no file can have.
 int OpenForReading(std::string_view name);
 
-// Appends count bytes read from the descriptor; false when the file ends or a read fails
-// first. The buffer grows only as bytes arrive, so a count promised by a damaged header never
-// costs more memory than the file holds.
-bool ReadMore(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t count);
-// The size of the open file, when it can be told.
-std::optional<std::uint64_t> SizeOfOpenFile(int descriptor);
-
 // Every byte of the file; nothing when it cannot be opened, a read fails or it is longer than
 // longest (the caller's bound on what it can hold).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, std::size_t longest);
