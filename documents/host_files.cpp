@@ -85,6 +85,22 @@ std::string ThroughLinks(const std::string& name) {
   return path.string();
 }
 
+// What the name leads to, links followed by the system itself, is a plain file or nothing. A
+// chain of links too long for the system to follow is refused here, never followed part way.
+bool LeadsToPlainFileOrNothing(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  return errno == ENOENT;
+}
+
+// The name itself, after the links, is a plain file or no file: the rename replaces exactly
+// that, so it is checked again right before the rename.
+bool IsPlainFileOrNothing(const std::string& target) {
+  struct stat status {};
+  if (lstat(target.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  return errno == ENOENT;
+}
+
 // A file of the name that may not be written (read-only) is not replaced either.
 bool TargetWritable(const std::string& target) {
   return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
@@ -127,11 +143,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, st
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
   const std::optional<std::string> host_name = HostFileName(name);
-  file.Failed = !host_name || !TargetWritable(ThroughLinks(*host_name));
+  file.Failed = !host_name || !LeadsToPlainFileOrNothing(*host_name);
   if (file.Failed) return;
   file.TargetName = ThroughLinks(*host_name);
+  file.Failed = !IsPlainFileOrNothing(file.TargetName) || !TargetWritable(file.TargetName);
+  if (file.Failed) return;
   file.TemporaryName = TemporaryNameBeside(file.TargetName);
-  file.Descriptor = mkostemp(file.TemporaryName.data(), O_CLOEXEC);
+  file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
   file.Failed = file.Descriptor < 0;
   if (!file.Failed && fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) file.Failed = true;
 }
@@ -149,8 +167,10 @@ bool FinishReplacement(ReplacementFile& file) {
   if (!file.Failed && fsync(file.Descriptor) != 0) file.Failed = true;
   if (close(file.Descriptor) != 0) file.Failed = true;
   file.Descriptor = -1;
+  if (!file.Failed && !IsPlainFileOrNothing(file.TargetName)) file.Failed = true;
   if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) file.Failed = true;
   if (file.Failed) unlink(file.TemporaryName.c_str());
+  ReleaseGuard(file.Guard);
   return !file.Failed;
 }
 
