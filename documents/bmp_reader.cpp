@@ -148,7 +148,7 @@ std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const Bm
   const RowSpan rows = ScreenRows(picture, y);
   const int below_screen = std::clamp(rows.First - (ScreenHeight - 1), 0, rows.Count);
   const int last = std::max(rows.First - rows.Count + 1, 0);
-  if (!source.Skip(std::uint64_t(below_screen) * static_cast<std::uint64_t>(picture.RowLength)))
+  if (!source.Skip(static_cast<std::uint64_t>(below_screen) * static_cast<std::uint64_t>(picture.RowLength)))
     return std::string(TruncatedBitmap);
   const int transparent = TransparentIndex(picture);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.RowLength));
