@@ -1,7 +1,15 @@
 #include "app/render_pages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "documents/bmp_reader.h"
 #include "documents/screen_file.h"
@@ -40,15 +48,33 @@ std::filesystem::path PicturePath(const std::string& page, const std::string& ou
   return picture;
 }
 
+// Why a file that could not be used cannot even be opened, in the system's own words; nothing
+// when it opens, so that what is wrong is its contents.
+std::optional<std::string> WhyNotOpened(const std::string& file) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::strerror(errno);
+  struct stat status {};
+  const bool has_status = fstat(descriptor, &status) == 0;
+  close(descriptor);
+  if (has_status && S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  if (has_status && !S_ISREG(status.st_mode)) return "not a plain file";
+  return std::nullopt;
+}
+
+void ReportFailure(const std::string& file, const char* contents_fault) {
+  const std::optional<std::string> reason = Utf8ToCp437Exactly(file) ? WhyNotOpened(file) : "a name code page 437 cannot spell";
+  std::fprintf(stderr, "pagedit: %s: %s\n", file.c_str(), reason ? reason->c_str() : contents_fault);
+}
+
 bool RenderPage(const std::string& page, const RenderRequest& request) {
   Surface screen;
   if (!request.PaletteFile.empty() && !TakePalette(request.PaletteFile, screen)) {
-    std::fprintf(stderr, "pagedit: %s: not a 16-colour picture that can be drawn\n", request.PaletteFile.c_str());
+    ReportFailure(request.PaletteFile, "not a 16-colour picture that can be drawn");
     return false;
   }
   const auto name = Utf8ToCp437Exactly(page);
   if (!name || !LoadScreen(screen, *name)) {
-    std::fprintf(stderr, "pagedit: %s: not a screen file that can be read\n", page.c_str());
+    ReportFailure(page, "damaged: not a screen file");
     return false;
   }
   if (request.WithFrame) {
@@ -67,9 +93,20 @@ bool RenderPage(const std::string& page, const RenderRequest& request) {
   return true;
 }
 
+// The folder and any folders above it that are missing; false, said why, when it cannot be.
+bool MakeOutputDirectory(const std::string& directory) {
+  std::error_code error;
+  if (directory.empty() || std::filesystem::is_directory(directory, error)) return true;
+  std::filesystem::create_directories(directory, error);
+  if (!error) return true;
+  std::fprintf(stderr, "pagedit: %s: %s\n", directory.c_str(), error.message().c_str());
+  return false;
+}
+
 }  // namespace
 
 int RenderPages(const RenderRequest& request) {
+  if (!MakeOutputDirectory(request.OutputDirectory)) return 1;
   bool all_rendered = true;
   for (const std::string& page : request.Pages) all_rendered = RenderPage(page, request) && all_rendered;
   return all_rendered ? 0 : 1;

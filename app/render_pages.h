@@ -9,13 +9,14 @@ namespace pagedit {
 
 struct RenderRequest {
   std::vector<std::string> Pages = {};  // host file names of .vrn or .rpg files
-  std::string OutputDirectory = {};     // empty: each picture beside its page
+  std::string OutputDirectory = {};     // empty: each picture beside its page; made when missing
   std::string PaletteFile = {};         // empty: the standard colours
   bool WithFrame = false;               // the editor's frame and toolbar around the page
 };
 
-// Converts every page it can; a page that fails is reported on standard error by name.
-// Returns 0 when all succeeded, 1 otherwise.
+// Converts every page it can; a page that fails is reported on standard error by name, with
+// the system's reason when it cannot be opened and as damaged when it opens but is no page.
+// Returns 0 when all succeeded, 1 otherwise (also when the output folder cannot be made).
 int RenderPages(const RenderRequest& request);
 
 }  // namespace pagedit

@@ -2,13 +2,19 @@
 // where every pixel differs from its neighbours and each one is a record (about 307 000).
 // Saved into a folder on the disk (the data is synced before the rename) and into one in
 // memory, which shows the cost of the scan and the writing without the disk's.
+// The picture reader on a pointer-sized picture, one as large as the screen, and a large one
+// (4000 x 4000 pixels, 8 MB) of which the screen shows only a corner.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "documents/bmp_reader.h"
 #include "documents/screen_file.h"
 
 namespace pagedit {
@@ -80,6 +86,37 @@ void BM_LoadScreen(benchmark::State& run) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadScreen)->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})->Unit(benchmark::kMicrosecond);
+
+// A 4-bit picture of stripes; entry 0 is the transparent one.
+std::vector<std::uint8_t> StripedPicture(std::int32_t width, std::int32_t height) {
+  const std::int32_t row_length = (width * 4 + 31) / 32 * 4;
+  std::vector<std::uint8_t> bytes(118 + static_cast<std::size_t>(row_length) * height);
+  const auto put = [&bytes](std::size_t offset, std::uint32_t value, int size) {
+    for (int index = 0; index < size; ++index) bytes[offset + index] = static_cast<std::uint8_t>(value >> 8 * index);
+  };
+  put(0, 19778, 2);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 4, 2);
+  for (int index = 1; index < 16; ++index) put(54 + 4 * index, 0x00102030u * index, 4);
+  for (std::size_t offset = 118; offset < bytes.size(); ++offset) bytes[offset] = static_cast<std::uint8_t>(offset * 17);
+  return bytes;
+}
+
+void BM_DrawBmpFile(benchmark::State& run) {
+  const auto width = static_cast<std::int32_t>(run.range(0)), height = static_cast<std::int32_t>(run.range(1));
+  const std::string folder = ScratchFolder(InMemory);
+  const std::string name = folder + "/picture.bmp";
+  const std::vector<std::uint8_t> bytes = StripedPicture(width, height);
+  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Surface screen;
+  for (auto _ : run)
+    if (!DrawBmpFile(screen, name, 0, 0)) run.SkipWithError("the picture was refused");
+  run.counters["file bytes"] = static_cast<double>(bytes.size());
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DrawBmpFile)->Args({32, 32})->Args({640, 480})->Args({4000, 4000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

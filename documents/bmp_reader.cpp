@@ -1,23 +1,16 @@
 #include "documents/bmp_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <span>
 #include <vector>
-
-#include "documents/host_files.h"
 
 namespace pagedit {
 namespace {
 
 constexpr std::size_t HeaderSize = 54;
 constexpr std::size_t PaletteSize = 16 * 4;
-constexpr std::size_t RowsOffset = HeaderSize + PaletteSize;
 constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
 
 // Code page 437 bytes. A literal is split where a hex escape would swallow the next letter.
@@ -60,55 +53,67 @@ BitmapHeader ParseHeader(const std::uint8_t* bytes) {
   return header;
 }
 
-struct ClosedOnReturn {
-  int Descriptor;
-  ~ClosedOnReturn() { close(Descriptor); }
-};
-
-std::optional<std::string> HeaderRefusal(const Surface& screen, const BitmapHeader& header) {
+std::optional<std::string> HeaderRefusal(const BitmapHeader& header) {
   if (header.Type != 19778 || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
     return std::string(NotWindowsBitmap);
   if (header.Compression != 0) return std::string(CompressedBitmap);
   if (header.BitCount == 1 || header.BitCount == 8 || header.BitCount == 24)
     return std::to_string(header.BitCount) + std::string(DepthNotShown);
   if (header.BitCount != 4) return std::string(NotWindowsBitmap);
-  if (screen.getmaxcolor() < 15) return std::string(TooFewColours);
   return std::nullopt;
 }
 
 std::int64_t RowLength(std::int32_t width) { return (std::int64_t{width} * 4 + 31) / 32 * 4; }
 
+std::uint64_t StoredRowCount(const BmpPicture& picture) {
+  return picture.Height > 0 ? static_cast<std::uint64_t>(picture.Height) : 0;
+}
+
+ParsedBmp Refused(std::string_view message) { return {std::nullopt, std::string(message)}; }
+
 // The highest all-zero entry, reserved byte included; 16 when none, which no nibble equals.
-int TransparentIndex(const std::uint8_t* palette) {
+int TransparentIndex(const BmpPicture& picture) {
   int transparent = 16;
   for (int index = 0; index < 16; ++index) {
-    const std::uint8_t* entry = palette + 4 * index;
+    const std::uint8_t* entry = picture.Palette.data() + 4 * index;
     if ((entry[0] | entry[1] | entry[2] | entry[3]) == 0) transparent = index;
   }
   return transparent;
 }
 
-void ApplyPalette(Surface& screen, const std::uint8_t* palette) {
+void ApplyPalette(Surface& screen, const BmpPicture& picture) {
   for (int index = 0; index < 16; ++index) {
-    const std::uint8_t* entry = palette + 4 * index;  // blue, green, red, reserved
+    const std::uint8_t* entry = picture.Palette.data() + 4 * index;  // blue, green, red, reserved
     screen.setrgbpalette(index, entry[2] / 4, entry[1] / 4, entry[0] / 4);
     screen.setpalette(index, index);
   }
 }
 
-// Rows come bottom first. Positions are 16-bit numbers, as the picture's point is, and wrap
-// like them; the surface drops whatever falls off the screen. Padding nibbles are drawn too.
-void DrawRows(Surface& screen, const std::uint8_t* rows, std::size_t row_count,
-              std::size_t row_length, int transparent, std::int16_t x, std::int16_t y) {
-  for (std::size_t row = 0; row < row_count; ++row) {
-    const auto screen_row = static_cast<std::int16_t>(std::int64_t{y} + std::int64_t(row_count - row));
-    const std::uint8_t* bytes = rows + row * row_length;
-    std::int16_t column = x;
-    for (std::size_t index = 0; index < row_length; ++index) {
-      for (const int nibble : {bytes[index] >> 4, bytes[index] & 15}) {
-        if (nibble != transparent) screen.putpixel(column, screen_row, nibble);
-        column = static_cast<std::int16_t>(column + 1);
-      }
+// The screen rows the picture's rows go to, bottom row first: from y + height, taken as a
+// 16-bit number like every row position, down to y + 1. A height that wraps that number past
+// the point gives no rows at all, so a picture never reaches above its point.
+struct RowSpan {
+  int First = 0, Count = 0;
+};
+
+RowSpan ScreenRows(const BmpPicture& picture, std::int16_t y) {
+  if (picture.Height < 1) return {};
+  const auto first = static_cast<std::int16_t>(std::int64_t{y} + picture.Height);
+  return {first, std::max(0, first - y)};
+}
+
+// Each stored byte gives two pixels, padding included, at columns that advance as 16-bit
+// numbers from x, so the nibbles on the screen are at most two stretches of the row: the one
+// that reaches column 0 counting up from x, and the one before the count wraps.
+void DrawRow(Surface& screen, std::span<const std::uint8_t> row, int transparent, std::int16_t x, int screen_row) {
+  constexpr int Wrap = 1 << 16;
+  const int nibbles = static_cast<int>(2 * row.size());
+  const int at_column_zero = static_cast<std::uint16_t>(-x);
+  for (const int first : {at_column_zero - Wrap, at_column_zero}) {
+    const int end = std::min(first + ScreenWidth, nibbles);
+    for (int index = std::max(first, 0); index < end; ++index) {
+      const int nibble = row[static_cast<std::size_t>(index >> 1)] >> (index & 1 ? 0 : 4) & 15;
+      if (nibble != transparent) screen.putpixel(index - first, screen_row, nibble);
     }
   }
 }
@@ -119,30 +124,50 @@ std::string MissingFileMessage(std::string_view name) {
   return std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd);
 }
 
-// Everything is read and checked before the palette or a pixel is touched: a file that is
-// refused changes nothing. A short file or an impossible width is refused like
-// any other bad file rather than ending the program.
-std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
-  const int descriptor = OpenForReading(name);
-  if (descriptor < 0) return MissingFileMessage(name);
-  const ClosedOnReturn closer{descriptor};
-  std::vector<std::uint8_t> bytes;
-  if (!ReadMore(descriptor, bytes, HeaderSize)) return std::string(TruncatedBitmap);
-  const BitmapHeader header = ParseHeader(bytes.data());
-  if (std::optional<std::string> refusal = HeaderRefusal(screen, header)) return refusal;
+// The width and the size are checked before the palette is read, so that a header no picture
+// can have is named as such even when the file is also cut short.
+ParsedBmp ParseBmp(ByteSource& source) {
+  std::array<std::uint8_t, HeaderSize> header_bytes{};
+  if (!source.Read(header_bytes)) return Refused(TruncatedBitmap);
+  const BitmapHeader header = ParseHeader(header_bytes.data());
+  if (const std::optional<std::string> refusal = HeaderRefusal(header)) return {std::nullopt, *refusal};
   const std::int64_t row_length = RowLength(header.Width);
-  if (header.Width <= 0 || row_length > LongestRowLength) return std::string(BadSizeBitmap);
-  const std::int64_t row_count = header.Height > 0 ? header.Height : 0;
-  const std::uint64_t rest = PaletteSize + static_cast<std::uint64_t>(row_count * row_length);
-  // A header promising more than the file holds is refused before anything more is read.
-  const std::optional<std::uint64_t> file_size = SizeOfOpenFile(descriptor);
-  if ((file_size && *file_size < HeaderSize + rest) || !ReadMore(descriptor, bytes, rest))
+  if (header.Width <= 0 || row_length > LongestRowLength) return Refused(BadSizeBitmap);
+  BmpPicture picture;
+  picture.Width = header.Width;
+  picture.Height = header.Height;
+  picture.RowLength = static_cast<std::int16_t>(row_length);
+  const std::uint64_t rows_size = StoredRowCount(picture) * static_cast<std::uint64_t>(row_length);
+  if (source.Size() < HeaderSize + PaletteSize + rows_size || !source.Read(picture.Palette))
+    return Refused(TruncatedBitmap);
+  return {picture, ""};
+}
+
+// Rows below the screen come first in the source and are skipped past; rows above it come
+// last and are not read at all.
+std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
+                                   std::int16_t x, std::int16_t y) {
+  if (screen.getmaxcolor() < 15) return std::string(TooFewColours);
+  ApplyPalette(screen, picture);
+  const RowSpan rows = ScreenRows(picture, y);
+  const int below_screen = std::clamp(rows.First - (ScreenHeight - 1), 0, rows.Count);
+  const int last = std::max(rows.First - rows.Count + 1, 0);
+  if (!source.Skip(static_cast<std::uint64_t>(below_screen) * static_cast<std::uint64_t>(picture.RowLength)))
     return std::string(TruncatedBitmap);
-  const std::uint8_t* palette = bytes.data() + HeaderSize;
-  ApplyPalette(screen, palette);
-  DrawRows(screen, bytes.data() + RowsOffset, static_cast<std::size_t>(row_count),
-           static_cast<std::size_t>(row_length), TransparentIndex(palette), x, y);
+  const int transparent = TransparentIndex(picture);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.RowLength));
+  for (int screen_row = rows.First - below_screen; screen_row >= last; --screen_row) {
+    if (!source.Read(row)) return std::string(TruncatedBitmap);
+    DrawRow(screen, row, transparent, x, screen_row);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+  FileSource source(name);
+  if (!source.Opened()) return MissingFileMessage(name);
+  const ParsedBmp parsed = ParseBmp(source);
+  return parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
 }
 
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {

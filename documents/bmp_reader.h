@@ -1,20 +1,48 @@
-// The bitmap reader: draws an uncompressed 16-colour Windows bitmap file on the screen and
-// gives the screen's 16 colour numbers the picture's colours. Used for the pointer picture at
-// start-up and for stamping pictures onto the page.
+// The bitmap reader: draws an uncompressed 16-colour Windows bitmap on the screen and gives the
+// screen's 16 colour numbers the picture's colours. Used for the pointer picture at start-up
+// and for stamping pictures onto the page. Parsing reads the header and the palette from a
+// byte source; drawing then pulls the rows from it one at a time, so a picture of any size
+// costs one row of memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "documents/byte_source.h"
 #include "platform/surface.h"
 
 namespace pagedit {
 
-// name is the complete file name as code page 437 bytes (no extension is added). The picture's
-// top-left pixel lands at (x, y + 1). A file that is refused leaves a message at the current
-// text position instead, and neither the palette nor any pixel changes: then the result is false.
+struct BmpPicture {
+  std::int32_t Width = 0, Height = 0;
+  std::int16_t RowLength = 0;                // bytes per stored row, padding included
+  std::array<std::uint8_t, 64> Palette = {};  // entries 0..15: blue, green, red, reserved
+};
+
+// The picture, or the message that refuses it.
+struct ParsedBmp {
+  std::optional<BmpPicture> Picture;
+  std::string Refusal;
+};
+
+// Reads the header and the palette; the source then stands at the first stored row. A source
+// too short for every row the header promises is refused before a row is read.
+ParsedBmp ParseBmp(ByteSource& source);
+
+// Takes the picture's colours and draws its rows, read one at a time from the source, with the
+// top-left pixel at (x, y + 1). Rows that fall off the screen are skipped, not decoded. The
+// message when the picture cannot be drawn: fewer than 16 colours (nothing changed), or the
+// source failing part way (the rows before it are drawn).
+std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
+                                   std::int16_t x, std::int16_t y);
+
+// name is the complete file name as code page 437 bytes (no extension is added). A file that is
+// refused leaves a message at the current text position instead, and neither the palette nor
+// any pixel changes: then the result is false. So it is for a file that fails part way through
+// its rows, but the rows before the failure stay drawn.
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
 // The same, but a refused file's message is given back instead of drawn; nothing when the
 // picture is drawn.

@@ -55,33 +55,6 @@ bool ReadToEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t lon
   return true;
 }
 
-}  // namespace
-
-bool ReadMore(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t count) {
-  while (count > 0) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, ReadChunkSize));
-    const std::size_t start = bytes.size();
-    Resize(bytes, start + chunk);
-    std::size_t used = 0;
-    while (used < chunk) {
-      const ssize_t got = read(descriptor, bytes.data() + start + used, chunk - used);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      used += static_cast<std::size_t>(got);
-    }
-    count -= chunk;
-  }
-  return true;
-}
-
-std::optional<std::uint64_t> SizeOfOpenFile(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || status.st_size < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-namespace {
-
 // The temporary file stands in the target's directory, so that renaming it is one step of
 // the file system and never a copy.
 std::string TemporaryNameBeside(const std::string& target) {
@@ -110,6 +83,22 @@ std::string ThroughLinks(const std::string& name) {
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
   return path.string();
+}
+
+// What the name leads to, links followed by the system itself, is a plain file or nothing. A
+// chain of links too long for the system to follow is refused here, never followed part way.
+bool LeadsToPlainFileOrNothing(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  return errno == ENOENT;
+}
+
+// The name itself, after the links, is a plain file or no file: the rename replaces exactly
+// that, so it is checked again right before the rename.
+bool IsPlainFileOrNothing(const std::string& target) {
+  struct stat status {};
+  if (lstat(target.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  return errno == ENOENT;
 }
 
 // A file of the name that may not be written (read-only) is not replaced either.
@@ -154,11 +143,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, st
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
   const std::optional<std::string> host_name = HostFileName(name);
-  file.Failed = !host_name || !TargetWritable(ThroughLinks(*host_name));
+  file.Failed = !host_name || !LeadsToPlainFileOrNothing(*host_name);
   if (file.Failed) return;
   file.TargetName = ThroughLinks(*host_name);
+  file.Failed = !IsPlainFileOrNothing(file.TargetName) || !TargetWritable(file.TargetName);
+  if (file.Failed) return;
   file.TemporaryName = TemporaryNameBeside(file.TargetName);
-  file.Descriptor = mkostemp(file.TemporaryName.data(), O_CLOEXEC);
+  file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
   file.Failed = file.Descriptor < 0;
   if (!file.Failed && fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) file.Failed = true;
 }
@@ -176,8 +167,10 @@ bool FinishReplacement(ReplacementFile& file) {
   if (!file.Failed && fsync(file.Descriptor) != 0) file.Failed = true;
   if (close(file.Descriptor) != 0) file.Failed = true;
   file.Descriptor = -1;
+  if (!file.Failed && !IsPlainFileOrNothing(file.TargetName)) file.Failed = true;
   if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) file.Failed = true;
   if (file.Failed) unlink(file.TemporaryName.c_str());
+  ReleaseGuard(file.Guard);
   return !file.Failed;
 }
 

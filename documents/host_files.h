@@ -12,18 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/temporary_file_guard.h"
+
 namespace pagedit {
 
 // A descriptor of the file opened for reading, or -1: missing, no access, not a plain file
 // (a directory, a pipe, a device), or a name that no file can have.
 int OpenForReading(std::string_view name);
-
-// Appends count bytes read from the descriptor; false when the file ends or a read fails
-// first. The buffer grows only as bytes arrive, so a count promised by a damaged header never
-// costs more memory than the file holds.
-bool ReadMore(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t count);
-// The size of the open file, when it can be told.
-std::optional<std::uint64_t> SizeOfOpenFile(int descriptor);
 
 // Every byte of the file; nothing when it cannot be opened, a read fails or it is longer than
 // longest (the caller's bound on what it can hold).
@@ -37,13 +32,16 @@ struct ReplacementFile {
   std::string TargetName, TemporaryName;  // host names
   int Descriptor = -1;
   bool Failed = false;
+  TemporaryFileGuard Guard;
   std::size_t PendingSize = 0;
   std::array<std::uint8_t, ReplacementBufferSize> Pending;
 };
 
-// Creates the temporary file beside name. When that is impossible (a name no file can have, a
-// directory that is missing or not writable, a read-only file of that name) the file is
-// Failed from the start.
+// Creates the temporary file beside name. Only a plain file is replaced, or a name where no file
+// is: anything else of that name (a directory, a pipe, a device, a chain of links longer than
+// the system follows) is refused and left alone, and so is a read-only file, a name no file can
+// have, a directory that is missing or not writable; the file is then Failed from the start. A
+// link to a plain file is saved through: the file it names takes the page.
 void BeginReplacement(ReplacementFile& file, std::string_view name);
 // Writes out and empties the buffer (drops it once the file has failed).
 void FlushReplacement(ReplacementFile& file);
@@ -56,7 +54,8 @@ inline std::uint8_t* ReserveBytes(ReplacementFile& file, std::size_t count) {
   return room;
 }
 // True when the file now holds exactly what was written. Otherwise the temporary file is
-// removed and an earlier file of the name is as it was.
+// removed and an earlier file of the name is as it was. No temporary file outlives the save,
+// even when a signal ends the program in the middle of it.
 bool FinishReplacement(ReplacementFile& file);
 
 }  // namespace pagedit

@@ -1,5 +1,5 @@
-// Both readers take a file name: each input is written to one scratch file, made once per
-// run in the temporary folder and removed at the end.
+// The screen file loader takes a file name: each input is written to one scratch file, made
+// once per run in the temporary folder and removed at the end.
 #pragma once
 
 #include <unistd.h>

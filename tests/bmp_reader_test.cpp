@@ -7,17 +7,20 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "documents/byte_source.h"
 #include "documents/host_file_name.h"
 #include "platform/cp437.h"
 
@@ -188,6 +191,142 @@ TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
     ExpectPicture(picture, test.X, test.Y, 0);
     ExpectColoursOf(picture.Colours);
   }
+}
+
+// Drawn from bytes in memory, as the fuzzer does; a refusal leaves its message.
+void DrawFromMemory(Surface& screen, const std::vector<std::uint8_t>& bytes, std::int16_t x, std::int16_t y) {
+  MemorySource source(bytes);
+  const ParsedBmp parsed = ParseBmp(source);
+  const std::optional<std::string> refusal = parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
+  if (refusal) screen.outtext(*refusal);
+}
+
+// The first row stored (the picture's bottom row) goes to y + height taken as a 16-bit number,
+// and the rows go up from there to y + 1: a height that wraps that number below the point
+// draws nothing, one that wraps it past the point draws only the rows up to the point.
+TEST_F(BmpReader, RowPositionsAreSixteenBitAndNeverAboveThePoint) {
+  struct Case {
+    std::int32_t Height;
+    std::int16_t Y;
+    int FirstRow, RowCount;
+  };
+  const Case cases[] = {
+      {65535, 100, 0, 0},          // y + height wraps to y - 1
+      {65536, 0, 0, 0},            // ... to y itself
+      {65536 + 16, 0, 16, 16},     // ... to 16: the 16 rows stored first, on rows 16 to 1
+      {65536 + 116, 50, 166, 116},
+      {32767 + 10, 0, 0, 0},       // past the largest 16-bit number: no rows
+      {32767, 0, 32767, 32767},    // the tallest picture that does not wrap
+      {40, -30, 10, 40},           // the top rows fall above the screen
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << test.Height << " at y " << test.Y);
+    screen_ = before_;
+    Picture picture;
+    picture.Width = 4;
+    picture.RowLength = 4;
+    picture.Height = test.Height;
+    DrawFromMemory(screen_, picture.Bytes(), 20, test.Y);
+    Surface expected = before_;
+    for (int stored = 0; stored < test.RowCount; ++stored)
+      for (int column = 0; column < 8; ++column)
+        if (const int colour = picture.Colour(column, test.Height - 1 - stored); colour != 0)
+          expected.putpixel(20 + column, test.FirstRow - stored, colour);
+    EXPECT_EQ(FirstDifference(screen_, expected), "");
+    EXPECT_EQ(screen_.getx(), 0);
+    ExpectColoursOf(picture.Colours);
+  }
+}
+
+// Pictures of absurd but consistent sizes, their rows made up as they are read: only the rows
+// that land on the screen are read, the others are skipped or never reached.
+class MadeUpRows : public ByteSource {
+ public:
+  MadeUpRows(std::int32_t width, std::int32_t height) : row_length_((std::uint64_t(width) * 4 + 31) / 32 * 4) {
+    Picture picture;
+    picture.Width = width;
+    picture.Height = 0;
+    start_ = picture.Bytes();
+    Put32(start_, 22, static_cast<std::uint32_t>(height));
+    size_ = start_.size() + static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(row_length_);
+  }
+  static std::uint8_t Byte(std::uint64_t stored_row, std::uint64_t index) {
+    return static_cast<std::uint8_t>(stored_row * 31 + index * 7);
+  }
+  std::uint64_t Size() const override { return size_; }
+  bool Read(std::span<std::uint8_t> into) override {
+    if (position_ + into.size() > size_) return false;
+    for (std::uint8_t& byte : into) byte = ByteAt(position_++);
+    BytesRead += into.size();
+    return true;
+  }
+  bool Skip(std::uint64_t count) override {
+    if (position_ + count > size_) return false;
+    position_ += count;
+    return true;
+  }
+  std::uint64_t BytesRead = 0;
+
+ private:
+  std::uint8_t ByteAt(std::uint64_t offset) const {
+    if (offset < start_.size()) return start_[offset];
+    const std::uint64_t in_rows = offset - start_.size();
+    return Byte(in_rows / row_length_, in_rows % row_length_);
+  }
+
+  std::uint64_t row_length_;
+  std::vector<std::uint8_t> start_;
+  std::uint64_t size_ = 0, position_ = 0;
+};
+
+TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
+  struct Case {
+    std::int32_t Width, Height;
+    std::int16_t Y;
+    int FirstRow, RowsOnScreen;
+  };
+  const Case cases[] = {
+      {65528, INT_MAX, 0, 0, 0},                 // 70 TB whose rows all wrap below the point
+      {65528, 65536 * 1000 + 479, 0, 479, 479},  // 2 TB that ends on the last screen row
+      {1000, 65536 * 500 + 5000, 10, 479, 469},  // 4531 rows below the screen skipped
+      {8, 65536 * 30000 + 300, -8, 292, 293},    // the rows above the screen never read
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height);
+    screen_ = before_;
+    MadeUpRows source(test.Width, test.Height);
+    const ParsedBmp parsed = ParseBmp(source);
+    ASSERT_TRUE(parsed.Picture) << Cp437ToUtf8(parsed.Refusal);
+    EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
+    const int row_length = parsed.Picture->RowLength;
+    EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
+    // The stored row that lands on FirstRow.
+    const int first_stored = static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
+    Surface expected = before_;
+    for (int row = test.FirstRow; row > test.FirstRow - test.RowsOnScreen; --row)
+      for (int column = 0; column < std::min(ScreenWidth, 2 * row_length); ++column) {
+        const std::uint8_t byte = MadeUpRows::Byte(first_stored + test.FirstRow - row, column / 2);
+        if (const int nibble = column % 2 == 0 ? byte >> 4 : byte & 15; nibble != 0) expected.putpixel(column, row, nibble);
+      }
+    EXPECT_EQ(FirstDifference(screen_, expected), "");
+  }
+}
+
+// The file is measured when it is opened; one that loses its end while it is read keeps the
+// rows drawn before the end and says that it is cut short.
+TEST_F(BmpReader, AFileCutShortWhileItIsReadKeepsTheRowsBefore) {
+  Picture picture;
+  const std::string name = Write(picture.Bytes());
+  FileSource source(Cp437(name.c_str()));
+  std::filesystem::resize_file(name, 118 + 5 * 8);
+  const ParsedBmp parsed = ParseBmp(source);
+  ASSERT_TRUE(parsed.Picture);
+  EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, 0), Cp437("Csonka bitkép állomány!"));
+  Surface expected = before_;
+  for (int row = 11; row < 16; ++row)
+    for (int column = 0; column < 16; ++column)
+      if (const int colour = picture.Colour(column, row); colour != 0) expected.putpixel(column, row + 1, colour);
+  EXPECT_EQ(FirstDifference(screen_, expected), "");
 }
 
 TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {

@@ -8,10 +8,16 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "documents/host_files.h"
 
 #include "documents_files.h"
 
@@ -245,7 +251,8 @@ class FailedSave : public ScreenFile {
   void ExpectOldFileAlone() {
     EXPECT_EQ(ReadFileBytes("keep.vrn"), old_page);
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(directory.Path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(directory.Path()))
+      files += std::filesystem::is_regular_file(entry.symlink_status());
     EXPECT_EQ(files, 1);
   }
 };
@@ -288,21 +295,85 @@ TEST_F(FailedSave, OverAReadOnlyFile) {
   ExpectOldFileAlone();
 }
 
-// A full disk, as a file size limit: the write fails half way.
+// A file size limit fails the write half way, as a full disk does. The limit's signal, whose
+// default is to end the program, is left at that default: the save must survive it.
 TEST_F(FailedSave, WhenAWriteFails) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, (x + y) % 2 + 1);
   rlimit previous{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
+  const auto previous_handler = signal(SIGXFSZ, SIG_DFL);
   rlimit limit = previous;
   limit.rlim_cur = 100'000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const bool saved = SaveScreen(screen, "keep.vrn");
   setrlimit(RLIMIT_FSIZE, &previous);
-  signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(signal(SIGXFSZ, previous_handler), SIG_DFL) << "the save left the signal changed";
   EXPECT_FALSE(saved);
   ExpectOldFileAlone();
+}
+
+// Only a plain file is replaced. A pipe, a device, a link to either, a link to itself and a
+// chain of links longer than the system follows are refused and stay exactly what they were.
+TEST_F(FailedSave, OverWhatIsNoPlainFile) {
+  ASSERT_EQ(mkfifo("pipe.vrn", 0600), 0);
+  std::filesystem::create_symlink("pipe.vrn", "to_pipe.vrn");
+  std::filesystem::create_symlink("self.vrn", "self.vrn");
+  std::vector<std::string> names = {"pipe.vrn", "to_pipe.vrn", "self.vrn"};
+  // A device of our own, so that a fault replaces it and not the system's /dev/zero.
+  const bool device = mknod("zero.vrn", S_IFCHR | 0666, makedev(1, 5)) == 0;
+  if (device) {
+    std::filesystem::create_symlink("zero.vrn", "to_zero.vrn");
+    names.insert(names.end(), {"zero.vrn", "to_zero.vrn"});
+  }
+  std::vector<std::string> chain = {"keep.vrn"};
+  for (int link = 0; link < 60; ++link) {
+    chain.push_back("chain" + std::to_string(link));
+    std::filesystem::create_symlink(chain[chain.size() - 2], chain.back());
+  }
+  names.push_back(chain.back());
+  for (const std::string& name : names) EXPECT_FALSE(SaveScreen(screen, name)) << name;
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe.vrn"));
+  EXPECT_EQ(std::filesystem::read_symlink("to_pipe.vrn"), "pipe.vrn");
+  EXPECT_EQ(std::filesystem::read_symlink("self.vrn"), "self.vrn");
+  if (device) {
+    EXPECT_TRUE(std::filesystem::is_character_file("zero.vrn"));
+    EXPECT_EQ(std::filesystem::read_symlink("to_zero.vrn"), "zero.vrn");
+  }
+  for (std::size_t link = 1; link < chain.size(); ++link)
+    EXPECT_EQ(std::filesystem::read_symlink(chain[link]), chain[link - 1]) << chain[link];
+  ExpectOldFileAlone();
+  if (!device) GTEST_SKIP() << "no device node can be made here; the rest passed";
+}
+
+// A signal that ends the program in the middle of a save removes the temporary file first, and
+// ends the program as it would have; one that the program ignores leaves the save to finish.
+TEST_F(FailedSave, ASignalDuringTheSaveLeavesNoTemporaryFile) {
+  const auto write_seven = [](ReplacementFile& file) {
+    std::uint8_t* bytes = ReserveBytes(file, 2);
+    bytes[0] = 7;
+    bytes[1] = 0;
+  };
+  const auto interrupted_save = [&write_seven](int signal_number) {
+    auto file = std::make_unique<ReplacementFile>();
+    BeginReplacement(*file, "keep.vrn");
+    write_seven(*file);
+    FlushReplacement(*file);
+    raise(signal_number);
+  };
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    EXPECT_EXIT(interrupted_save(signal_number), testing::KilledBySignal(signal_number), "");
+    ExpectOldFileAlone();
+  }
+  const auto previous_handler = signal(SIGHUP, SIG_IGN);
+  auto file = std::make_unique<ReplacementFile>();
+  BeginReplacement(*file, "keep.vrn");
+  raise(SIGHUP);
+  write_seven(*file);
+  EXPECT_TRUE(FinishReplacement(*file));
+  EXPECT_EQ(signal(SIGHUP, previous_handler), SIG_IGN);
+  EXPECT_EQ(ReadFileBytes("keep.vrn"), ScreenFileBytes(7, {}));
 }
 
 TEST_F(ScreenFile, ASaveReplacesAnEarlierFileAndKeepsItsPermissions) {

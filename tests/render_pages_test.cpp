@@ -80,8 +80,8 @@ TEST_F(RenderPagesTest, ADamagedPageIsReportedAndTheOthersConverted) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RenderPages({.Pages = {"good.vrn", "cut.vrn", "missing.vrn", "old.rpg"}}), 1);
   const std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("cut.vrn"), std::string::npos);
-  EXPECT_NE(errors.find("missing.vrn"), std::string::npos);
+  EXPECT_NE(errors.find("pagedit: cut.vrn: damaged"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("pagedit: missing.vrn: No such file or directory"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("good.vrn"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists("good.png"));
   EXPECT_FALSE(std::filesystem::exists("cut.png"));
@@ -91,9 +91,8 @@ TEST_F(RenderPagesTest, ADamagedPageIsReportedAndTheOthersConverted) {
 TEST_F(RenderPagesTest, IntoADirectoryWithThePicturesColoursAndTheFrame) {
   WriteFileBytes("page.vrn", EveryColourPage());
   WriteFileBytes("colours.bmp", SmallBitmap({{1, 2}, {3, 4}}));
-  std::filesystem::create_directory("out");
-  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .OutputDirectory = "out", .PaletteFile = "colours.bmp", .WithFrame = true}), 0);
-  const Picture picture = ReadPicture("out/page.png");
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .OutputDirectory = "out/pages", .PaletteFile = "colours.bmp", .WithFrame = true}), 0);
+  const Picture picture = ReadPicture("out/pages/page.png");
   ASSERT_EQ(picture.Palette.size(), 16u);
   // The picture's entry 5 is (red 80, green 40, blue 20), kept to six bits and widened again.
   EXPECT_EQ(picture.Palette[5].red, (80 / 4 * 255 + 31) / 63);
@@ -103,6 +102,17 @@ TEST_F(RenderPagesTest, IntoADirectoryWithThePicturesColoursAndTheFrame) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .PaletteFile = "page.vrn"}), 1);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("page.vrn"), std::string::npos);
+}
+
+// A folder that cannot be made is named with the reason, and no page is converted.
+TEST_F(RenderPagesTest, AnOutputFolderThatCannotBeMade) {
+  WriteFileBytes("page.vrn", EveryColourPage());
+  WriteFileBytes("in_the_way", Bytes{1});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .OutputDirectory = "in_the_way/out"}), 1);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("pagedit: in_the_way/out: "), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists("page.png"));
 }
 
 }  // namespace

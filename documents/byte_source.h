@@ -1,0 +1,62 @@
+// Bytes read piece by piece, from a file or from memory: a reader holds only the piece it
+// works on, however large the file, and tests and fuzzers feed it bytes directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace pagedit {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // How many bytes the source holds, from its start.
+  virtual std::uint64_t Size() const = 0;
+  // Exactly into.size() bytes from the current position, which moves past them; false when the
+  // source ends first or a read fails.
+  virtual bool Read(std::span<std::uint8_t> into) = 0;
+  // Moves the position count bytes on without reading them; false when that passes the end.
+  virtual bool Skip(std::uint64_t count) = 0;
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  bool Read(std::span<std::uint8_t> into) override;
+  bool Skip(std::uint64_t count) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+// A plain file, opened for reading by OpenForReading's rules and closed with the source. It is
+// read in pieces of a fixed size, and what is skipped beyond the piece in hand is never read.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(std::string_view name);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  // False when the file could not be opened: missing, no access, not a plain file.
+  bool Opened() const { return descriptor_ >= 0; }
+  std::uint64_t Size() const override { return size_; }
+  bool Read(std::span<std::uint8_t> into) override;
+  bool Skip(std::uint64_t count) override;
+
+ private:
+  bool FillPiece();
+
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0, position_ = 0;
+  std::unique_ptr<std::uint8_t[]> piece_;
+  // The piece holds piece_size_ bytes read from the file, of which those from piece_used_ on
+  // are not yet taken.
+  std::size_t piece_capacity_ = 0, piece_size_ = 0, piece_used_ = 0;
+};
+
+}  // namespace pagedit
