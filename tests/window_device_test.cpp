@@ -302,6 +302,74 @@ TEST_F(WindowDeviceTest, ClosingTheWindowEndsTheProgram) {
   }
 }
 
+// A window manager may make the window any size, below the minimum it asks for too: the page is
+// shown whole in it, shrunk if need be, and whole at its scale again when the window grows.
+TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
+  screen_.setfillstyle(SOLID_FILL, 4);  // red page, a white pixel in each corner
+  screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) screen_.putpixel(x, y, 15);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(Window(), &width, &height);
+  SDL_SetWindowMinimumSize(Window(), 1, 1);  // as a manager that ignores the hint
+  const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {1, 3}, {300, 200}, {639, 479}, {1000, 300}, {width, height}};
+  for (auto [window_width, window_height] : sizes) {
+    SCOPED_TRACE(std::to_string(window_width) + "x" + std::to_string(window_height));
+    SDL_SetWindowSize(Window(), window_width, window_height);
+    device_->WaitMilliseconds(1);
+    screen_.putpixel(320, 240, 4);  // a change of one row after the window's redraw
+    device_->WaitMilliseconds(0);
+    SDL_Surface* shown = SDL_GetWindowSurface(Window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, window_width);
+    ASSERT_EQ(shown->h, window_height);
+    const PagePlacement place = PlacePage(shown->w, shown->h);
+    auto pixel = [&](int x, int y) {
+      Uint8 red = 0, green = 0, blue = 0;
+      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &red, &green, &blue);
+      return std::uint32_t{red} << 16 | green << 8 | blue;
+    };
+    const int right = place.Left + place.Width - 1, bottom = place.Top + place.Height - 1;
+    const std::uint32_t corner = place.Height >= ScreenHeight / 2 ? 0xFFFFFFu : 0xAA0000u;  // small: the middle
+    EXPECT_EQ(pixel(place.Left, place.Top), corner);
+    EXPECT_EQ(pixel(right, bottom), corner);
+    EXPECT_EQ(pixel((place.Left + right) / 2, (place.Top + bottom) / 2), 0xAA0000u);
+    if (place.Left > 0) {
+      EXPECT_EQ(pixel(0, 0), 0u);  // black around the page
+    }
+  }
+}
+
+TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
+  const struct Case {
+    int WindowWidth, WindowHeight;
+    PagePlacement Place;
+    int LastX, LastY;  // the screen pixel that the page's last window pixel shows
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}, 639, 479},
+      {1280, 960, {0, 0, 1280, 960}, 639, 479},
+      {1400, 1000, {60, 20, 1280, 960}, 639, 479},
+      {1279, 959, {319, 239, 640, 480}, 639, 479},
+      {639, 480, {0, 0, 639, 479}, 639, 479},
+      {320, 240, {0, 0, 320, 240}, 639, 479},
+      {1000, 300, {300, 0, 400, 300}, 639, 479},
+      {100, 1000, {0, 462, 100, 75}, 636, 476},
+      {1, 1, {0, 0, 1, 1}, 320, 240},
+      {0, 0, {0, 0, 1, 1}, 320, 240},
+  };
+  for (const Case& placement : cases) {
+    SCOPED_TRACE(std::to_string(placement.WindowWidth) + "x" + std::to_string(placement.WindowHeight));
+    const PagePlacement place = PlacePage(placement.WindowWidth, placement.WindowHeight);
+    EXPECT_EQ(place.Left, placement.Place.Left);
+    EXPECT_EQ(place.Top, placement.Place.Top);
+    EXPECT_EQ(place.Width, placement.Place.Width);
+    EXPECT_EQ(place.Height, placement.Place.Height);
+    EXPECT_EQ(place.ScreenX(place.Left + place.Width - 1), placement.LastX);
+    EXPECT_EQ(place.ScreenY(place.Top + place.Height - 1), placement.LastY);
+    EXPECT_EQ(place.ScreenX(-5), 0);  // around the page: its nearest edge
+    EXPECT_EQ(place.ScreenY(placement.WindowHeight + 5), ScreenHeight - 1);
+  }
+}
+
 // With no display SDL would fall back to its offscreen driver: the editor would run unseen.
 TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
   const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};

@@ -21,8 +21,9 @@ namespace {
 
 constexpr int InputWaitMilliseconds = 10;
 
+// The largest whole scale of the page that fits; at least 1, the window's minimum size.
 int ScaleToFit(const SDL_Rect& usable, int border_width, int border_height) {
-  return PlacePage(usable.w - border_width, usable.h - border_height).Scale;
+  return std::max(1, std::min((usable.w - border_width) / ScreenWidth, (usable.h - border_height) / ScreenHeight));
 }
 
 // The frame is known only once the window is shown; a scale that then no longer fits shrinks.
@@ -265,8 +266,7 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const PagePlacement place = PlacePage(width, height);
-  const int x = std::clamp((window_x - place.Left) / place.Scale, 0, ScreenWidth - 1);
-  const int y = std::clamp((window_y - place.Top) / place.Scale, 0, ScreenHeight - 1);
+  const int x = place.ScreenX(window_x), y = place.ScreenY(window_y);
   StageKeys();
   // Only the last of a run of moves can be seen by the program.
   if (!staged_.empty() && staged_.back().What == StagedInput::Move) {
