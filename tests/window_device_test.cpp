@@ -41,6 +41,7 @@ struct Step {
   Uint16 Mod = KMOD_NONE;
   const char* Utf8 = "";
   bool Repeat = false;
+  SDL_Scancode Position = SDL_SCANCODE_UNKNOWN;  // unknown: where the key stands on a US keyboard
 };
 
 Step Down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Step::Down, key, mod}; }
@@ -54,6 +55,10 @@ std::vector<Step> Type(SDL_Keycode key, const char* utf8, Uint16 mod = KMOD_NONE
 }
 // A key whose press brings no text event.
 std::vector<Step> Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Down(key, mod), Up(key, mod)}; }
+// The same for a key of another layout, at the place of a US key.
+std::vector<Step> TapAt(SDL_Keycode key, SDL_Scancode position, Uint16 mod) {
+  return {{Step::Down, key, mod, "", false, position}, {Step::Up, key, mod, "", false, position}};
+}
 
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
   std::vector<Step> steps;
@@ -75,7 +80,7 @@ void PushStep(const Step& step, std::uint32_t window) {
     event.key.state = step.What == Step::Down ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = step.Repeat ? 1 : 0;
     event.key.keysym.sym = step.Key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(step.Key);
+    event.key.keysym.scancode = step.Position != SDL_SCANCODE_UNKNOWN ? step.Position : SDL_GetScancodeFromKey(step.Key);
     event.key.keysym.mod = step.Mod;
   }
   Push(event);
@@ -190,6 +195,84 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"Pause without Ctrl", Tap(SDLK_PAUSE), {}},
       {"repeated arrow", {Down(SDLK_LEFT), Repeat(SDLK_LEFT), Up(SDLK_LEFT)}, {0, 75, 0, 75}},
       {"repeated letter", {Down(SDLK_b), Text("b"), Repeat(SDLK_b), Text("b"), Up(SDLK_b)}, {'b', 'b'}},
+  };
+  for (const KeyCase& key_case : cases) {
+    SCOPED_TRACE(key_case.Name);
+    EXPECT_EQ(BytesAfter(key_case.Steps), key_case.Bytes);
+  }
+}
+
+// Ctrl and Alt with the keys beyond the letters: the control bytes and the codes of the 101-key
+// keyboard, also on a layout that has other characters on those keys.
+TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
+  constexpr Uint16 Ctrl = KMOD_LCTRL, Alt = KMOD_LALT, Shift = KMOD_LSHIFT;
+  const KeyCase cases[] = {
+      {"Ctrl+2", Type(SDLK_2, "2", Ctrl), {0, 3}},
+      {"Ctrl+@ (Shift+2)", Type(SDLK_2, "@", Ctrl | Shift), {0, 3}},
+      {"Ctrl+6", Type(SDLK_6, "6", Ctrl), {30}},
+      {"Ctrl+[", Type(SDLK_LEFTBRACKET, "[", Ctrl), {27}},
+      {"Ctrl+\\", Type(SDLK_BACKSLASH, "\\", Ctrl), {28}},
+      {"Ctrl+]", Type(SDLK_RIGHTBRACKET, "]", Ctrl), {29}},
+      {"Ctrl+-", Type(SDLK_MINUS, "-", Ctrl), {31}},
+      {"Ctrl+_ (Shift+-)", Tap(SDLK_MINUS, Ctrl | Shift), {31}},
+      {"Ctrl+ő, where [ stands", TapAt(0x151, SDL_SCANCODE_LEFTBRACKET, Ctrl), {27}},
+      {"Ctrl+=", Tap(SDLK_EQUALS, Ctrl), {}},
+      {"Ctrl+Enter", Tap(SDLK_RETURN, Ctrl), {10}},
+      {"Ctrl+Backspace", Tap(SDLK_BACKSPACE, Ctrl), {127}},
+      {"Ctrl+Tab", Tap(SDLK_TAB, Ctrl), {0, 148}},
+      {"Shift+Tab", Tap(SDLK_TAB, Shift), {0, 15}},
+      {"Ctrl+Left", Tap(SDLK_LEFT, Ctrl), {0, 115}},
+      {"Ctrl+Right", Tap(SDLK_RIGHT, Ctrl), {0, 116}},
+      {"Ctrl+Up", Tap(SDLK_UP, Ctrl), {0, 141}},
+      {"Ctrl+Down", Tap(SDLK_DOWN, Ctrl), {0, 145}},
+      {"Ctrl+Home", Tap(SDLK_HOME, Ctrl), {0, 119}},
+      {"Ctrl+End", Tap(SDLK_END, Ctrl), {0, 117}},
+      {"Ctrl+PgUp", Tap(SDLK_PAGEUP, Ctrl), {0, 132}},
+      {"Ctrl+PgDn", Tap(SDLK_PAGEDOWN, Ctrl), {0, 118}},
+      {"Ctrl+Insert", Tap(SDLK_INSERT, Ctrl), {0, 146}},
+      {"Ctrl+Delete", Tap(SDLK_DELETE, Ctrl), {0, 147}},
+      {"keypad 5 without Num Lock", Tap(SDLK_KP_5), {0, 76}},
+      {"Ctrl+keypad 5", Tap(SDLK_KP_5, Ctrl), {0, 143}},
+      {"Ctrl+keypad Up", Tap(SDLK_KP_8, Ctrl), {0, 141}},
+      {"keypad /", Type(SDLK_KP_DIVIDE, "/", KMOD_NUM), {'/'}},
+      {"Ctrl+keypad /", Tap(SDLK_KP_DIVIDE, Ctrl), {0, 149}},
+      {"Ctrl+keypad *", Tap(SDLK_KP_MULTIPLY, Ctrl), {0, 150}},
+      {"Ctrl+keypad -", Tap(SDLK_KP_MINUS, Ctrl), {0, 142}},
+      {"Ctrl+keypad +", Tap(SDLK_KP_PLUS, Ctrl), {0, 144}},
+      {"Alt+keypad /", Tap(SDLK_KP_DIVIDE, Alt), {0, 164}},
+      {"Alt+keypad * with its own text", Type(SDLK_KP_MULTIPLY, "*", Alt), {0, 55}},
+      {"Alt+keypad -", Tap(SDLK_KP_MINUS, Alt), {0, 74}},
+      {"Alt+keypad +", Tap(SDLK_KP_PLUS, Alt), {0, 78}},
+      {"Alt+keypad Enter", Tap(SDLK_KP_ENTER, Alt), {0, 166}},
+      {"Alt+Enter", Tap(SDLK_RETURN, Alt), {0, 28}},
+      {"Alt+Backspace", Tap(SDLK_BACKSPACE, Alt), {0, 14}},
+      {"Alt+Tab", Tap(SDLK_TAB, Alt), {0, 165}},
+      {"Alt+Esc", Tap(SDLK_ESCAPE, Alt), {0, 1}},
+      {"Alt+-", Tap(SDLK_MINUS, Alt), {0, 130}},
+      {"Alt+=", Tap(SDLK_EQUALS, Alt), {0, 131}},
+      {"Alt+[", Tap(SDLK_LEFTBRACKET, Alt), {0, 26}},
+      {"Alt+]", Tap(SDLK_RIGHTBRACKET, Alt), {0, 27}},
+      {"Alt+;", Tap(SDLK_SEMICOLON, Alt), {0, 39}},
+      {"Alt+'", Tap(SDLK_QUOTE, Alt), {0, 40}},
+      {"Alt+`", Tap(SDLK_BACKQUOTE, Alt), {0, 41}},
+      {"Alt+\\", Tap(SDLK_BACKSLASH, Alt), {0, 43}},
+      {"Alt+,", Tap(SDLK_COMMA, Alt), {0, 51}},
+      {"Alt+.", Tap(SDLK_PERIOD, Alt), {0, 52}},
+      {"Alt+/ with its own text", Type(SDLK_SLASH, "/", Alt), {0, 53}},
+      {"AltGr+- types its character", Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_MINUS, "*", KMOD_RALT), {Up(SDLK_RALT)}}), {'*'}},
+      {"Alt+Home", Tap(SDLK_HOME, Alt), {0, 151}},
+      {"Alt+Up", Tap(SDLK_UP, Alt), {0, 152}},
+      {"Alt+PgUp", Tap(SDLK_PAGEUP, Alt), {0, 153}},
+      {"Alt+Left", Tap(SDLK_LEFT, Alt), {0, 155}},
+      {"Alt+Right", Tap(SDLK_RIGHT, Alt), {0, 157}},
+      {"Alt+End", Tap(SDLK_END, Alt), {0, 159}},
+      {"Alt+Down", Tap(SDLK_DOWN, Alt), {0, 160}},
+      {"Alt+PgDn", Tap(SDLK_PAGEDOWN, Alt), {0, 161}},
+      {"Alt+Insert", Tap(SDLK_INSERT, Alt), {0, 162}},
+      {"Alt+Delete", Tap(SDLK_DELETE, Alt), {0, 163}},
+      {"Alt+F10", Tap(SDLK_F10, Alt), {0, 113}},
+      {"Ctrl+F11 is the window's", Tap(SDLK_F11, Ctrl), {}},
+      {"Ctrl+F11 again", Tap(SDLK_F11, Ctrl), {}},
   };
   for (const KeyCase& key_case : cases) {
     SCOPED_TRACE(key_case.Name);
