@@ -280,6 +280,45 @@ TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
   }
 }
 
+// Keys typed or repeated faster than the passes take them fill the buffer's 15 places and the
+// rest are lost, so a held key stops soon after it is let go; a recording holds only the keys
+// taken. A script queues as many as it gives.
+TEST_F(WindowDeviceTest, TheKeyboardBufferHoldsFifteenKeysFromTheKeyboard) {
+  const std::string path = (directory_ / "burst.script").string();
+  std::string error;
+  auto recorder = ScriptRecorder::Create(path, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  device_->SetRecorder(recorder.get());
+  std::vector<Step> held = {Down(SDLK_b), Text("b")};
+  for (int repeat = 0; repeat < 39; ++repeat) held.insert(held.end(), {Repeat(SDLK_b), Text("b")});
+  held.push_back(Up(SDLK_b));
+  for (const Step& step : held) PushStep(step, device_->WindowId());
+  device_->AtPollPoint();
+  EXPECT_EQ(device_->Keyboard().KeysWaiting(), 15u);
+  for (int read = 0; read < 5; ++read) EXPECT_EQ(device_->ReadKeyByte(), 'b');
+
+  std::vector<Step> arrows;
+  for (int press = 0; press < 20; ++press) arrows.push_back(Down(SDLK_UP));  // two bytes, one key each
+  std::vector<int> expected(10, 'b');
+  for (int key = 0; key < 5; ++key) expected.insert(expected.end(), {0, 72});
+  EXPECT_EQ(BytesAfter(arrows), expected);
+  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_UP), Type(SDLK_c, "c")})), (std::vector<int>{0, 72, 'c'}));  // room again
+  recorder.reset();
+
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("key b b b b b b b b b b b b b b b\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("key #0 H #0 H #0 H #0 H #0 H\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("key #0 H c\n"), std::string::npos) << text;
+
+  auto script = ParseScript("text " + std::string(40, 'a') + "\npasses 1\n", "many.script", error);
+  ASSERT_TRUE(script) << error;
+  Surface screen;
+  ScriptDevice player(screen, std::move(*script));
+  player.AtPollPoint();
+  EXPECT_EQ(player.Keyboard().KeysWaiting(), 40u);
+}
+
 TEST_F(WindowDeviceTest, CtrlBreakEndsTheProgramAtTheNextRead) {
   BytesAfter(Tap(SDLK_PAUSE, KMOD_LCTRL));
   ASSERT_TRUE(device_->Keyboard().BreakPending());

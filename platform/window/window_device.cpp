@@ -151,7 +151,9 @@ void WindowDevice::AtPollPoint() {
 // Keys typed before the main loop begins wait for its first poll point, where a script's first
 // commands run too.
 void WindowDevice::HandBack(HandBackPoint point) {
-  if (!loop_started_ || staged_.empty()) return;
+  if (!loop_started_) return;
+  DropKeysBeyondRoom();
+  if (staged_.empty()) return;
   if (recorder_) recorder_->InputArrives(point, program_clock_);
   for (const StagedInput& input : staged_) {
     switch (input.What) {
@@ -178,6 +180,15 @@ void WindowDevice::HandBack(HandBackPoint point) {
     }
   }
   staged_.clear();
+}
+
+// Keys beyond the buffer's room are lost before anything is taken in, so that a recording
+// holds only the keys the program got.
+void WindowDevice::DropKeysBeyondRoom() {
+  std::size_t room = Keyboard().KeyboardRoom();
+  for (StagedInput& input : staged_)
+    if (input.What == StagedInput::Keys) input.Bytes = KeyboardBuffer::FitKeys(input.Bytes, room);
+  std::erase_if(staged_, [](const StagedInput& input) { return input.What == StagedInput::Keys && input.Bytes.empty(); });
 }
 
 // Moves what the key translator produced into the ordered list of staged input.

@@ -50,6 +50,7 @@ class WindowDevice : public Device {
   void ShowSystemPointerAsDriverDoes();
   void StageKeys();
   void HandBack(HandBackPoint point);
+  void DropKeysBeyondRoom();
 
   // Input waits here until the program reaches a hand-back point: its next poll point or the
   // end of a wait. So what it sees depends only on where it is, and a recording replays exactly.
