@@ -492,7 +492,8 @@ TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
   }
 }
 
-// With no display SDL would fall back to its offscreen driver: the editor would run unseen.
+// With no display SDL would fall back to its offscreen driver: the editor would run unseen. And
+// no driver that cannot reach a display may write to standard error on the way.
 TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
   const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
   std::vector<std::pair<std::string, std::string>> saved;
@@ -501,12 +502,15 @@ TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
   for (const char* name : names) unsetenv(name);
   Surface screen;
   std::string error;
+  testing::internal::CaptureStderr();
   auto device = WindowDevice::Open(screen, error);
+  const std::string said = testing::internal::GetCapturedStderr();
   const std::string driver = device ? SDL_GetCurrentVideoDriver() : "";
   device.reset();
   for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(said, "");  // the program's own line is all the user reads
   if (driver.empty()) {
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "no display to show it on");
   } else {
     EXPECT_NE(driver, "offscreen");  // a machine with a console of its own may open a real one
     EXPECT_NE(driver, "dummy");
