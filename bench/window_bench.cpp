@@ -1,5 +1,6 @@
 // The window backend's cost per frame: converting a whole page of colour numbers to pixels, and
 // converting, uploading and presenting changed rows through an offscreen window.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,7 +33,8 @@ void BM_ConvertFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFullFrame)->Unit(benchmark::kMicrosecond);
 
-// Arg: how many rows changed since the last frame (a line of text is 8; 480 is a new page).
+// Arg 0: how many rows changed since the last frame (a line of text is 8; 480 is a new page);
+// arg 1: the window's width, 0 for the size it opens with (the page shrinks in a narrower one).
 void BM_PresentFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display can still be chosen from outside
   Surface screen;
@@ -43,6 +45,11 @@ void BM_PresentFrame(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
+  if (const int width = static_cast<int>(state.range(1)); width > 0) {
+    SDL_Window* window = SDL_GetWindowFromID(device->WindowId());
+    SDL_SetWindowMinimumSize(window, 1, 1);
+    SDL_SetWindowSize(window, width, width * ScreenHeight / ScreenWidth);
+  }
   const int rows = static_cast<int>(state.range(0));
   int colour = 0;
   for (auto _ : state) {
@@ -52,7 +59,7 @@ void BM_PresentFrame(benchmark::State& state) {
     device->WaitMilliseconds(0);
   }
 }
-BENCHMARK(BM_PresentFrame)->Arg(8)->Arg(ScreenHeight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->ArgsProduct({{8, ScreenHeight}, {0, 400}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

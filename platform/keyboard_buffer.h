@@ -1,10 +1,13 @@
 // The keyboard buffer: key bytes wait here until the program reads them. A key without a
 // character is two bytes, 0 and its scan code. Ctrl+Break is remembered until the next read.
+// Like a PC's, the buffer has room for 15 keys from the keyboard; a script fills it at will.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace pagedit {
@@ -20,6 +23,13 @@ class KeyboardBuffer {
   bool TakeBreak() { return std::exchange(break_pending_, false); }
   std::uint8_t Pop();  // only when a byte is waiting
   std::size_t Size() const { return bytes_.size(); }
+
+  // Keys typed on a full buffer are lost, so a held key stops soon after it is let go.
+  static constexpr std::size_t KeyboardKeyLimit = 15;
+  std::size_t KeysWaiting() const;
+  std::size_t KeyboardRoom() const;
+  // The first keys of the bytes that fit in the room; they take it up.
+  static std::string FitKeys(std::string_view bytes, std::size_t& room);
 
  private:
   std::deque<std::uint8_t> bytes_;

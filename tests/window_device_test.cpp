@@ -41,6 +41,7 @@ struct Step {
   Uint16 Mod = KMOD_NONE;
   const char* Utf8 = "";
   bool Repeat = false;
+  SDL_Scancode Position = SDL_SCANCODE_UNKNOWN;  // unknown: where the key stands on a US keyboard
 };
 
 Step Down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Step::Down, key, mod}; }
@@ -54,6 +55,10 @@ std::vector<Step> Type(SDL_Keycode key, const char* utf8, Uint16 mod = KMOD_NONE
 }
 // A key whose press brings no text event.
 std::vector<Step> Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Down(key, mod), Up(key, mod)}; }
+// The same for a key of another layout, at the place of a US key.
+std::vector<Step> TapAt(SDL_Keycode key, SDL_Scancode position, Uint16 mod) {
+  return {{Step::Down, key, mod, "", false, position}, {Step::Up, key, mod, "", false, position}};
+}
 
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
   std::vector<Step> steps;
@@ -75,7 +80,7 @@ void PushStep(const Step& step, std::uint32_t window) {
     event.key.state = step.What == Step::Down ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = step.Repeat ? 1 : 0;
     event.key.keysym.sym = step.Key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(step.Key);
+    event.key.keysym.scancode = step.Position != SDL_SCANCODE_UNKNOWN ? step.Position : SDL_GetScancodeFromKey(step.Key);
     event.key.keysym.mod = step.Mod;
   }
   Push(event);
@@ -197,6 +202,123 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
   }
 }
 
+// Ctrl and Alt with the keys beyond the letters: the control bytes and the codes of the 101-key
+// keyboard, also on a layout that has other characters on those keys.
+TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
+  constexpr Uint16 Ctrl = KMOD_LCTRL, Alt = KMOD_LALT, Shift = KMOD_LSHIFT;
+  const KeyCase cases[] = {
+      {"Ctrl+2", Type(SDLK_2, "2", Ctrl), {0, 3}},
+      {"Ctrl+@ (Shift+2)", Type(SDLK_2, "@", Ctrl | Shift), {0, 3}},
+      {"Ctrl+6", Type(SDLK_6, "6", Ctrl), {30}},
+      {"Ctrl+[", Type(SDLK_LEFTBRACKET, "[", Ctrl), {27}},
+      {"Ctrl+\\", Type(SDLK_BACKSLASH, "\\", Ctrl), {28}},
+      {"Ctrl+]", Type(SDLK_RIGHTBRACKET, "]", Ctrl), {29}},
+      {"Ctrl+-", Type(SDLK_MINUS, "-", Ctrl), {31}},
+      {"Ctrl+_ (Shift+-)", Tap(SDLK_MINUS, Ctrl | Shift), {31}},
+      {"Ctrl+ő, where [ stands", TapAt(0x151, SDL_SCANCODE_LEFTBRACKET, Ctrl), {27}},
+      {"Ctrl+=", Tap(SDLK_EQUALS, Ctrl), {}},
+      {"Ctrl+Enter", Tap(SDLK_RETURN, Ctrl), {10}},
+      {"Ctrl+Backspace", Tap(SDLK_BACKSPACE, Ctrl), {127}},
+      {"Ctrl+Tab", Tap(SDLK_TAB, Ctrl), {0, 148}},
+      {"Shift+Tab", Tap(SDLK_TAB, Shift), {0, 15}},
+      {"Ctrl+Left", Tap(SDLK_LEFT, Ctrl), {0, 115}},
+      {"Ctrl+Right", Tap(SDLK_RIGHT, Ctrl), {0, 116}},
+      {"Ctrl+Up", Tap(SDLK_UP, Ctrl), {0, 141}},
+      {"Ctrl+Down", Tap(SDLK_DOWN, Ctrl), {0, 145}},
+      {"Ctrl+Home", Tap(SDLK_HOME, Ctrl), {0, 119}},
+      {"Ctrl+End", Tap(SDLK_END, Ctrl), {0, 117}},
+      {"Ctrl+PgUp", Tap(SDLK_PAGEUP, Ctrl), {0, 132}},
+      {"Ctrl+PgDn", Tap(SDLK_PAGEDOWN, Ctrl), {0, 118}},
+      {"Ctrl+Insert", Tap(SDLK_INSERT, Ctrl), {0, 146}},
+      {"Ctrl+Delete", Tap(SDLK_DELETE, Ctrl), {0, 147}},
+      {"keypad 5 without Num Lock", Tap(SDLK_KP_5), {0, 76}},
+      {"Ctrl+keypad 5", Tap(SDLK_KP_5, Ctrl), {0, 143}},
+      {"Ctrl+keypad Up", Tap(SDLK_KP_8, Ctrl), {0, 141}},
+      {"keypad /", Type(SDLK_KP_DIVIDE, "/", KMOD_NUM), {'/'}},
+      {"Ctrl+keypad /", Tap(SDLK_KP_DIVIDE, Ctrl), {0, 149}},
+      {"Ctrl+keypad *", Tap(SDLK_KP_MULTIPLY, Ctrl), {0, 150}},
+      {"Ctrl+keypad -", Tap(SDLK_KP_MINUS, Ctrl), {0, 142}},
+      {"Ctrl+keypad +", Tap(SDLK_KP_PLUS, Ctrl), {0, 144}},
+      {"Alt+keypad /", Tap(SDLK_KP_DIVIDE, Alt), {0, 164}},
+      {"Alt+keypad * with its own text", Type(SDLK_KP_MULTIPLY, "*", Alt), {0, 55}},
+      {"Alt+keypad -", Tap(SDLK_KP_MINUS, Alt), {0, 74}},
+      {"Alt+keypad +", Tap(SDLK_KP_PLUS, Alt), {0, 78}},
+      {"Alt+keypad Enter", Tap(SDLK_KP_ENTER, Alt), {0, 166}},
+      {"Alt+Enter", Tap(SDLK_RETURN, Alt), {0, 28}},
+      {"Alt+Backspace", Tap(SDLK_BACKSPACE, Alt), {0, 14}},
+      {"Alt+Tab", Tap(SDLK_TAB, Alt), {0, 165}},
+      {"Alt+Esc", Tap(SDLK_ESCAPE, Alt), {0, 1}},
+      {"Alt+-", Tap(SDLK_MINUS, Alt), {0, 130}},
+      {"Alt+=", Tap(SDLK_EQUALS, Alt), {0, 131}},
+      {"Alt+[", Tap(SDLK_LEFTBRACKET, Alt), {0, 26}},
+      {"Alt+]", Tap(SDLK_RIGHTBRACKET, Alt), {0, 27}},
+      {"Alt+;", Tap(SDLK_SEMICOLON, Alt), {0, 39}},
+      {"Alt+'", Tap(SDLK_QUOTE, Alt), {0, 40}},
+      {"Alt+`", Tap(SDLK_BACKQUOTE, Alt), {0, 41}},
+      {"Alt+\\", Tap(SDLK_BACKSLASH, Alt), {0, 43}},
+      {"Alt+,", Tap(SDLK_COMMA, Alt), {0, 51}},
+      {"Alt+.", Tap(SDLK_PERIOD, Alt), {0, 52}},
+      {"Alt+/ with its own text", Type(SDLK_SLASH, "/", Alt), {0, 53}},
+      {"AltGr+- types its character", Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_MINUS, "*", KMOD_RALT), {Up(SDLK_RALT)}}), {'*'}},
+      {"Alt+Home", Tap(SDLK_HOME, Alt), {0, 151}},
+      {"Alt+Up", Tap(SDLK_UP, Alt), {0, 152}},
+      {"Alt+PgUp", Tap(SDLK_PAGEUP, Alt), {0, 153}},
+      {"Alt+Left", Tap(SDLK_LEFT, Alt), {0, 155}},
+      {"Alt+Right", Tap(SDLK_RIGHT, Alt), {0, 157}},
+      {"Alt+End", Tap(SDLK_END, Alt), {0, 159}},
+      {"Alt+Down", Tap(SDLK_DOWN, Alt), {0, 160}},
+      {"Alt+PgDn", Tap(SDLK_PAGEDOWN, Alt), {0, 161}},
+      {"Alt+Insert", Tap(SDLK_INSERT, Alt), {0, 162}},
+      {"Alt+Delete", Tap(SDLK_DELETE, Alt), {0, 163}},
+      {"Alt+F10", Tap(SDLK_F10, Alt), {0, 113}},
+      {"Ctrl+F11 is the window's", Tap(SDLK_F11, Ctrl), {}},
+      {"Ctrl+F11 again", Tap(SDLK_F11, Ctrl), {}},
+  };
+  for (const KeyCase& key_case : cases) {
+    SCOPED_TRACE(key_case.Name);
+    EXPECT_EQ(BytesAfter(key_case.Steps), key_case.Bytes);
+  }
+}
+
+// Keys typed or repeated faster than the passes take them fill the buffer's 15 places and the
+// rest are lost, so a held key stops soon after it is let go; a recording holds only the keys
+// taken. A script queues as many as it gives.
+TEST_F(WindowDeviceTest, TheKeyboardBufferHoldsFifteenKeysFromTheKeyboard) {
+  const std::string path = (directory_ / "burst.script").string();
+  std::string error;
+  auto recorder = ScriptRecorder::Create(path, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  device_->SetRecorder(recorder.get());
+  std::vector<Step> held = {Down(SDLK_b), Text("b")};
+  for (int repeat = 0; repeat < 39; ++repeat) held.insert(held.end(), {Repeat(SDLK_b), Text("b")});
+  held.push_back(Up(SDLK_b));
+  for (const Step& step : held) PushStep(step, device_->WindowId());
+  device_->AtPollPoint();
+  EXPECT_EQ(device_->Keyboard().KeysWaiting(), 15u);
+  for (int read = 0; read < 5; ++read) EXPECT_EQ(device_->ReadKeyByte(), 'b');
+
+  std::vector<Step> arrows;
+  for (int press = 0; press < 20; ++press) arrows.push_back(Down(SDLK_UP));  // two bytes, one key each
+  std::vector<int> expected(10, 'b');
+  for (int key = 0; key < 5; ++key) expected.insert(expected.end(), {0, 72});
+  EXPECT_EQ(BytesAfter(arrows), expected);
+  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_UP), Type(SDLK_c, "c")})), (std::vector<int>{0, 72, 'c'}));  // room again
+  recorder.reset();
+
+  std::ifstream file(path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("key b b b b b b b b b b b b b b b\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("key #0 H #0 H #0 H #0 H #0 H\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("key #0 H c\n"), std::string::npos) << text;
+
+  auto script = ParseScript("text " + std::string(40, 'a') + "\npasses 1\n", "many.script", error);
+  ASSERT_TRUE(script) << error;
+  Surface screen;
+  ScriptDevice player(screen, std::move(*script));
+  player.AtPollPoint();
+  EXPECT_EQ(player.Keyboard().KeysWaiting(), 40u);
+}
+
 TEST_F(WindowDeviceTest, CtrlBreakEndsTheProgramAtTheNextRead) {
   BytesAfter(Tap(SDLK_PAUSE, KMOD_LCTRL));
   ASSERT_TRUE(device_->Keyboard().BreakPending());
@@ -302,7 +424,76 @@ TEST_F(WindowDeviceTest, ClosingTheWindowEndsTheProgram) {
   }
 }
 
-// With no display SDL would fall back to its offscreen driver: the editor would run unseen.
+// A window manager may make the window any size, below the minimum it asks for too: the page is
+// shown whole in it, shrunk if need be, and whole at its scale again when the window grows.
+TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
+  screen_.setfillstyle(SOLID_FILL, 4);  // red page, a white pixel in each corner
+  screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) screen_.putpixel(x, y, 15);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(Window(), &width, &height);
+  SDL_SetWindowMinimumSize(Window(), 1, 1);  // as a manager that ignores the hint
+  const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {1, 3}, {300, 200}, {639, 479}, {1000, 300}, {width, height}};
+  for (auto [window_width, window_height] : sizes) {
+    SCOPED_TRACE(std::to_string(window_width) + "x" + std::to_string(window_height));
+    SDL_SetWindowSize(Window(), window_width, window_height);
+    device_->WaitMilliseconds(1);
+    screen_.putpixel(320, 240, 4);  // a change of one row after the window's redraw
+    device_->WaitMilliseconds(0);
+    SDL_Surface* shown = SDL_GetWindowSurface(Window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, window_width);
+    ASSERT_EQ(shown->h, window_height);
+    const PagePlacement place = PlacePage(shown->w, shown->h);
+    auto pixel = [&](int x, int y) {
+      Uint8 red = 0, green = 0, blue = 0;
+      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &red, &green, &blue);
+      return std::uint32_t{red} << 16 | green << 8 | blue;
+    };
+    const int right = place.Left + place.Width - 1, bottom = place.Top + place.Height - 1;
+    const std::uint32_t corner = place.Height >= ScreenHeight / 2 ? 0xFFFFFFu : 0xAA0000u;  // small: the middle
+    EXPECT_EQ(pixel(place.Left, place.Top), corner);
+    EXPECT_EQ(pixel(right, bottom), corner);
+    EXPECT_EQ(pixel((place.Left + right) / 2, (place.Top + bottom) / 2), 0xAA0000u);
+    if (place.Left > 0) {
+      EXPECT_EQ(pixel(0, 0), 0u);  // black around the page
+    }
+  }
+}
+
+TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
+  const struct Case {
+    int WindowWidth, WindowHeight;
+    PagePlacement Place;
+    int LastX, LastY;  // the screen pixel that the page's last window pixel shows
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}, 639, 479},
+      {1280, 960, {0, 0, 1280, 960}, 639, 479},
+      {1400, 1000, {60, 20, 1280, 960}, 639, 479},
+      {1279, 959, {319, 239, 640, 480}, 639, 479},
+      {639, 480, {0, 0, 639, 479}, 639, 479},
+      {320, 240, {0, 0, 320, 240}, 639, 479},
+      {1000, 300, {300, 0, 400, 300}, 639, 479},
+      {100, 1000, {0, 462, 100, 75}, 636, 476},
+      {1, 1, {0, 0, 1, 1}, 320, 240},
+      {0, 0, {0, 0, 1, 1}, 320, 240},
+  };
+  for (const Case& placement : cases) {
+    SCOPED_TRACE(std::to_string(placement.WindowWidth) + "x" + std::to_string(placement.WindowHeight));
+    const PagePlacement place = PlacePage(placement.WindowWidth, placement.WindowHeight);
+    EXPECT_EQ(place.Left, placement.Place.Left);
+    EXPECT_EQ(place.Top, placement.Place.Top);
+    EXPECT_EQ(place.Width, placement.Place.Width);
+    EXPECT_EQ(place.Height, placement.Place.Height);
+    EXPECT_EQ(place.ScreenX(place.Left + place.Width - 1), placement.LastX);
+    EXPECT_EQ(place.ScreenY(place.Top + place.Height - 1), placement.LastY);
+    EXPECT_EQ(place.ScreenX(-5), 0);  // around the page: its nearest edge
+    EXPECT_EQ(place.ScreenY(placement.WindowHeight + 5), ScreenHeight - 1);
+  }
+}
+
+// With no display SDL would fall back to its offscreen driver: the editor would run unseen. And
+// no driver that cannot reach a display may write to standard error on the way.
 TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
   const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
   std::vector<std::pair<std::string, std::string>> saved;
@@ -311,12 +502,15 @@ TEST(WindowDeviceOpen, NoDisplayIsNoWindow) {
   for (const char* name : names) unsetenv(name);
   Surface screen;
   std::string error;
+  testing::internal::CaptureStderr();
   auto device = WindowDevice::Open(screen, error);
+  const std::string said = testing::internal::GetCapturedStderr();
   const std::string driver = device ? SDL_GetCurrentVideoDriver() : "";
   device.reset();
   for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(said, "");  // the program's own line is all the user reads
   if (driver.empty()) {
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "no display to show it on");
   } else {
     EXPECT_NE(driver, "offscreen");  // a machine with a console of its own may open a real one
     EXPECT_NE(driver, "dummy");

@@ -53,9 +53,10 @@ void StoreRow(SDL_Surface* target, const std::uint32_t* argb, int x, int y, int 
                     place + x * target->format->BytesPerPixel, target->pitch);
 }
 
-// The rows of the window that a run of page rows covers.
-SDL_Rect RowsRectangle(const PagePlacement& place, int first, int last) {
-  return {place.Left, place.Top + first * place.Scale, ScreenWidth * place.Scale, (last - first + 1) * place.Scale};
+// The screen pixel under the centre of a window pixel: at a whole scale each screen pixel
+// repeats alike, and a shrunk page still shows its edges.
+int SourceOf(int offset, int shown, int size) {
+  return std::clamp(static_cast<int>((2LL * offset + 1) * size / (2LL * shown)), 0, size - 1);
 }
 
 }  // namespace
@@ -74,14 +75,28 @@ ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t>
 }
 
 PagePlacement PlacePage(int window_width, int window_height) {
+  window_width = std::max(window_width, 1);
+  window_height = std::max(window_height, 1);
+  const int scale = std::min(window_width / ScreenWidth, window_height / ScreenHeight);
   PagePlacement place;
-  place.Scale = std::max(1, std::min(window_width / ScreenWidth, window_height / ScreenHeight));
-  place.Left = std::max(0, (window_width - ScreenWidth * place.Scale) / 2);
-  place.Top = std::max(0, (window_height - ScreenHeight * place.Scale) / 2);
+  if (scale >= 1) {
+    place.Width = ScreenWidth * scale;
+    place.Height = ScreenHeight * scale;
+  } else {
+    place.Width = std::max(1, std::min(window_width, window_height * ScreenWidth / ScreenHeight));
+    place.Height = std::max(1, std::min(window_height, window_width * ScreenHeight / ScreenWidth));
+  }
+  place.Left = (window_width - place.Width) / 2;
+  place.Top = (window_height - place.Height) / 2;
   return place;
 }
 
-FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
+int PagePlacement::ScreenX(int window_x) const { return SourceOf(window_x - Left, Width, ScreenWidth); }
+int PagePlacement::ScreenY(int window_y) const { return SourceOf(window_y - Top, Height, ScreenHeight); }
+
+FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
+  Place(place_);
+}
 
 void FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
@@ -89,46 +104,55 @@ void FramePresenter::Present(Surface& screen) {
   const bool whole_window = redraw_needed_ || target != last_target_;
   const ConvertedRows rows = ConvertChangedRows(screen, pixels_, whole_window);
   screen.ForgetChanges();
-  if (!target || rows.none()) return;
+  if (!target || target->w < 1 || target->h < 1 || rows.none()) return;
   if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  const PagePlacement place = PlacePage(target->w, target->h);
+  Place(PlacePage(target->w, target->h));
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  DrawRows(target, rows, place);
+  DrawRows(target, rows);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (whole_window)
     SDL_UpdateWindowSurface(window_);
   else
-    SendRows(rows, place);
+    SendRows(rows);
   last_target_ = target;
   redraw_needed_ = false;
 }
 
-void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, const PagePlacement& place) {
-  const int width = std::min(ScreenWidth * place.Scale, target->w - place.Left);
-  scaled_row_.resize(static_cast<std::size_t>(ScreenWidth * place.Scale));
-  for (int y = 0; y < ScreenHeight; ++y) {
+// The page's place follows the framebuffer, so every row drawn and sent lies inside it.
+void FramePresenter::Place(const PagePlacement& place) {
+  if (place == place_ && !source_column_.empty()) return;
+  place_ = place;
+  source_column_.resize(static_cast<std::size_t>(place.Width));
+  for (int column = 0; column < place.Width; ++column) source_column_[column] = place.ScreenX(place.Left + column);
+  scaled_row_.resize(static_cast<std::size_t>(place.Width));
+}
+
+void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows) {
+  int scaled_from = -1;  // the screen row now in scaled_row_
+  for (int row = 0; row < place_.Height; ++row) {
+    const int y = place_.ScreenY(place_.Top + row);
     if (!rows.test(y)) continue;
-    const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x)
-      std::fill_n(scaled_row_.begin() + x * place.Scale, place.Scale, source[x]);
-    for (int copy = 0; copy < place.Scale; ++copy) {
-      const int window_y = place.Top + y * place.Scale + copy;
-      if (window_y < target->h) StoreRow(target, scaled_row_.data(), place.Left, window_y, width);
+    if (y != scaled_from) {
+      const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
+      for (int column = 0; column < place_.Width; ++column) scaled_row_[column] = source[source_column_[column]];
+      scaled_from = y;
     }
+    StoreRow(target, scaled_row_.data(), place_.Left, place_.Top + row, place_.Width);
   }
 }
 
-// One rectangle for each run of changed rows.
-void FramePresenter::SendRows(const ConvertedRows& rows, const PagePlacement& place) {
+// One rectangle for each run of window rows that show changed rows.
+void FramePresenter::SendRows(const ConvertedRows& rows) {
   std::vector<SDL_Rect> rectangles;
-  for (int y = 0; y < ScreenHeight;) {
-    if (!rows.test(y)) {
-      ++y;
+  auto changed = [&](int row) { return rows.test(place_.ScreenY(place_.Top + row)); };
+  for (int row = 0; row < place_.Height;) {
+    if (!changed(row)) {
+      ++row;
       continue;
     }
-    const int first = y;
-    while (y < ScreenHeight && rows.test(y)) ++y;
-    rectangles.push_back(RowsRectangle(place, first, y - 1));
+    const int first = row;
+    while (row < place_.Height && changed(row)) ++row;
+    rectangles.push_back({place_.Left, place_.Top + first, place_.Width, row - first});
   }
   SDL_UpdateWindowSurfaceRects(window_, rectangles.data(), static_cast<int>(rectangles.size()));
 }

@@ -25,10 +25,15 @@ using ConvertedRows = std::bitset<ScreenHeight>;
 // of pixels are left alone.
 ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row = false);
 
-// Where the page stands in a window of the given size: the largest whole scale that fits,
-// centred, at least 1.
+// Where the page stands in a window of the given size, centred: at the largest whole scale that
+// fits, or, in a window smaller than the page (a tiling window manager ignores the minimum
+// size), shrunk to fit with its shape kept, down to a single pixel.
 struct PagePlacement {
-  int Scale = 1, Left = 0, Top = 0;
+  int Left = 0, Top = 0, Width = ScreenWidth, Height = ScreenHeight;
+  bool operator==(const PagePlacement&) const = default;
+  // The screen pixel that a window pixel shows; positions around the page give its nearest edge.
+  int ScreenX(int window_x) const;
+  int ScreenY(int window_y) const;
 };
 PagePlacement PlacePage(int window_width, int window_height);
 
@@ -45,12 +50,16 @@ class FramePresenter {
   void NeedRedraw() { redraw_needed_ = true; }
 
  private:
-  void DrawRows(SDL_Surface* target, const ConvertedRows& rows, const PagePlacement& place);
-  void SendRows(const ConvertedRows& rows, const PagePlacement& place);
+  void Place(const PagePlacement& place);
+  void DrawRows(SDL_Surface* target, const ConvertedRows& rows);
+  void SendRows(const ConvertedRows& rows);
+
 
   SDL_Window* window_;
   std::vector<std::uint32_t> pixels_;  // the page as ARGB8888, one row after another
   std::vector<std::uint32_t> scaled_row_;
+  PagePlacement place_;
+  std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };

@@ -20,17 +20,73 @@ constexpr std::uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123, 124, 12
 
 constexpr std::uint8_t F1ScanCode = 59, ShiftF1ScanCode = 84, CtrlF1ScanCode = 94, AltF1ScanCode = 104;
 
+// The codes below are those of the 101-key keyboard: 0 and the scan code unless a byte is given.
+struct Code {
+  std::uint8_t Byte = 0, ScanCode = 0;  // both 0: the key gives nothing here
+};
+constexpr Code ScanCodeOf(std::uint8_t code) { return {0, code}; }
+constexpr Code ByteOf(std::uint8_t byte) { return {byte, 0}; }
+constexpr Code None{};
+
+// The grey keys and the keypad's with Num Lock off. Alt with a keypad key types a code instead.
 struct NavigationKey {
   SDL_Keycode Key, KeypadKey;
-  std::uint8_t ScanCode, CtrlScanCode;
+  std::uint8_t ScanCode, CtrlScanCode, AltScanCode;
 };
 
 constexpr NavigationKey NavigationKeys[] = {
-    {SDLK_HOME, SDLK_KP_7, 71, 119},     {SDLK_UP, SDLK_KP_8, 72, 72},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132},   {SDLK_LEFT, SDLK_KP_4, 75, 115},
-    {SDLK_RIGHT, SDLK_KP_6, 77, 116},    {SDLK_END, SDLK_KP_1, 79, 117},
-    {SDLK_DOWN, SDLK_KP_2, 80, 80},      {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118},
-    {SDLK_INSERT, SDLK_KP_0, 82, 82},    {SDLK_DELETE, SDLK_KP_PERIOD, 83, 83},
+    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},     {SDLK_UP, SDLK_KP_8, 72, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153},   {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
+    {SDLK_UNKNOWN, SDLK_KP_5, 76, 143, 0},    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},
+    {SDLK_END, SDLK_KP_1, 79, 117, 159},      {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},
+    {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161}, {SDLK_INSERT, SDLK_KP_0, 82, 146, 162},
+    {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+};
+
+// Keys without a character of their own.
+struct CommandKey {
+  SDL_Keycode Key;
+  Code Plain, Shift, Ctrl, Alt;
+};
+
+constexpr CommandKey CommandKeys[] = {
+    {SDLK_RETURN, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(28)},
+    {SDLK_RETURN2, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(28)},
+    {SDLK_KP_ENTER, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(166)},
+    {SDLK_BACKSPACE, ByteOf(8), ByteOf(8), ByteOf(127), ScanCodeOf(14)},
+    {SDLK_TAB, ByteOf(9), ScanCodeOf(15), ScanCodeOf(148), ScanCodeOf(165)},
+    {SDLK_ESCAPE, ByteOf(27), ByteOf(27), ByteOf(27), ScanCodeOf(1)},
+};
+
+// Keys that type a character and give a control byte with Ctrl or a code with Alt; the letters
+// and the digits' Alt codes follow their own rule below. Position: where the key stands on a
+// US keyboard, for a layout whose key there types no ASCII character.
+struct CharacterKey {
+  SDL_Keycode Key;
+  SDL_Scancode Position;
+  char Character;  // what it types alone, which some systems send with Alt too
+  Code Ctrl;
+  std::uint8_t AltScanCode;
+};
+
+constexpr CharacterKey CharacterKeys[] = {
+    {SDLK_2, SDL_SCANCODE_2, '2', ScanCodeOf(3), 0},
+    {SDLK_6, SDL_SCANCODE_6, '6', ByteOf(30), 0},
+    {SDLK_MINUS, SDL_SCANCODE_MINUS, '-', ByteOf(31), 130},
+    {SDLK_EQUALS, SDL_SCANCODE_EQUALS, '=', None, 131},
+    {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, '[', ByteOf(27), 26},
+    {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, ']', ByteOf(29), 27},
+    {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, '\\', ByteOf(28), 43},
+    {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, ';', None, 39},
+    {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, '\'', None, 40},
+    {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, '`', None, 41},
+    {SDLK_COMMA, SDL_SCANCODE_COMMA, ',', None, 51},
+    {SDLK_PERIOD, SDL_SCANCODE_PERIOD, '.', None, 52},
+    {SDLK_SLASH, SDL_SCANCODE_SLASH, '/', None, 53},
+    {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, '/', ScanCodeOf(149), 164},
+    {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, '*', ScanCodeOf(150), 55},
+    {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, '-', ScanCodeOf(142), 74},
+    {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, '+', ScanCodeOf(144), 78},
 };
 
 KeyPress Bytes(std::uint8_t byte) {
@@ -46,6 +102,21 @@ KeyPress ScanCode(std::uint8_t code) {
 }
 
 KeyPress Nothing() { return {.Kind = KeyKind::Bytes, .Count = 0}; }
+
+KeyPress PressOfCode(Code code) {
+  if (code.Byte != 0) return Bytes(code.Byte);
+  return code.ScanCode != 0 ? ScanCode(code.ScanCode) : Nothing();
+}
+
+// By the key the layout puts there; by position only where that key types no ASCII character.
+const CharacterKey* FindCharacterKey(const SDL_Keysym& key) {
+  for (const CharacterKey& character : CharacterKeys)
+    if (key.sym == character.Key) return &character;
+  if (key.sym >= ' ' && key.sym < 127) return nullptr;
+  for (const CharacterKey& character : CharacterKeys)
+    if (key.scancode == character.Position) return &character;
+  return nullptr;
+}
 
 KeyPress PressOf(KeyKind kind) { return {.Kind = kind}; }
 
@@ -109,14 +180,29 @@ std::optional<KeyPress> MapAltKey(const SDL_Keysym& key) {
     press.Bytes[1] = AltDigitScanCodes[*digit - '0'];
     return press;
   }
+  if (const CharacterKey* character = FindCharacterKey(key); character && character->AltScanCode != 0) {
+    press.Character = character->Character;
+    press.Bytes[1] = character->AltScanCode;
+    return press;
+  }
   return std::nullopt;  // other keys act as without Alt
 }
 
-std::optional<KeyPress> MapNavigationKey(const SDL_Keysym& key, bool ctrl) {
+std::optional<KeyPress> MapNavigationKey(const SDL_Keysym& key, bool ctrl, bool alt) {
   const bool num_lock = (key.mod & KMOD_NUM) != 0;
   for (const NavigationKey& navigation : NavigationKeys) {
-    if (key.sym == navigation.Key || (key.sym == navigation.KeypadKey && !num_lock))
-      return ScanCode(ctrl ? navigation.CtrlScanCode : navigation.ScanCode);
+    const bool grey = navigation.Key != SDLK_UNKNOWN && key.sym == navigation.Key;
+    if (!grey && !(key.sym == navigation.KeypadKey && !num_lock)) continue;
+    if (alt && grey) return ScanCode(navigation.AltScanCode);
+    return ScanCode(ctrl ? navigation.CtrlScanCode : navigation.ScanCode);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyPress> MapCommandKey(const SDL_Keysym& key, bool shift, bool ctrl, bool alt) {
+  for (const CommandKey& command : CommandKeys) {
+    if (key.sym == command.Key)
+      return PressOfCode(alt ? command.Alt : ctrl ? command.Ctrl : shift ? command.Shift : command.Plain);
   }
   return std::nullopt;
 }
@@ -140,18 +226,12 @@ KeyPress MapKeyDown(const SDL_Keysym& key) {
     const std::uint8_t first = ctrl ? CtrlF1ScanCode : shift ? ShiftF1ScanCode : F1ScanCode;
     return ScanCode(static_cast<std::uint8_t>(first + *index));
   }
-  if (auto press = MapNavigationKey(key, ctrl)) return *press;
-
-  switch (key.sym) {
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return Bytes(ctrl ? 10 : 13);
-    case SDLK_BACKSPACE: return Bytes(ctrl ? 127 : 8);
-    case SDLK_TAB: return shift ? ScanCode(15) : Bytes(9);
-    case SDLK_ESCAPE: return Bytes(27);
-    default: break;
-  }
+  if (auto press = MapNavigationKey(key, ctrl, alt)) return *press;
+  if (auto press = MapCommandKey(key, shift, ctrl, alt)) return *press;
   if (ctrl && !alt) {
     if (auto letter = LetterOf(key)) return Bytes(static_cast<std::uint8_t>(*letter - 'a' + 1));
-    return Nothing();  // Ctrl with a character key types nothing
+    if (const CharacterKey* character = FindCharacterKey(key)) return PressOfCode(character->Ctrl);
+    return Nothing();  // Ctrl with any other character key types nothing
   }
   return PressOf(KeyKind::Typed);
 }

@@ -1,6 +1,6 @@
 // Keys of the window become the bytes a PC keyboard gave a DOS program: characters in code page
-// 437, control bytes, 0 plus the scan code for keys without a character, Alt plus digits on the
-// numeric keypad for any byte, Ctrl+Break. Each key press gives exactly one set of bytes, whether
+// 437, control bytes, 0 plus the scan code for keys without a character (with Ctrl, Alt and Shift
+// as on the 101-key keyboard), Alt plus digits on the numeric keypad for any byte, Ctrl+Break. Each key press gives exactly one set of bytes, whether
 // it arrives as a key event, a text event or both.
 #pragma once
 

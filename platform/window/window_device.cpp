@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -15,14 +15,16 @@
 #include "platform/program_exit.h"
 #include "platform/window/frame_presenter.h"
 #include "platform/window/key_mapping.h"
+#include "platform/window/window_manager.h"
 
 namespace pagedit {
 namespace {
 
 constexpr int InputWaitMilliseconds = 10;
 
+// The largest whole scale of the page that fits; at least 1, the window's minimum size.
 int ScaleToFit(const SDL_Rect& usable, int border_width, int border_height) {
-  return PlacePage(usable.w - border_width, usable.h - border_height).Scale;
+  return std::max(1, std::min((usable.w - border_width) / ScreenWidth, (usable.h - border_height) / ScreenHeight));
 }
 
 // The frame is known only once the window is shown; a scale that then no longer fits shrinks.
@@ -62,27 +64,48 @@ std::string FreeScreenshotPath() {
   return path;
 }
 
-// With no display SDL falls back to a driver that shows nothing, and the editor would run unseen.
-// Such a driver is taken only when asked for by name (the tests ask for the offscreen one).
-bool ShowsNothingUnasked() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+// A Wayland display is reached through the runtime directory, a path or a socket handed over;
+// without any of them the attempt only complains on standard error.
+bool WaylandReachable() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  return (runtime && *runtime) || (display && *display == '/') || (socket && *socket);
+}
+
+// With no display SDL would fall back to a driver that shows nothing, and the editor would run
+// unseen. Such a driver is taken only when asked for by name (the tests ask for the offscreen one);
+// otherwise SDL tries, in its order, the drivers that can show a window.
+std::string DriversThatCanShow() {
+  std::string drivers;
+  for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+    const std::string name = SDL_GetVideoDriver(index);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !WaylandReachable()) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  return drivers;
+}
+
+bool StartVideo(std::string& error) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const bool shows_nothing = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  return shows_nothing && !(asked && *asked);
+  if (asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  const std::string drivers = DriversThatCanShow();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  const bool started = !drivers.empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) error = "no display to show it on";
+  return started;
 }
 
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  if (ShowsNothingUnasked()) {
-    error = "no display to show it on";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int scale = ScaleToFit(usable, 0, 0);
@@ -150,7 +173,9 @@ void WindowDevice::PollPointReached() {
 // Keys typed before the main loop begins wait for its first poll point, where a script's first
 // commands run too.
 void WindowDevice::HandBack(HandBackPoint point) {
-  if (!loop_started_ || staged_.empty()) return;
+  if (!loop_started_) return;
+  DropKeysBeyondRoom();
+  if (staged_.empty()) return;
   if (recorder_) recorder_->InputArrives(point, program_clock_);
   for (const StagedInput& input : staged_) {
     switch (input.What) {
@@ -177,6 +202,15 @@ void WindowDevice::HandBack(HandBackPoint point) {
     }
   }
   staged_.clear();
+}
+
+// Keys beyond the buffer's room are lost before anything is taken in, so that a recording
+// holds only the keys the program got.
+void WindowDevice::DropKeysBeyondRoom() {
+  std::size_t room = Keyboard().KeyboardRoom();
+  for (StagedInput& input : staged_)
+    if (input.What == StagedInput::Keys) input.Bytes = KeyboardBuffer::FitKeys(input.Bytes, room);
+  std::erase_if(staged_, [](const StagedInput& input) { return input.What == StagedInput::Keys && input.Bytes.empty(); });
 }
 
 // Moves what the key translator produced into the ordered list of staged input.
@@ -265,8 +299,7 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const PagePlacement place = PlacePage(width, height);
-  const int x = std::clamp((window_x - place.Left) / place.Scale, 0, ScreenWidth - 1);
-  const int y = std::clamp((window_y - place.Top) / place.Scale, 0, ScreenHeight - 1);
+  const int x = place.ScreenX(window_x), y = place.ScreenY(window_y);
   StageKeys();
   // Only the last of a run of moves can be seen by the program.
   if (!staged_.empty() && staged_.back().What == StagedInput::Move) {
@@ -278,9 +311,37 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
 }
 
 void WindowDevice::ToggleFullScreen() {
-  const bool full_screen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (covered_from_ || !WindowManagerRuns(window_)) {
+    ToggleCoverDisplay();
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // SDL keeps the full screen's size where no manager answers (an offscreen display); a
+    // manager gives the window this size back anyway.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  }
   presenter_->NeedRedraw();
+}
+
+// With no window manager the window covers the display itself, then goes back to its place.
+void WindowDevice::ToggleCoverDisplay() {
+  if (covered_from_) {
+    SDL_SetWindowPosition(window_, covered_from_->X, covered_from_->Y);
+    SDL_SetWindowSize(window_, covered_from_->Width, covered_from_->Height);
+    covered_from_.reset();
+    return;
+  }
+  WindowPlace place;
+  SDL_Rect display;
+  SDL_GetWindowPosition(window_, &place.X, &place.Y);
+  SDL_GetWindowSize(window_, &place.Width, &place.Height);
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
+  covered_from_ = place;
 }
 
 void WindowDevice::SaveScreenshot() {

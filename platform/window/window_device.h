@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,12 @@ class WindowDevice : public Device {
   void HandleWindowEvent(const SDL_Event& event);
   void MovePointer(int x, int y);
   void ToggleFullScreen();
+  void ToggleCoverDisplay();
   void SaveScreenshot();
   void ShowSystemPointerAsDriverDoes();
   void StageKeys();
   void HandBack(HandBackPoint point);
+  void DropKeysBeyondRoom();
 
   // Input waits here until the program reaches a hand-back point: its next poll point or the
   // end of a wait. So what it sees depends only on where it is, and a recording replays exactly.
@@ -70,6 +73,11 @@ class WindowDevice : public Device {
   bool loop_started_ = false;
   long long program_clock_ = 0;  // the sum of the program's waits
   bool system_pointer_shown_ = true;
+  struct WindowPlace {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  std::optional<WindowPlace> covered_from_;  // the window's place while it covers the display
+  int windowed_width_ = 0, windowed_height_ = 0;  // its size before it went full screen
 };
 
 }  // namespace pagedit
