@@ -18,8 +18,8 @@
 #include "platform/script/script_parser.h"
 #include "platform/script/script_recorder.h"
 #include "platform/window/window_device.h"
-#include "shell/startup.h"
-#include "shell/state_listing.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <optional>
 #include <system_error>
 
-#include "documents/bmp_reader.h"
-#include "documents/screen_file.h"
+#include "platform/formats/bmp_reader.h"
+#include "platform/formats/screen_file.h"
 #include "platform/cp437.h"
-#include "platform/png/png_writer.h"
-#include "shell/editor_state.h"
-#include "shell/frame.h"
+#include "platform/formats/png_writer.h"
+#include "editor/editor_state.h"
+#include "editor/frame.h"
 
 namespace pagedit {
 namespace {

@@ -1,7 +1,7 @@
 // The drawing that every pass or command leans on: the frame, and a full-screen image copy.
 #include <benchmark/benchmark.h>
 
-#include "shell/frame.h"
+#include "editor/frame.h"
 #include "tests/test_device.h"  // a virtual clock, no window
 
 namespace pagedit {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/bmp_reader.h"
-#include "documents/screen_file.h"
+#include "platform/formats/bmp_reader.h"
+#include "platform/formats/screen_file.h"
 
 namespace pagedit {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/script/script_device.h"
-#include "shell/main_loop.h"
-#include "shell/startup.h"
+#include "loop/main_loop.h"
+#include "loop/startup.h"
 
 namespace pagedit {
 namespace {

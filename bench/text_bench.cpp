@@ -3,10 +3,10 @@
 // and the loop head after it).
 #include <benchmark/benchmark.h>
 
-#include "shell/key_table.h"
-#include "shell/main_loop.h"
-#include "shell/pointer.h"
-#include "shell/startup.h"
+#include "loop/key_table.h"
+#include "loop/main_loop.h"
+#include "editor/pointer.h"
+#include "loop/startup.h"
 #include "tests/test_device.h"
 #include "text/text_flow.h"
 

@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
-#include "documents/host_files.h"
-#include "documents/screen_file.h"
-#include "drawing/colours.h"
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "platform/files/host_files.h"
+#include "platform/formats/screen_file.h"
+#include "editor/grid_lines.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "documents/name_field.h"
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -4,7 +4,7 @@
 #include "documents/name_field.h"
 
 #include "platform/image_allocation.h"
-#include "shell/pointer.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "documents/bmp_reader.h"
+#include "platform/formats/bmp_reader.h"
 #include "documents/document_commands.h"
-#include "drawing/colours.h"
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/grid_lines.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 

@@ -1,7 +1,7 @@
 // Picture mode: the BMP button arms it, a click on the canvas stamps FileName.bmp at the Pointer.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

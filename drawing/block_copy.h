@@ -1,7 +1,7 @@
 // Block selection with the right button and paste with Ctrl+V, on the character grid.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "editor/grid_lines.h"
+
 namespace pagedit {
 namespace {
 
@@ -61,30 +63,6 @@ bool HandleLoopHeadKey(EditorState& state) {
 }
 
 }  // namespace
-
-// The grid lines are drawn by XOR (every caller has XOR_PUT in force), so a second drawing
-// in the same colour removes them; where a horizontal and a vertical line cross, the page's
-// own colour shows.
-void DrawHorizontalGrid(EditorState& state) {
-  Surface& screen = state.screen;
-  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setcolor(state.GridColour);
-  for (int k = 0; k <= 42; ++k) screen.line(12, 31 + 10 * k, screen.getmaxx() - 11, 31 + 10 * k);
-}
-
-void DrawVerticalGrid(EditorState& state) {
-  Surface& screen = state.screen;
-  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setcolor(state.GridColour);
-  for (int k = 0; k <= 77; ++k) screen.line(12 + 8 * k, 31, 12 + 8 * k, 451);
-}
-
-// Set here rather than trusted: drawn in any other mode the lines would stay on the page.
-void DrawShownGrids(EditorState& state) {
-  state.screen.setwritemode(XOR_PUT);
-  if (state.HorizontalGridState == 1) DrawHorizontalGrid(state);
-  if (state.VerticalGridState == 1) DrawVerticalGrid(state);
-}
 
 // Leaves XOR_PUT, the three-pixel line and DrawColour in force, which the overlay phase and the
 // key event rely on. A PulseMax just lowered below the radius turns it at once.

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

@@ -2,7 +2,7 @@
 // the brush size keys.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

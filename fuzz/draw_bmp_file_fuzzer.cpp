@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "documents/bmp_reader.h"
+#include "platform/formats/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pagedit::Surface screen;

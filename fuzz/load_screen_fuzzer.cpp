@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "documents/screen_file.h"
+#include "platform/formats/screen_file.h"
 #include "input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // The bitmap reader against small pictures written by the test itself: where the pixels land,
 // which index is transparent, which files are refused and what is left on the screen then.
-#include "documents/bmp_reader.h"
+#include "platform/formats/bmp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/byte_source.h"
-#include "documents/host_file_name.h"
+#include "platform/formats/byte_source.h"
+#include "platform/files/host_file_name.h"
 #include "platform/cp437.h"
 
 namespace pagedit {

@@ -9,15 +9,16 @@
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
-#include "documents/screen_file.h"
+#include "platform/formats/screen_file.h"
 #include "documents_files.h"
 #include "drawing/colours.h"
+#include "editor/grid_lines.h"
 #include "drawing/paint_tools.h"
-#include "shell/frame.h"
-#include "shell/main_loop.h"
-#include "shell/pointer.h"
-#include "shell/startup.h"
-#include "shell/state_listing.h"
+#include "editor/frame.h"
+#include "loop/main_loop.h"
+#include "editor/pointer.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 #include "test_device.h"
 
 namespace pagedit {

@@ -1,7 +1,7 @@
 // The screen file byte for byte: the records the scan writes for pages that pin the format,
 // what the loader draws and leaves, the round trip, and the files that must not be lost or
 // half drawn.
-#include "documents/screen_file.h"
+#include "platform/formats/screen_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/host_files.h"
+#include "platform/files/host_files.h"
 
 #include "documents_files.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "shell/pointer.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 

@@ -10,8 +10,8 @@
 
 #include "page_checks.h"
 #include "platform/font.h"
-#include "shell/main_loop.h"
-#include "shell/startup.h"
+#include "loop/main_loop.h"
+#include "loop/startup.h"
 #include "test_device.h"
 
 namespace pagedit {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "shell/pointer.h"
+#include "editor/pointer.h"
 #include "text/text_flow.h"
 
 namespace pagedit {

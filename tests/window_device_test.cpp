@@ -25,9 +25,9 @@
 #include "platform/script/script_parser.h"
 #include "platform/script/script_recorder.h"
 #include "platform/window/frame_presenter.h"
-#include "shell/main_loop.h"
-#include "shell/startup.h"
-#include "shell/state_listing.h"
+#include "loop/main_loop.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 
 namespace pagedit {
 namespace {

@@ -1,7 +1,7 @@
 // Backspace and the insert/overwrite switch: deleting is done on the pixels, as typing is.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -2,8 +2,8 @@
 // guide lines show a margin across the page for one display time of the overlay phase.
 #include "text/margins.h"
 
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 #include "text/typing.h"
 
 namespace pagedit {

@@ -2,8 +2,8 @@
 // lines that show them across the page.
 #pragma once
 
-#include "drawing/overlays.h"
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/overlay_half.h"
 
 namespace pagedit {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 #include "text/typing.h"
 
 namespace pagedit {

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "platform/cp437.h"
-#include "platform/png/png_writer.h"
+#include "platform/formats/png_writer.h"
 #include "platform/program_exit.h"
 #include "platform/script/state_json.h"
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/png/png_writer.h"
+#include "platform/formats/png_writer.h"
 #include "platform/program_exit.h"
 #include "platform/window/frame_presenter.h"
 #include "platform/window/key_mapping.h"

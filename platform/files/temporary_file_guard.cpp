@@ -1,4 +1,4 @@
-#include "documents/temporary_file_guard.h"
+#include "platform/files/temporary_file_guard.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,4 +1,4 @@
-#include "platform/png/png_writer.h"
+#include "platform/formats/png_writer.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "shell/state_listing.h"
+#include "loop/state_listing.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/state_report.h"
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -2,12 +2,10 @@
 // and drawn again to take it off. Its two waits pace the main loop.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/overlay_half.h"
 
 namespace pagedit {
-
-// The two calls of a pass draw the same figures; some draw them in the opposite order.
-enum class OverlayHalf { Showing, Removing };
 
 void RunOverlayPhase(EditorState& state);
 void DrawOverlays(EditorState& state, OverlayHalf half);

@@ -1,4 +1,4 @@
-#include "documents/bmp_reader.h"
+#include "platform/formats/bmp_reader.h"
 
 #include <algorithm>
 #include <cstddef>

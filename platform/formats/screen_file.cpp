@@ -3,7 +3,7 @@
 // number becomes a record (colour, end x, row y, start x), in the order the scan closes them.
 // Loading draws each record as a line. A white marker at x = 0 beside the row just done walks
 // down the left edge in both directions.
-#include "documents/screen_file.h"
+#include "platform/formats/screen_file.h"
 
 #include <array>
 #include <bit>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "documents/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace pagedit {
 namespace {

@@ -1,4 +1,4 @@
-#include "drawing/overlays.h"
+#include "loop/overlay_phase.h"
 
 #include "drawing/block_copy.h"
 #include "drawing/colours.h"

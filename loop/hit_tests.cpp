@@ -2,12 +2,12 @@
 // mode, and a release made anywhere else is forgotten in the pass that finds the Pointer over no
 // button, so it cannot click the next button the Pointer rests on. The strips are tested in
 // press mode, so a drag lasts while the button is held.
-#include "shell/toolbar.h"
+#include "loop/hit_tests.h"
 
 #include <array>
 
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

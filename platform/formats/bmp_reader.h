@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "documents/byte_source.h"
+#include "platform/formats/byte_source.h"
 #include "platform/surface.h"
 
 namespace pagedit {

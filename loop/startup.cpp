@@ -1,9 +1,9 @@
-#include "shell/startup.h"
+#include "loop/startup.h"
 
 #include "platform/program_exit.h"
-#include "shell/frame.h"
-#include "shell/main_loop.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "loop/main_loop.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {

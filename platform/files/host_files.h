@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/temporary_file_guard.h"
+#include "platform/files/temporary_file_guard.h"
 
 namespace pagedit {
 

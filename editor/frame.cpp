@@ -1,4 +1,4 @@
-#include "shell/frame.h"
+#include "editor/frame.h"
 
 namespace pagedit {
 namespace {

@@ -1,4 +1,4 @@
-#include "documents/host_file_name.h"
+#include "platform/files/host_file_name.h"
 
 #include "platform/cp437.h"
 

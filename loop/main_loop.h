@@ -2,7 +2,7 @@
 // poll point begins a pass. At most one key is taken per pass.
 #pragma once
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

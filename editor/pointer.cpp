@@ -1,8 +1,8 @@
 // The Pointer's hot spot is the sprite's top-left pixel, 8 pixels left of and above the mouse
 // position: every hit test and tool works there.
-#include "shell/pointer.h"
+#include "editor/pointer.h"
 
-#include "documents/bmp_reader.h"
+#include "platform/formats/bmp_reader.h"
 #include "platform/image_allocation.h"
 
 namespace pagedit {

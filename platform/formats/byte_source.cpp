@@ -1,4 +1,4 @@
-#include "documents/byte_source.h"
+#include "platform/formats/byte_source.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "documents/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace pagedit {
 namespace {

@@ -1,4 +1,4 @@
-#include "documents/host_files.h"
+#include "platform/files/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <new>
 
-#include "documents/host_file_name.h"
+#include "platform/files/host_file_name.h"
 #include "platform/program_exit.h"
 
 namespace pagedit {

@@ -2,7 +2,7 @@
 // table of the editor; every key without a command is typed.
 #pragma once
 
-#include "shell/main_loop.h"
+#include "loop/main_loop.h"
 
 namespace pagedit {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/editor_state.h"
+#include "editor/editor_state.h"
 
 namespace pagedit {
 

@@ -1,11 +1,11 @@
 // Key codes: the byte read, or for a key without a character its scan code plus 128, in 8 bits.
 // A character whose own code is a table code (200 typed on the numeric pad) acts as that key.
-#include "shell/key_table.h"
+#include "loop/key_table.h"
 
 #include "drawing/block_copy.h"
 #include "drawing/colours.h"
 #include "drawing/paint_tools.h"
-#include "shell/pointer.h"
+#include "editor/pointer.h"
 #include "text/deleting.h"
 #include "text/text_flow.h"
 #include "text/typing.h"
