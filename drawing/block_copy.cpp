@@ -4,8 +4,8 @@
 #include "drawing/block_copy.h"
 
 #include "platform/image_allocation.h"
-#include "shell/frame.h"
-#include "shell/pointer.h"
+#include "editor/frame.h"
+#include "editor/pointer.h"
 
 namespace pagedit {
 namespace {
