@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 class SoakFolderCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "soak_folder_check";
+    // Each test in a folder of its own: ctest runs them side by side.
+    root_ = fs::path(testing::TempDir()) /
+            (std::string("soak_folder_check_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "files");
     fs::create_directories(root_ / "scratch");
