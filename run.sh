@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Builds pagedit and starts the editor in a window; arguments go to the editor.
+# Builds pagedit in the project and starts the editor in a window, in the directory it was
+# called from: pages, pictures, screenshots and recordings are the caller's, and a wk2.bmp there
+# decides the pointer. Every argument goes to the editor (./run.sh --script FILE).
 #   ./run.sh --install PREFIX   builds and installs pagedit under PREFIX instead
 set -euo pipefail
-cd "$(dirname "$0")"
-source tools/ensure_packages.sh
+project=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$project/tools/ensure_packages.sh"
 pagedit_ensure_packages
 
+# The build's own output goes to standard error, so that the editor's output (--help, --render)
+# is all that standard output carries.
 if [ "${1:-}" = "--install" ]; then
   prefix=${2:?"usage: ./run.sh --install PREFIX"}
-  cmake -S . -B build-install -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$prefix" \
+  prefix=$(realpath -m -- "$prefix")
+  cmake -S "$project" -B "$project/build-install" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DPAGEDIT_TESTS=OFF -DPAGEDIT_BENCHMARKS=OFF >/dev/null
-  cmake --build build-install -j "$(nproc)" --target pagedit
-  cmake --install build-install
+  cmake --build "$project/build-install" -j "$(nproc)" --target pagedit >&2
+  cmake --install "$project/build-install" >&2
   exit 0
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target pagedit
-exec ./build/pagedit "$@"
+cmake -S "$project" -B "$project/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$project/build" -j "$(nproc)" --target pagedit >&2
+exec "$project/build/pagedit" "$@"

@@ -11,12 +11,21 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# run.sh runs the editor in the caller's directory and hands it every argument.
+scratch=$(mktemp -d)
+printf 'passes 2\nscreenshot look.png\n' > "$scratch/look.script"
+project=$(pwd)
+(cd "$scratch" && "$project/run.sh" --script look.script 2>/dev/null)
+test -s "$scratch/look.png" || { echo "run.sh: no screenshot in the caller's directory"; exit 1; }
+rm -rf "$scratch"
+
 # The benchmarks stay buildable and runnable; their figures are read by hand, not judged here.
 SDL_VIDEODRIVER=offscreen ./build/pagedit_bench --benchmark_min_time=0.01 >/dev/null
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAGEDIT_SANITIZE=ON -DPAGEDIT_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
+# Among these, the soak test: a few random sessions under the sanitizers (./soak.sh for more).
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Window'
 # The system's GL drivers, loaded and unloaded by SDL, keep strings that the leak checker
 # cannot attribute; the window tests run without it.

@@ -1,12 +1,9 @@
 // pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
 // by a script on a virtual clock, with no window; --record and --render as the usage says.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,7 +12,7 @@
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "platform/script/script_device.h"
-#include "platform/script/script_parser.h"
+#include "platform/script/script_file.h"
 #include "platform/script/script_recorder.h"
 #include "platform/window/window_device.h"
 #include "loop/startup.h"
@@ -56,26 +53,9 @@ int RunInWindow(const std::string& record_file) {
   return pagedit::RunEditor(state, DefaultOptions());
 }
 
-bool ReadScriptText(const std::string& file, std::string& text) {
-  if (file == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
-  }
-  std::ifstream input(file, std::ios::binary);
-  if (!input) return false;
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  text = contents.str();
-  return true;
-}
-
 int RunScript(const std::string& file) {
-  std::string text, error;
-  if (!ReadScriptText(file, text)) {
-    std::fprintf(stderr, "%s: the script cannot be read\n", file.c_str());
-    return UsageExitCode;
-  }
-  auto script = pagedit::ParseScript(text, file, error);
+  std::string error;
+  auto script = pagedit::LoadScript(file, error);
   if (!script) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return UsageExitCode;
@@ -90,6 +70,9 @@ int RunScript(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit then fails like a full disk, with a message, instead of
+  // ending the program and losing the page.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   const auto line = pagedit::ParseCommandLine(argc, argv, error);
   if (!line) {

@@ -179,6 +179,18 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return bytes;
 }
 
+std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t position = 0; position < utf8.size();) {
+    const auto character = DecodeUtf8(utf8, position);
+    const auto code = character ? UnicodeToCp437(*character) : std::nullopt;
+    if (!code) return std::nullopt;
+    bytes.push_back(static_cast<char>(*code));
+  }
+  return bytes;
+}
+
 std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
   std::string cp437 = Utf8ToCp437(utf8);
   if (Cp437ToUtf8(cp437) != utf8) return std::nullopt;

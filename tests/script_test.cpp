@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +9,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/script/script_device.h"
+#include "platform/script/script_file.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/state_json.h"
 
@@ -49,6 +52,7 @@ TEST(ScriptParser, GoodLines) {
       {.Line = "key a Enter #65 F2 # a comment", .Kind = K::Key, .Bytes = std::string("a\rA\0\x3c", 5)},
       {.Line = "text a # b  ", .Kind = K::Text, .Bytes = "a # b  "},
       {.Line = "text \xc3\xa9t\xc3\xa9", .Kind = K::Text, .Bytes = "\x82t\x82"},
+      {.Line = "text \xc5\x91\xe2\x96\xb2\t", .Kind = K::Text, .Bytes = "\x93\x1e\t"},  // ő as ô
       {.Line = "text ", .Kind = K::Text},
       {.Line = "break", .Kind = K::Break},
       {.Line = "passes 3", .Kind = K::Passes, .Amount = 3},
@@ -105,6 +109,13 @@ TEST(ScriptParser, BadLinesAreRefusedWithFileAndLine) {
       {"expect DrawColour", "missing argument"},
       {"expect pixel 1 2", "missing argument"},
       {"expect pixel 1 2 16", "bad number '16'"},
+      // Typed text arrives whole or not at all, as a key name does.
+      {"text a\xff", "text that is not UTF-8"},
+      {"text \xc3", "text that is not UTF-8"},
+      {"text \xc3\xa9\xa9", "text that is not UTF-8"},
+      {"text x\xe4\xb8\xad", "text that is not UTF-8 or holds a character outside code page 437"},
+      {"key \xe4\xb8\xad", "unknown key name"},
+      {"key \xff", "unknown key name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -237,6 +248,48 @@ TEST_F(ScriptPlayer, StateAndScreenshotFiles) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ExitCodeOf([&] { Start(command).AtPollPoint(); }), 65) << command;
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("t.script:1: ", 0), 0u);
+  }
+}
+
+// A file that is cut off by a full disk must not stay behind looking like a result.
+TEST_F(ScriptPlayer, AFailedWriteLeavesNoFile) {
+  const auto directory = std::filesystem::path(testing::TempDir()) / "script_full_disk";
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 100;  // the write past it fails as on a full disk
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (const char* command : {"state", "screenshot"}) {
+    testing::internal::CaptureStderr();
+    const int code = ExitCodeOf([&] { Start(std::string(command) + " " + (directory / "out").string()).AtPollPoint(); });
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 65) << command;
+    EXPECT_NE(message.find("cannot be written to " + (directory / "out").string() + ": "), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(directory / "out")) << command;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  // A device that refuses the bytes is reported and left where it is.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ExitCodeOf([&] { Start("state /dev/full").AtPollPoint(); }), 65);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+TEST(ScriptFile, RefusesWhatCannotBeRead) {
+  const auto directory = std::filesystem::path(testing::TempDir()) / "script_file_test";
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "good.script") << "mouse 1 2\n";
+  std::string error;
+  const auto good = LoadScript((directory / "good.script").string(), error);
+  ASSERT_TRUE(good) << error;
+  EXPECT_EQ(good->Commands.size(), 1u);
+  for (const auto& bad : {directory, directory / "missing.script"}) {
+    EXPECT_FALSE(LoadScript(bad.string(), error)) << bad;
+    EXPECT_EQ(error, bad.string() + ": the script cannot be read");
   }
 }
 

@@ -2,18 +2,13 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+
+#include "platform/output_file.h"
 
 namespace pagedit {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 bool WriteRows(std::FILE* file, const Surface& screen) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -41,20 +36,7 @@ bool WriteRows(std::FILE* file, const Surface& screen) {
 }  // namespace
 
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!WriteRows(file.get(), screen)) {
-    error = path + ": the picture could not be written";
-    return false;
-  }
-  if (std::fclose(file.release()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return WriteOutputFile(path, [&screen](std::FILE* file) { return WriteRows(file, screen); }, error);
 }
 
 }  // namespace pagedit

@@ -8,7 +8,7 @@
 
 namespace pagedit {
 
-// Returns false and a reason when the file cannot be written.
+// Returns false and a reason when the file cannot be written; no cut-off picture stays behind.
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error);
 
 }  // namespace pagedit

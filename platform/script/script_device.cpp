@@ -3,16 +3,14 @@
 #include "platform/script/script_device.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <utility>
 #include <variant>
 
 #include "platform/cp437.h"
 #include "platform/formats/png_writer.h"
+#include "platform/output_file.h"
 #include "platform/program_exit.h"
 #include "platform/script/state_json.h"
 
@@ -100,7 +98,7 @@ void ScriptDevice::Run(const ScriptCommand& command) {
     case ScriptCommandKind::Screenshot: {
       std::string error;
       if (!WriteScreenPng(screen_, command.Argument, error))
-        Fail(command.Line, "the screenshot cannot be written to " + command.Argument + ": " + error);
+        Fail(command.Line, "the screenshot cannot be written to " + error);
       break;
     }
     case ScriptCommandKind::State: WriteState(command); break;
@@ -128,10 +126,11 @@ void ScriptDevice::CheckVariable(const ScriptCommand& command) {
 }
 
 void ScriptDevice::WriteState(const ScriptCommand& command) {
-  std::ofstream file(command.Argument, std::ios::binary | std::ios::trunc);
-  if (file) file << StateToJson(StateVariables());
-  if (file) file.close();
-  if (!file) Fail(command.Line, "the state cannot be written to " + command.Argument + ": " + std::strerror(errno));
+  const std::string json = StateToJson(StateVariables());
+  std::string error;
+  const auto write = [&json](std::FILE* file) { return std::fwrite(json.data(), 1, json.size(), file) == json.size(); };
+  if (!WriteOutputFile(command.Argument, write, error))
+    Fail(command.Line, "the state cannot be written to " + error);
 }
 
 std::vector<StateVariable> ScriptDevice::StateVariables() const {

@@ -142,8 +142,10 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
   // Typed text is taken as it stands, '#' and trailing spaces included.
   if (name == "text") {
     if (after_name.empty()) throw ParseFailure{"missing argument to text"};
+    const auto bytes = Utf8ToCp437Completely(after_name.substr(1));
+    if (!bytes) throw ParseFailure{"text that is not UTF-8 or holds a character outside code page 437"};
     command.Kind = ScriptCommandKind::Text;
-    command.Bytes = Utf8ToCp437(after_name.substr(1));
+    command.Bytes = *bytes;
     return true;
   }
 
@@ -190,13 +192,7 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
 }  // namespace
 
 std::optional<std::string> KeyBytes(std::string_view name) {
-  const bool one_character =
-      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) == 1;
-  if (one_character) {
-    std::string byte = Utf8ToCp437(name);
-    if (byte.size() == 1) return byte;
-    return std::nullopt;
-  }
+  if (const auto character = Utf8ToCp437Completely(name); character && character->size() == 1) return character;
   if (name.size() > 1 && name.front() == '#' && AllDigits(name.substr(1))) {
     int value = 0;
     const auto [end, result] = std::from_chars(name.data() + 1, name.data() + name.size(), value);

@@ -1,0 +1,180 @@
+// Time moves on with "wait": a pass counted with "passes" never ends while the NAME: field
+// reads its keys, and random clicks open that field at any moment. So "passes" only follows
+// an Enter, which closes an open field (and is an ordinary key otherwise), with the buttons up
+// and the mouse on the canvas, where no toolbar button can act.
+#include "tests/soak/session_script.h"
+
+#include <vector>
+
+#include "tests/soak/odd_files.h"
+
+namespace pagedit::soak {
+namespace {
+
+constexpr int EscByte = 27;
+// A '/' typed into NAME: would name a file outside the session's folder (an absolute path, or
+// "../"); it comes only as the scan code after a 0, which leaves the name unopenable.
+constexpr int SlashByte = 47;
+
+struct Point {
+  int X, Y;
+};
+
+// Mouse positions of the toolbar buttons (the Pointer is 8 pixels up and left of the mouse).
+const std::vector<Point> ToolbarButtons = {
+    {40, 476}, {91, 476}, {136, 476}, {202, 472}, {283, 476}, {450, 476}, {593, 476}, {620, 476}};
+constexpr Point NameField = {450, 476};
+
+class SessionWriter {
+ public:
+  explicit SessionWriter(SoakRandom& random) : random_(random) {}
+
+  void Line(const std::string& line) { text_ += line + "\n"; }
+  void Wait() { Line("wait " + std::to_string(random_.Between(10, random_.OneIn(10) ? 3000 : 120))); }
+  void MouseTo(Point point) { Line("mouse " + std::to_string(point.X) + " " + std::to_string(point.Y)); }
+
+  // Anywhere, the driver's limits and beyond; now and then hugging an edge.
+  Point AnyPoint() {
+    if (random_.OneIn(3))
+      return {random_.Pick<int>({random_.Between(-40, 20), random_.Between(615, 680)}),
+              random_.Pick<int>({random_.Between(-40, 45), random_.Between(440, 520)})};
+    return {random_.Between(-40, 680), random_.Between(-40, 520)};
+  }
+
+  std::string AnyButton() { return random_.Pick<std::string>({"left", "right", "middle"}); }
+
+  // Every byte but Esc, which ends the session; an extended key is a 0 and its scan code.
+  std::string AnyKeyBytes(int count) {
+    std::string line = "key";
+    for (int index = 0; index < count; ++index) {
+      int byte = random_.Between(0, 255);
+      while (byte == EscByte || byte == SlashByte) byte = random_.Between(0, 255);
+      line += " #" + std::to_string(byte);
+      if (byte == 0) line += " #" + std::to_string(random_.Between(0, 255));
+    }
+    return line;
+  }
+
+  void Move() {
+    MouseTo(AnyPoint());
+    Wait();
+  }
+
+  void PressOrRelease() {
+    Line(std::string(random_.OneIn(2) ? "press " : "release ") + AnyButton());
+    Wait();
+  }
+
+  void Drag() {
+    const std::string button = random_.OneIn(4) ? "left" : AnyButton();
+    MouseTo(AnyPoint());
+    Line("press " + button);
+    for (int step = random_.Between(1, 6); step > 0; --step) Move();
+    Line("release " + button);
+    Wait();
+  }
+
+  // A block taken near an edge and pasted near another.
+  void Block() {
+    MouseTo(AnyPoint());
+    Line("press right");
+    Wait();
+    MouseTo(AnyPoint());
+    Wait();
+    Line("release right");
+    Wait();
+    MouseTo(AnyPoint());
+    Line("key Ctrl+V");
+    Wait();
+  }
+
+  void ClickToolbar() {
+    const Point button = random_.Pick(ToolbarButtons);
+    MouseTo(button);
+    Line("press left");
+    Wait();
+    Line("release left");
+    Wait();
+    if (button.X == NameField.X && button.Y == NameField.Y) TypeName();
+  }
+
+  // A name the folder has files for, or random bytes; Enter keeps it, Esc clears it.
+  void TypeName() {
+    if (random_.OneIn(3)) {
+      Line(AnyKeyBytes(random_.Between(1, 25)));
+    } else {
+      const std::string name = random_.Pick(SessionNames());
+      if (!name.empty()) Line("text " + name);
+    }
+    Line(random_.OneIn(8) ? "key Esc" : "key Enter");
+    Wait();
+  }
+
+  // Brush sizes run to their limit of 300 and push against both ends.
+  void Brush() {
+    const std::string key = random_.Pick<std::string>({"Ctrl+S", "Ctrl+A", "Ctrl+E", "Ctrl+R", "Ctrl+X", "Ctrl+Y"});
+    std::string line = "key";
+    for (int count = random_.Between(1, 35); count > 0; --count) line += " " + key;
+    Line(line);
+    Wait();
+  }
+
+  void Keys() {
+    Line(AnyKeyBytes(random_.Between(1, 8)));
+    Wait();
+  }
+
+  void Passes() {
+    for (const char* button : {"left", "right", "middle"}) Line(std::string("release ") + button);
+    Line("key Enter");
+    MouseTo({random_.Between(30, 620), random_.Between(50, 440)});
+    Line("passes " + std::to_string(random_.Between(1, 30)));
+  }
+
+  void Action() {
+    using Step = void (SessionWriter::*)();
+    static const std::vector<std::pair<int, Step>> steps = {
+        {15, &SessionWriter::Move},  {8, &SessionWriter::PressOrRelease}, {10, &SessionWriter::Drag},
+        {6, &SessionWriter::Block},  {12, &SessionWriter::ClickToolbar},  {4, &SessionWriter::Brush},
+        {15, &SessionWriter::Keys},  {3, &SessionWriter::Passes},
+    };
+    int total = 0;
+    for (const auto& step : steps) total += step.first;
+    int choice = random_.Between(1, total);
+    for (const auto& [weight, step] : steps) {
+      if ((choice -= weight) <= 0) return (this->*step)();
+    }
+  }
+
+  std::string Text() const { return text_; }
+
+ private:
+  SoakRandom& random_;
+  std::string text_;
+};
+
+}  // namespace
+
+SessionScript WriteSessionScript(SoakRandom& random) {
+  SessionWriter writer(random);
+  SessionScript session;
+  for (int action = random.Between(100, 400); action > 0; --action) {
+    writer.Action();
+    // Ctrl+Break ends the session at its next key read: rarely in the middle, more often last.
+    if (random.OneIn(2000)) {
+      writer.Line("break");
+      session.SendsBreak = true;
+    }
+  }
+  if (random.OneIn(10)) writer.Line("key Esc");
+  if (random.OneIn(10)) {
+    writer.Line("break");
+    writer.Line("key a");
+    session.SendsBreak = true;
+  }
+  writer.Line("wait 100");
+  session.Text = writer.Text();
+  return session;
+}
+
+}  // namespace pagedit::soak
