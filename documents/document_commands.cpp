@@ -75,8 +75,8 @@ void NewPage(EditorState& state) {
   state.RightMargin = 624;
   DrawFrame(state);
   SendCursorHome(state);
-  state.HorizontalGridState = 2;
-  state.VerticalGridState = 2;
+  state.HorizontalGridState = GridHidden;
+  state.VerticalGridState = GridHidden;
 }
 
 bool LoadVrn(EditorState& state) {

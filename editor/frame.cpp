@@ -56,14 +56,14 @@ void DrawTitleAndMarkers(EditorState& state) {
 
 ButtonLook FlowButtonLook(std::int16_t flow_mode) {
   switch (flow_mode) {
-    case 1: return {2, 7, 8};
-    case 2: return {10, 7, 8};
+    case FlowToNextLine: return {2, 7, 8};
+    case FlowAroundInk: return {10, 7, 8};
     default: return NormalLook;
   }
 }
 
 ButtonLook PictureButtonLook(std::int16_t picture_mode) {
-  return picture_mode == 1 ? ButtonLook{2, 7, 8} : NormalLook;
+  return picture_mode == PictureStamping ? ButtonLook{2, 7, 8} : NormalLook;
 }
 
 ButtonLook PaintButtonLook(std::int16_t paint_cycle) {

@@ -53,12 +53,12 @@ void TestToolbar(EditorState& state) {
 }
 
 void ClearClickStates(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = 0;
+  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = HitOutside;
 }
 
 void ClearButtonStates(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode) state.*target.State = 0;
+    if (target.Mode == ReleaseMode) state.*target.State = HitOutside;
 }
 
 void ForgetReleasesOffTheButtons(EditorState& state) {
@@ -69,8 +69,8 @@ void ForgetReleasesOffTheButtons(EditorState& state) {
 
 // Both buttons on the canvas: back to text mode. The Pointer stays on the screen for it.
 void ResetTool(EditorState& state) {
-  state.ToolMode = 0;
-  state.PaintCycle = 1;
+  state.ToolMode = TextTool;
+  state.PaintCycle = TextPaintCycle;
   DrawFrame(state);
 }
 

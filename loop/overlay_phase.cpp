@@ -32,7 +32,7 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
 
 void RunOverlayPhase(EditorState& state) {
   DrawOverlays(state, OverlayHalf::Showing);
-  state.device.WaitMilliseconds(state.InsertMode == 0 ? InsertModeShowTime : OverwriteModeShowTime);
+  state.device.WaitMilliseconds(state.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
   DrawOverlays(state, OverlayHalf::Removing);
   state.device.WaitMilliseconds(HiddenTime);
 }

@@ -29,9 +29,9 @@ void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   state.PulseMax = 12;
   state.DrawColour = 12;
   state.GridColour = 12;
-  state.HorizontalGridState = 2;
-  state.VerticalGridState = 2;
-  state.FlowMode = 0;
+  state.HorizontalGridState = GridHidden;
+  state.VerticalGridState = GridHidden;
+  state.FlowMode = FlowOff;
   state.FlowButtonCount = 1;
   state.BrushWidth = 19;
   state.BrushHeight = 19;

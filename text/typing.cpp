@@ -56,12 +56,12 @@ void PlaceCursorAtPointer(EditorState& state) {
     cursor.X = static_cast<std::int16_t>(CellWidth * cell_x - 3);
   if (cursor.X < state.LeftMargin) {
     cursor.X = LineStart(state);
-    state.MarginGuide = 1;
+    state.MarginGuide = LeftMarginGuide;
   }
   // Two pixels left of the cell across the margin, off the grid; kept, pages rely on it.
   if (cursor.X > state.RightMargin) {
     cursor.X = static_cast<std::int16_t>(state.RightMargin - 5);
-    state.MarginGuide = 2;
+    state.MarginGuide = RightMarginGuide;
   }
 }
 
@@ -113,7 +113,7 @@ void BreakAtLimit(EditorState& state) {
 }
 
 void TypeCharacter(EditorState& state) {
-  if (state.InsertMode == 0) ShiftRowRight(state);
+  if (state.InsertMode == Inserting) ShiftRowRight(state);
   FillCell(state);
   DrawKeyGlyph(state);
 }
