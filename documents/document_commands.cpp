@@ -43,7 +43,7 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
   ErasePointer(state);
   if (!FileExists(name)) return false;
   const bool loaded = LoadScreen(state.screen, name);
-  if (loaded && clear_border) ClearBorder(state.screen, 0, LoadBorder);
+  if (loaded && clear_border) ClearBorder(state.screen, BLACK, LoadBorder);
   DrawFrame(state);
   if (!loaded) ShowFileMessage(state, name, DamagedEnd);
   return true;
@@ -54,9 +54,9 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
 // The message takes the place of the title until the next frame redraw.
 void ShowTitleMessage(EditorState& state, std::string_view message) {
   Surface& screen = state.screen;
-  screen.setfillstyle(SOLID_FILL, 4);
+  screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(25, 5, 615, 15);
-  screen.setcolor(15);
+  screen.setcolor(WHITE);
   screen.outtextxy(MessageX, MessageY, message.substr(0, MessageLength));
 }
 

@@ -6,7 +6,9 @@ namespace {
 // The title names the program in Hungarian, code page 437 bytes.
 constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon";
 
-constexpr ButtonLook NormalLook{2, 8, 7};
+// A button that is on shows its bevel the other way round.
+constexpr ButtonLook PressedLook(std::int16_t caption_colour) { return {caption_colour, LIGHTGRAY, DARKGRAY}; }
+constexpr ButtonLook NormalLook{GREEN, DARKGRAY, LIGHTGRAY};
 
 constexpr ButtonPlace RpgButtonPlace{0, 62, "L RPG"};
 constexpr ButtonPlace LoadButtonPlace{153, 233, "LOAD VRN"};
@@ -21,9 +23,9 @@ void DrawFrameRectangles(Surface& screen) {
 }
 
 void DrawBars(Surface& screen) {
-  screen.setfillstyle(SOLID_FILL, 1);
+  screen.setfillstyle(SOLID_FILL, BLUE);
   screen.bar(0, screen.getmaxy() - 19, screen.getmaxx(), screen.getmaxy());
-  screen.setfillstyle(SOLID_FILL, 4);
+  screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(24, 4, screen.getmaxx() - 23, 16);
 }
 
@@ -44,7 +46,7 @@ void DrawToolbar(EditorState& state) {
 
 void DrawTitleAndMarkers(EditorState& state) {
   Surface& screen = state.screen;
-  screen.setcolor(12);
+  screen.setcolor(LIGHTRED);
   screen.rectangle(24, 4, screen.getmaxx() - 23, 16);
   screen.outtextxy(state.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
   screen.outtextxy(state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
@@ -56,23 +58,23 @@ void DrawTitleAndMarkers(EditorState& state) {
 
 ButtonLook FlowButtonLook(std::int16_t flow_mode) {
   switch (flow_mode) {
-    case FlowToNextLine: return {2, 7, 8};
-    case FlowAroundInk: return {10, 7, 8};
+    case FlowToNextLine: return PressedLook(GREEN);
+    case FlowAroundInk: return PressedLook(LIGHTGREEN);
     default: return NormalLook;
   }
 }
 
 ButtonLook PictureButtonLook(std::int16_t picture_mode) {
-  return picture_mode == PictureStamping ? ButtonLook{2, 7, 8} : NormalLook;
+  return picture_mode == PictureStamping ? PressedLook(GREEN) : NormalLook;
 }
 
 ButtonLook PaintButtonLook(std::int16_t paint_cycle) {
   switch (paint_cycle) {
-    case 2: return {2, 7, 8};
-    case 3: return {10, 7, 8};
-    case 4: return {11, 7, 8};
-    case 5: return {8, 7, 8};
-    case 0: return {15, 7, 8};
+    case 2: return PressedLook(GREEN);
+    case 3: return PressedLook(LIGHTGREEN);
+    case 4: return PressedLook(LIGHTCYAN);
+    case 5: return PressedLook(DARKGRAY);
+    case 0: return PressedLook(WHITE);
     default: return NormalLook;
   }
 }
@@ -91,9 +93,9 @@ void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t 
   screen.line(x2 - 3, y1 + 3, x2 - 3, y2 - 3);
   screen.line(x1, y2, x2, y2);
   screen.line(x1 + 3, y2 - 3, x2 - 3, y2 - 3);
-  screen.setcolor(2);
+  screen.setcolor(GREEN);
   for (int y = y1 + 4; y <= y2 - 4; ++y) screen.line(x1 + 4, y, x2 - 4, y);
-  screen.setcolor(4);
+  screen.setcolor(RED);
   for (int y = y1 + 4; y <= y1 + 15; ++y) screen.line(x1 + 4, y, x2 - 4, y);
   screen.setcolor(look.CaptionColour);
   screen.outtextxy(x1 + 8, y1 + 6, caption);
@@ -111,7 +113,7 @@ void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
 void DrawFrame(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setcolor(10);
+  screen.setcolor(LIGHTGREEN);
   screen.setwritemode(COPY_PUT);
   DrawFrameRectangles(screen);
   DrawBars(screen);

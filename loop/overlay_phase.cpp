@@ -9,7 +9,7 @@ namespace pagedit {
 namespace {
 
 constexpr int InsertModeShowTime = 10, OverwriteModeShowTime = 30, HiddenTime = 10;
-constexpr int GuideColour = 9, SelectionColour = 9;
+constexpr int GuideColour = LIGHTBLUE, SelectionColour = LIGHTBLUE;
 
 }  // namespace
 

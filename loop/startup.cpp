@@ -17,8 +17,8 @@ void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
   state.TextCursor.LineStartX = 13;
   state.TextCursor.Y = 33;
-  state.screen.setbkcolor(7);
-  state.screen.setcolor(10);
+  state.screen.setbkcolor(LIGHTGRAY);
+  state.screen.setcolor(LIGHTGREEN);
   state.PaintCycle = 1;
   state.LeftMargin = 8;
   state.RightMargin = 624;
@@ -27,8 +27,8 @@ void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   state.ColumnLimit = 78;
   state.screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   state.PulseMax = 12;
-  state.DrawColour = 12;
-  state.GridColour = 12;
+  state.DrawColour = LIGHTRED;
+  state.GridColour = LIGHTRED;
   state.HorizontalGridState = GridHidden;
   state.VerticalGridState = GridHidden;
   state.FlowMode = FlowOff;

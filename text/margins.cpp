@@ -9,17 +9,17 @@
 namespace pagedit {
 namespace {
 
-constexpr int MarkerColour = 12;
+constexpr int MarkerColour = LIGHTRED;
 
 // The multiple of 8 nearest the pointer, ties going up.
 std::int16_t SnappedPointerX(const EditorState& state) {
   return static_cast<std::int16_t>((state.PointerX + 4) / 8 * 8);
 }
 
-// The old marker is drawn in colour 0: over a frame line it leaves a gap until the next frame.
+// The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the next frame.
 void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::string_view glyph) {
   Surface& screen = state.screen;
-  screen.setcolor(0);
+  screen.setcolor(BLACK);
   screen.outtextxy(margin, marker_y, glyph);
   margin = SnappedPointerX(state);
   screen.setcolor(MarkerColour);

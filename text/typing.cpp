@@ -30,7 +30,7 @@ int CentreColour(const EditorState& state) {
 
 // A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
 // that it never lands on a block of its own colour.
-int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? 0 : centre; }
+int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? BLACK : centre; }
 
 void RunTypingStep(EditorState& state) {
   Advance(state.TextCursor.Column, 1);
