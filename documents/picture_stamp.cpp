@@ -19,12 +19,12 @@ void ClickPictureButton(EditorState& state) {
   ErasePointer(state);
   if (state.PictureButtonCount == 1) {
     state.PictureMode = PictureStamping;
-    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(PictureStamping));
+    DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureStamping));
   }
   if (state.PictureButtonCount == 2) {
     state.PictureButtonCount = 0;
     state.PictureMode = PictureOff;
-    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(PictureOff));
+    DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureOff));
   }
   DrawPointer(state);
 }

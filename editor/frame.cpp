@@ -10,12 +10,6 @@ constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon
 constexpr ButtonLook PressedLook(std::int16_t caption_colour) { return {caption_colour, LIGHTGRAY, DARKGRAY}; }
 constexpr ButtonLook NormalLook{GREEN, DARKGRAY, LIGHTGRAY};
 
-constexpr ButtonPlace RpgButtonPlace{0, 62, "L RPG"};
-constexpr ButtonPlace LoadButtonPlace{153, 233, "LOAD VRN"};
-constexpr ButtonPlace SaveButtonPlace{234, 314, "SAVE VRN"};
-constexpr ButtonPlace NameBarPlace{315, 570, ""};
-constexpr ButtonPlace NewButtonPlace{601, 639, "NEW"};
-
 void DrawFrameRectangles(Surface& screen) {
   const int right = screen.getmaxx(), bottom = screen.getmaxy();
   screen.rectangle(0, 20, right, bottom - 20);
@@ -31,17 +25,17 @@ void DrawBars(Surface& screen) {
 
 void DrawToolbar(EditorState& state) {
   Surface& screen = state.screen;
-  DrawToolbarButton(screen, RpgButtonPlace, NormalLook);
-  DrawToolbarButton(screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
-  DrawToolbarButton(screen, PictureButtonPlace, PictureButtonLook(state.PictureMode));
-  DrawToolbarButton(screen, LoadButtonPlace, NormalLook);
-  DrawToolbarButton(screen, SaveButtonPlace, NormalLook);
-  DrawToolbarButton(screen, NameBarPlace, NormalLook);
-  DrawToolbarButton(screen, NewButtonPlace, NormalLook);
+  DrawToolbarButton(screen, RpgButton, NormalLook);
+  DrawToolbarButton(screen, FlowButton, FlowButtonLook(state.FlowMode));
+  DrawToolbarButton(screen, PictureButton, PictureButtonLook(state.PictureMode));
+  DrawToolbarButton(screen, LoadButton, NormalLook);
+  DrawToolbarButton(screen, SaveButton, NormalLook);
+  DrawToolbarButton(screen, NameField, NormalLook);
+  DrawToolbarButton(screen, NewButton, NormalLook);
   // In the caption colour the NEW button left in force.
-  screen.outtextxy(322, 467, "NAME:");
+  screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   // PA is drawn last: it overlaps NEW by one column.
-  DrawToolbarButton(screen, PaintButtonPlace, PaintButtonLook(state.PaintCycle));
+  DrawToolbarButton(screen, PaintButton, PaintButtonLook(state.PaintCycle));
 }
 
 void DrawTitleAndMarkers(EditorState& state) {
@@ -51,7 +45,7 @@ void DrawTitleAndMarkers(EditorState& state) {
   screen.outtextxy(state.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
   screen.outtextxy(state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
   screen.outtextxy(130, 7, TitleText);
-  screen.outtextxy(370, 467, state.FileName);
+  screen.outtextxy(FileNameX, NameTextY, state.FileName);
 }
 
 }  // namespace
@@ -101,13 +95,13 @@ void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t 
   screen.outtextxy(x1 + 8, y1 + 6, caption);
 }
 
-void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLook& look) {
-  DrawButton(screen, place.X1, ToolbarTop, place.X2, ToolbarBottom, place.Caption, look);
+void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look) {
+  DrawButton(screen, button.X1, ToolbarTop, button.X2, ToolbarBottom, button.Caption, look);
 }
 
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
   screen.setfillstyle(SOLID_FILL, colour);
-  for (const BorderBar& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
+  for (const ScreenRectangle& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
 }
 
 void DrawFrame(EditorState& state) {

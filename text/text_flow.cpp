@@ -103,7 +103,7 @@ void ClickFlowButton(EditorState& state) {
       break;
     default: break;
   }
-  DrawToolbarButton(state.screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
+  DrawToolbarButton(state.screen, FlowButton, FlowButtonLook(state.FlowMode));
   DrawPointer(state);
 }
 
