@@ -8,6 +8,7 @@
 #include "platform/formats/screen_file.h"
 #include "editor/grid_lines.h"
 #include "editor/frame.h"
+#include "editor/home_values.h"
 #include "editor/pointer.h"
 
 namespace pagedit {
@@ -30,11 +31,11 @@ void UseDefaultName(EditorState& state, std::string_view default_name) {
 }
 
 void SendCursorHome(EditorState& state) {
-  state.TextCursor.LineStartX = static_cast<std::int16_t>(state.LeftMargin + 5);
-  state.TextCursor.Y = 33;
+  state.TextCursor.LineStartX = static_cast<std::int16_t>(state.LeftMargin + LineIndent);
+  state.TextCursor.Y = FirstRowY;
   state.TextCursor.Column = 0;
   state.TextCursor.X = state.TextCursor.LineStartX;
-  state.ColumnLimit = 78;
+  state.ColumnLimit = HomeColumnLimit;
 }
 
 // LOAD VRN and L RPG after the default name. A refused file draws nothing, so L RPG's border
@@ -71,8 +72,8 @@ bool FileExists(std::string_view name) {
 void NewPage(EditorState& state) {
   state.screen.cleardevice();
   state.FileName.clear();
-  state.LeftMargin = 8;
-  state.RightMargin = 624;
+  state.LeftMargin = HomeLeftMargin;
+  state.RightMargin = HomeRightMargin;
   DrawFrame(state);
   SendCursorHome(state);
   state.HorizontalGridState = GridHidden;
