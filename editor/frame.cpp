@@ -23,11 +23,10 @@ void DrawBars(Surface& screen) {
   screen.bar(24, 4, screen.getmaxx() - 23, 16);
 }
 
-void DrawToolbar(EditorState& state) {
-  Surface& screen = state.screen;
+void DrawToolbar(Surface& screen, const FrameContent& content) {
   DrawToolbarButton(screen, RpgButton, NormalLook);
-  DrawToolbarButton(screen, FlowButton, FlowButtonLook(state.FlowMode));
-  DrawToolbarButton(screen, PictureButton, PictureButtonLook(state.PictureMode));
+  DrawToolbarButton(screen, FlowButton, FlowButtonLook(content.FlowMode));
+  DrawToolbarButton(screen, PictureButton, PictureButtonLook(content.PictureMode));
   DrawToolbarButton(screen, LoadButton, NormalLook);
   DrawToolbarButton(screen, SaveButton, NormalLook);
   DrawToolbarButton(screen, NameField, NormalLook);
@@ -35,17 +34,16 @@ void DrawToolbar(EditorState& state) {
   // In the caption colour the NEW button left in force.
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   // PA is drawn last: it overlaps NEW by one column.
-  DrawToolbarButton(screen, PaintButton, PaintButtonLook(state.PaintCycle));
+  DrawToolbarButton(screen, PaintButton, PaintButtonLook(content.PaintCycle));
 }
 
-void DrawTitleAndMarkers(EditorState& state) {
-  Surface& screen = state.screen;
+void DrawTitleAndMarkers(Surface& screen, const FrameContent& content) {
   screen.setcolor(LIGHTRED);
   screen.rectangle(24, 4, screen.getmaxx() - 23, 16);
-  screen.outtextxy(state.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
-  screen.outtextxy(state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
+  screen.outtextxy(content.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
+  screen.outtextxy(content.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
   screen.outtextxy(130, 7, TitleText);
-  screen.outtextxy(FileNameX, NameTextY, state.FileName);
+  screen.outtextxy(FileNameX, NameTextY, content.FileName);
 }
 
 }  // namespace
@@ -104,17 +102,22 @@ void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
   for (const ScreenRectangle& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
 }
 
-void DrawFrame(EditorState& state) {
-  Surface& screen = state.screen;
+FrameContent FrameContentOf(const EditorState& state) {
+  return {state.FlowMode, state.PictureMode, state.PaintCycle, state.LeftMargin, state.RightMargin, state.FileName};
+}
+
+void DrawFrame(Surface& screen, const FrameContent& content) {
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setcolor(LIGHTGREEN);
   screen.setwritemode(COPY_PUT);
   DrawFrameRectangles(screen);
   DrawBars(screen);
-  DrawToolbar(state);
-  DrawTitleAndMarkers(state);
+  DrawToolbar(screen, content);
+  DrawTitleAndMarkers(screen, content);
   screen.setwritemode(XOR_PUT);
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
 }
+
+void DrawFrame(EditorState& state) { DrawFrame(state.screen, FrameContentOf(state)); }
 
 }  // namespace pagedit

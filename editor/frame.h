@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/home_values.h"
 #include "editor/toolbar_layout.h"
 
 namespace pagedit {
@@ -36,6 +37,17 @@ constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 
 constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 480}, {0, 453, 640, 480}}};
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
 
+// What the frame shows of the state: the looks of TRD, BMP and PA, the markers and the name.
+struct FrameContent {
+  std::int16_t FlowMode, PictureMode, PaintCycle;
+  std::int16_t LeftMargin, RightMargin;
+  std::string_view FileName;  // code page 437 bytes
+};
+// The frame of a fresh page: text mode, the home margins, no name.
+constexpr FrameContent HomeFrame{FlowOff, PictureOff, TextPaintCycle, HomeLeftMargin, HomeRightMargin, ""};
+FrameContent FrameContentOf(const EditorState& state);
+
+void DrawFrame(Surface& screen, const FrameContent& content);
 void DrawFrame(EditorState& state);
 void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 std::string_view caption, const ButtonLook& look);
