@@ -15,18 +15,10 @@
 #include "platform/formats/screen_file.h"
 #include "platform/cp437.h"
 #include "platform/formats/png_writer.h"
-#include "editor/editor_state.h"
 #include "editor/frame.h"
 
 namespace pagedit {
 namespace {
-
-// The frame needs an editor state; nothing here waits or reads input.
-class NoInputDevice : public Device {
- protected:
-  void Wait(int) override {}
-  void WaitForInput() override {}
-};
 
 // The colours of a 4-bit picture, taken by drawing it on a page of its own.
 bool TakePalette(const std::string& picture, Surface& screen) {
@@ -77,14 +69,7 @@ bool RenderPage(const std::string& page, const RenderRequest& request) {
     ReportFailure(page, "damaged: not a screen file");
     return false;
   }
-  if (request.WithFrame) {
-    NoInputDevice device;
-    EditorState state(screen, device);
-    state.LeftMargin = 8;
-    state.RightMargin = 624;
-    state.PaintCycle = 1;
-    DrawFrame(state);
-  }
+  if (request.WithFrame) DrawFrame(screen, HomeFrame);
   std::string error;
   if (!WriteScreenPng(screen, PicturePath(page, request.OutputDirectory).string(), error)) {
     std::fprintf(stderr, "pagedit: %s\n", error.c_str());

@@ -2,19 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "editor/frame.h"
-#include "tests/test_device.h"  // a virtual clock, no window
 
 namespace pagedit {
 namespace {
 
 void BM_DrawFrame(benchmark::State& run) {
   Surface screen;
-  TestDevice device;
-  EditorState state(screen, device);
-  state.LeftMargin = 8;
-  state.RightMargin = 624;
-  state.PaintCycle = 1;
-  for (auto _ : run) DrawFrame(state);
+  for (auto _ : run) DrawFrame(screen, HomeFrame);
 }
 BENCHMARK(BM_DrawFrame);
 

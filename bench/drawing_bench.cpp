@@ -3,35 +3,11 @@
 // what is measured is the drawing itself.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
+#include "bench/bench_editor.h"
 #include "drawing/block_copy.h"
-#include "platform/script/script_device.h"
-#include "loop/main_loop.h"
-#include "loop/startup.h"
 
 namespace pagedit {
 namespace {
-
-// A started editor whose script never ends, so that passes can run as long as a benchmark wants.
-struct BenchEditor {
-  BenchEditor() : device(screen, *ParseScript("passes 2000000000\n", "bench", error)), state(screen, device) {
-    StartupOptions options;
-    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    StartUp(state, options);
-    RunLoopHead(state);
-  }
-  void MouseTo(int x, int y) { device.Mouse().MoveTo(x, y); }
-  PassEnd Pass() {
-    device.AtPollPoint();
-    return RunPass(state);
-  }
-
-  std::string error;
-  Surface screen;
-  ScriptDevice device;
-  EditorState state;
-};
 
 // Brushes show their outline at rest; figures while dragged with the left button, here from
 // the top-left of the canvas to its bottom-right, the largest outline each can have. Brushes
@@ -41,7 +17,7 @@ void BM_PassWithToolPreview(benchmark::State& run) {
   const auto tool = static_cast<std::int16_t>(run.range(0));
   editor.state.ToolMode = tool;
   editor.state.BrushWidth = editor.state.BrushHeight = 300;
-  if (tool >= 3) {
+  if (tool >= LineTool) {
     editor.MouseTo(20, 42);
     editor.device.Mouse().Press(MouseButton::Left);
     editor.Pass();
@@ -58,7 +34,7 @@ void BM_CopyAndPasteBlock(benchmark::State& run) {
   EditorState& state = editor.state;
   const auto width = static_cast<std::int16_t>(run.range(0)), height = static_cast<std::int16_t>(run.range(1));
   for (auto _ : run) {
-    state.CanvasState = 1;
+    state.CanvasState = HitInside;
     state.SelectionActive = true;
     state.SelectionStartX = 16;
     state.SelectionStartY = 0;
@@ -77,7 +53,7 @@ BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
 // mouse one pixel further down each pass.
 void BM_RoundBrushStroke(benchmark::State& run) {
   BenchEditor editor;
-  editor.state.ToolMode = 1;
+  editor.state.ToolMode = RoundBrush;
   editor.state.BrushWidth = editor.state.BrushHeight = static_cast<std::int16_t>(run.range(0));
   constexpr int Top = 42, Bottom = 453;
   for (auto _ : run) {

@@ -3,24 +3,16 @@
 // and the loop head after it).
 #include <benchmark/benchmark.h>
 
-#include "loop/key_table.h"
-#include "loop/main_loop.h"
+#include "bench/bench_editor.h"
+#include "editor/home_values.h"
 #include "editor/pointer.h"
-#include "loop/startup.h"
-#include "tests/test_device.h"
+#include "loop/key_table.h"
 #include "text/text_flow.h"
 
 namespace pagedit {
 namespace {
 
-struct StartedEditor {
-  StartedEditor() : state(screen, device) {
-    StartupOptions options;
-    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    StartUp(state, options);
-    RunLoopHead(state);
-  }
-
+struct StartedEditor : BenchEditor {
   void InkEverywhere() {
     ErasePointer(state);
     screen.setfillstyle(SOLID_FILL, 5);
@@ -29,10 +21,6 @@ struct StartedEditor {
   }
 
   void PlaceCursor(std::int16_t x, std::int16_t y) { state.TextCursor = {x, y, 1, x}; }
-
-  Surface screen;
-  TestDevice device;
-  EditorState state;
 };
 
 // Every cell ahead is taken: the search tests all 42 rows of cells and stops at the bound.
@@ -40,8 +28,8 @@ void BM_FlowAroundOverInkEverywhere(benchmark::State& run) {
   StartedEditor editor;
   editor.InkEverywhere();
   for (auto _ : run) {
-    editor.PlaceCursor(13, 33);
-    editor.state.FlowMode = 2;
+    editor.PlaceCursor(HomeLineStartX, FirstRowY);
+    editor.state.FlowMode = FlowAroundInk;
     FlowStep(editor.state);
   }
 }
@@ -51,7 +39,7 @@ void BM_EndOverInkEverywhere(benchmark::State& run) {
   StartedEditor editor;
   editor.InkEverywhere();
   for (auto _ : run) {
-    editor.PlaceCursor(13, 33);
+    editor.PlaceCursor(HomeLineStartX, FirstRowY);
     FindFreeCell(editor.state);
   }
 }
@@ -63,8 +51,8 @@ void BM_FlowAroundFromFarAboveThePage(benchmark::State& run) {
   StartedEditor editor;
   editor.InkEverywhere();
   for (auto _ : run) {
-    editor.PlaceCursor(13, -32767);
-    editor.state.FlowMode = 2;
+    editor.PlaceCursor(HomeLineStartX, -32767);
+    editor.state.FlowMode = FlowAroundInk;
     FlowStep(editor.state);
   }
 }
@@ -74,9 +62,9 @@ BENCHMARK(BM_FlowAroundFromFarAboveThePage);
 void BM_TypedCharacterInInsertModeOnAFullRow(benchmark::State& run) {
   StartedEditor editor;
   editor.screen.setcolor(12);
-  for (int x = 13; x <= 621; x += 8) editor.screen.outtextxy(x, 33, "H");
+  for (int x = HomeLineStartX; x <= 621; x += 8) editor.screen.outtextxy(x, FirstRowY, "H");
   for (auto _ : run) {
-    editor.PlaceCursor(13, 33);
+    editor.PlaceCursor(HomeLineStartX, FirstRowY);
     editor.device.Keyboard().Push('H');
     benchmark::DoNotOptimize(DispatchKey(editor.state));
     RunLoopHead(editor.state);

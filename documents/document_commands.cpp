@@ -8,6 +8,7 @@
 #include "platform/formats/screen_file.h"
 #include "editor/grid_lines.h"
 #include "editor/frame.h"
+#include "editor/home_values.h"
 #include "editor/pointer.h"
 
 namespace pagedit {
@@ -30,11 +31,11 @@ void UseDefaultName(EditorState& state, std::string_view default_name) {
 }
 
 void SendCursorHome(EditorState& state) {
-  state.TextCursor.LineStartX = static_cast<std::int16_t>(state.LeftMargin + 5);
-  state.TextCursor.Y = 33;
+  state.TextCursor.LineStartX = static_cast<std::int16_t>(state.LeftMargin + LineIndent);
+  state.TextCursor.Y = FirstRowY;
   state.TextCursor.Column = 0;
   state.TextCursor.X = state.TextCursor.LineStartX;
-  state.ColumnLimit = 78;
+  state.ColumnLimit = HomeColumnLimit;
 }
 
 // LOAD VRN and L RPG after the default name. A refused file draws nothing, so L RPG's border
@@ -43,7 +44,7 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
   ErasePointer(state);
   if (!FileExists(name)) return false;
   const bool loaded = LoadScreen(state.screen, name);
-  if (loaded && clear_border) ClearBorder(state.screen, 0, LoadBorder);
+  if (loaded && clear_border) ClearBorder(state.screen, BLACK, LoadBorder);
   DrawFrame(state);
   if (!loaded) ShowFileMessage(state, name, DamagedEnd);
   return true;
@@ -54,9 +55,9 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
 // The message takes the place of the title until the next frame redraw.
 void ShowTitleMessage(EditorState& state, std::string_view message) {
   Surface& screen = state.screen;
-  screen.setfillstyle(SOLID_FILL, 4);
+  screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(25, 5, 615, 15);
-  screen.setcolor(15);
+  screen.setcolor(WHITE);
   screen.outtextxy(MessageX, MessageY, message.substr(0, MessageLength));
 }
 
@@ -71,12 +72,12 @@ bool FileExists(std::string_view name) {
 void NewPage(EditorState& state) {
   state.screen.cleardevice();
   state.FileName.clear();
-  state.LeftMargin = 8;
-  state.RightMargin = 624;
+  state.LeftMargin = HomeLeftMargin;
+  state.RightMargin = HomeRightMargin;
   DrawFrame(state);
   SendCursorHome(state);
-  state.HorizontalGridState = 2;
-  state.VerticalGridState = 2;
+  state.HorizontalGridState = GridHidden;
+  state.VerticalGridState = GridHidden;
 }
 
 bool LoadVrn(EditorState& state) {

@@ -5,13 +5,13 @@
 
 #include "platform/image_allocation.h"
 #include "editor/pointer.h"
+#include "editor/toolbar_layout.h"
 
 namespace pagedit {
 namespace {
 
 constexpr std::uint8_t BackspaceKey = 8, EnterKey = 13, EscKey = 27;
 constexpr int BlinkMilliseconds = 200;
-constexpr std::string_view NameLabel = "NAME:";
 
 struct FieldPlace {
   int X, Y, MaxLength;
@@ -90,16 +90,16 @@ void EditFileName(EditorState& state) {
   Surface& screen = state.screen;
   state.FileName.clear();
   ErasePointer(state);
-  screen.setfillstyle(SOLID_FILL, 4);
+  screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(370, 465, 565, 475);
-  screen.setcolor(10);
-  screen.outtextxy(322, 467, NameLabel);
-  screen.setcolor(12);
-  TextField(state, 370, 467, 20, state.FileName);
-  screen.setcolor(12);
-  screen.outtextxy(370, 467, state.FileName);
-  screen.setcolor(2);
-  screen.outtextxy(322, 467, NameLabel);
+  screen.setcolor(LIGHTGREEN);
+  screen.outtextxy(NameLabelX, NameTextY, NameLabel);
+  screen.setcolor(LIGHTRED);
+  TextField(state, FileNameX, NameTextY, 20, state.FileName);
+  screen.setcolor(LIGHTRED);
+  screen.outtextxy(FileNameX, NameTextY, state.FileName);
+  screen.setcolor(GREEN);
+  screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   ForgetPointerBackground(state);
   screen.setcolor(state.DrawColour);
 }

@@ -18,13 +18,13 @@ void ClickPictureButton(EditorState& state) {
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
   if (state.PictureButtonCount == 1) {
-    state.PictureMode = 1;
-    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(1));
+    state.PictureMode = PictureStamping;
+    DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureStamping));
   }
   if (state.PictureButtonCount == 2) {
     state.PictureButtonCount = 0;
-    state.PictureMode = 0;
-    DrawToolbarButton(state.screen, PictureButtonPlace, PictureButtonLook(0));
+    state.PictureMode = PictureOff;
+    DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureOff));
   }
   DrawPointer(state);
 }
@@ -45,7 +45,7 @@ bool StampPicture(EditorState& state) {
   const std::optional<std::string> refusal = DrawBmpFileOrRefuse(state.screen, name, state.PointerX, state.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
-  state.PictureMode = 0;
+  state.PictureMode = PictureOff;
   state.PictureButtonCount = 0;
   DrawFrame(state);
   if (refusal) ShowTitleMessage(state, *refusal);

@@ -39,7 +39,7 @@ void FreeMouse(EditorState& state) { ConfineMouse(state, 0, 0, 640, 480); }
 // there in the last pass, abandoned (the old block kept) if it was let go off the canvas. Either
 // way the mouse is free again; it stays confined only while a selection is in progress.
 void CaptureBlock(EditorState& state) {
-  if (state.CanvasState == 1 && state.SelectionStarted) {
+  if (state.CanvasState == HitInside && state.SelectionStarted) {
     if (state.SelectionActive) CopySelection(state);
     FreeMouse(state);
     state.SelectionStarted = false;
@@ -48,7 +48,7 @@ void CaptureBlock(EditorState& state) {
 }
 
 void StartSelection(EditorState& state) {
-  if (state.CanvasState != 3) return;
+  if (state.CanvasState != HitRightButton) return;
   state.SelectionActive = true;
   if (state.SelectionStarted) return;
   state.SelectionStarted = true;

@@ -16,7 +16,7 @@ enum FunctionKeyCodes : std::uint8_t {
 // bits, so the colour shown steps on evenly even across the wrap.
 std::int16_t Stepped(std::int16_t value, int step) { return static_cast<std::int16_t>(value + step); }
 
-void FlipGridState(std::int16_t& grid_state) { grid_state = grid_state == 1 ? 2 : 1; }
+void FlipGridState(std::int16_t& grid_state) { grid_state = grid_state == GridShown ? GridHidden : GridShown; }
 
 // The shown sets are taken off in the old colour and drawn again in the new one.
 void StepGridColour(EditorState& state, int step) {
@@ -71,16 +71,16 @@ void AdvancePulse(EditorState& state) {
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   screen.setwritemode(XOR_PUT);
   screen.setcolor(state.DrawColour);
-  if (state.PulseRadius == 0) state.PulseShrinking = 0;
-  if (state.PulseRadius >= state.PulseMax) state.PulseShrinking = 1;
-  state.PulseRadius = Stepped(state.PulseRadius, state.PulseShrinking == 0 ? 1 : -1);
+  if (state.PulseRadius == 0) state.PulseShrinking = FlagClear;
+  if (state.PulseRadius >= state.PulseMax) state.PulseShrinking = FlagSet;
+  state.PulseRadius = Stepped(state.PulseRadius, state.PulseShrinking == FlagClear ? 1 : -1);
 }
 
 // The square is not centred on the circle's centre: only its left and top edges carry the
 // offsets, so at radius 0 it spans (x, y)-(x + 4, y + 5).
 void DrawCursorMark(EditorState& state) {
   const int x = state.TextCursor.X, y = state.TextCursor.Y, r = state.PulseRadius;
-  if (state.InsertMode == 0)
+  if (state.InsertMode == Inserting)
     state.screen.circle(x + 4, y + 4, r);
   else
     state.screen.rectangle(x - r + 4, y - r + 5, x + r, y + r);

@@ -12,7 +12,6 @@
 namespace pagedit {
 namespace {
 
-enum Tool : std::int16_t { RoundBrush = 1, SquareBrush = 2, LineTool = 3, RectangleTool = 4, EllipseTool = 5 };
 constexpr std::int16_t PaintCycleLength = 6;
 
 struct BrushKey {
@@ -41,12 +40,12 @@ void LayDab(EditorState& state) {
 
 // A figure keeps its first anchor until it is drawn, also across a stretch off the canvas.
 void TakeAnchor(EditorState& state) {
-  if (state.AnchorTaken == 0) {
+  if (state.AnchorTaken == FlagClear) {
     state.AnchorX = state.PointerX;
     state.AnchorY = state.PointerY;
-    state.AnchorTaken = 1;
+    state.AnchorTaken = FlagSet;
   }
-  state.RubberBand = 1;
+  state.RubberBand = FlagSet;
 }
 
 // The left button held on the canvas, every pass: a brush dab, or the anchor of a figure.
@@ -56,13 +55,13 @@ void PressStep(EditorState& state) {
   screen.setlinestyle(DASHED_LINE, 0, NORM_WIDTH);
   screen.setfillstyle(SOLID_FILL, state.DrawColour);
   screen.setcolor(state.DrawColour);
-  state.RubberBand = 0;
+  state.RubberBand = FlagClear;
   LayDab(state);
   // A dab abandons a figure left pending, anchor and all: the next figure starts at its own press.
   if (state.ToolMode >= LineTool)
     TakeAnchor(state);
   else
-    state.AnchorTaken = 0;
+    state.AnchorTaken = FlagClear;
   // Saves the fresh dab as the Pointer's background and leaves the Pointer off: the brush
   // outline marks the spot while the button is held.
   DrawPointer(state);
@@ -87,9 +86,9 @@ void DrawFigure(EditorState& state) {
 void ReleaseStep(EditorState& state) {
   ErasePointer(state);
   state.screen.setwritemode(COPY_PUT);
-  state.AnchorTaken = 0;
+  state.AnchorTaken = FlagClear;
   DrawFigure(state);
-  state.RubberBand = 0;
+  state.RubberBand = FlagClear;
   DrawPointer(state);
 }
 
@@ -100,8 +99,8 @@ void ToolStep(EditorState& state) {
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   screen.setcolor(state.DrawColour);
   screen.setwritemode(XOR_PUT);
-  if (state.CanvasState == 2) PressStep(state);
-  if (state.CanvasState == 1 && state.RubberBand == 1) ReleaseStep(state);
+  if (state.CanvasState == HitLeftButton) PressStep(state);
+  if (state.CanvasState == HitInside && state.RubberBand == FlagSet) ReleaseStep(state);
 }
 
 // The cycle runs text, round brush, square brush, line, rectangle, ellipse and back to text;
@@ -146,7 +145,7 @@ void DrawToolPreview(EditorState& state) {
   const int x = state.PointerX, y = state.PointerY;
   if (state.ToolMode == RoundBrush) screen.ellipse(x, y, 0, 360, state.BrushWidth, state.BrushHeight);
   if (state.ToolMode == SquareBrush) screen.rectangle(x - 3, y - 3, x + state.BrushWidth, y + state.BrushHeight);
-  if (state.RubberBand == 1) DrawFigure(state);
+  if (state.RubberBand == FlagSet) DrawFigure(state);
 }
 
 }  // namespace pagedit

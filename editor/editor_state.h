@@ -10,9 +10,37 @@
 
 namespace pagedit {
 
-// The result of HitTest: 0 outside; press mode 1 inside, 2 left, 3 right, 4 both;
-// release mode 1 inside, 2 clicked.
+// The result of HitTest: 0 outside; press mode 1 inside with no button, 2 the left button,
+// 3 the right, 4 both; release mode 1 inside, 2 clicked (one left release made inside).
 using HitState = std::int16_t;
+enum HitStateValue : HitState {
+  HitOutside = 0,
+  HitInside = 1,
+  HitLeftButton = 2,
+  HitRightButton = 3,
+  HitBothButtons = 4,
+  HitClicked = 2,
+};
+
+// The 16-bit state codes, under the names the code compares them by. The fields stay 16-bit
+// numbers: the state listing shows them as they are.
+enum InsertModeValue : std::int16_t { Inserting = 0, Overwriting = 1 };
+enum MarginGuideValue : std::int16_t { NoMarginGuide = 0, LeftMarginGuide = 1, RightMarginGuide = 2 };
+enum FlowModeValue : std::int16_t { FlowOff = 0, FlowToNextLine = 1, FlowAroundInk = 2 };
+enum ToolModeValue : std::int16_t {
+  TextTool = 0,
+  RoundBrush = 1,
+  SquareBrush = 2,
+  LineTool = 3,
+  RectangleTool = 4,
+  EllipseTool = 5,
+};
+// PaintCycle, the PA click counter, is 1 in text mode; the tools follow it as PaintCycle - 1.
+constexpr std::int16_t TextPaintCycle = 1;
+enum GridStateValue : std::int16_t { GridShown = 1, GridHidden = 2 };
+enum PictureModeValue : std::int16_t { PictureOff = 0, PictureStamping = 1 };
+// AnchorTaken, RubberBand, PulseShrinking.
+enum StateFlag : std::int16_t { FlagClear = 0, FlagSet = 1 };
 
 struct TextCursorRecord {
   std::int16_t X = 0;
@@ -46,13 +74,13 @@ struct EditorState {
   // Text
   TextCursorRecord TextCursor;
   std::int16_t ColumnLimit = 0;
-  std::int16_t InsertMode = 0;
+  std::int16_t InsertMode = Inserting;
   std::int16_t LeftMargin = 0, RightMargin = 0;
-  std::int16_t MarginGuide = 0;
-  std::int16_t FlowMode = 0, FlowButtonCount = 0;
+  std::int16_t MarginGuide = NoMarginGuide;
+  std::int16_t FlowMode = FlowOff, FlowButtonCount = 0;
 
   // Drawing
-  std::int16_t ToolMode = 0, PaintCycle = 0;
+  std::int16_t ToolMode = TextTool, PaintCycle = 0;
   std::int16_t BrushWidth = 0, BrushHeight = 0;
   std::int16_t DrawColour = 0, GridColour = 0, BackgroundColour = 0;
   std::int16_t HorizontalGridState = 0, VerticalGridState = 0;
@@ -68,7 +96,7 @@ struct EditorState {
   std::size_t BlockSize = 0;
 
   // Documents
-  std::int16_t PictureMode = 0, PictureButtonCount = 0;
+  std::int16_t PictureMode = PictureOff, PictureButtonCount = 0;
   std::string FileName;  // code page 437 bytes
 };
 

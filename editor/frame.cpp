@@ -6,13 +6,9 @@ namespace {
 // The title names the program in Hungarian, code page 437 bytes.
 constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon";
 
-constexpr ButtonLook NormalLook{2, 8, 7};
-
-constexpr ButtonPlace RpgButtonPlace{0, 62, "L RPG"};
-constexpr ButtonPlace LoadButtonPlace{153, 233, "LOAD VRN"};
-constexpr ButtonPlace SaveButtonPlace{234, 314, "SAVE VRN"};
-constexpr ButtonPlace NameBarPlace{315, 570, ""};
-constexpr ButtonPlace NewButtonPlace{601, 639, "NEW"};
+// A button that is on shows its bevel the other way round.
+constexpr ButtonLook PressedLook(std::int16_t caption_colour) { return {caption_colour, LIGHTGRAY, DARKGRAY}; }
+constexpr ButtonLook NormalLook{GREEN, DARKGRAY, LIGHTGRAY};
 
 void DrawFrameRectangles(Surface& screen) {
   const int right = screen.getmaxx(), bottom = screen.getmaxy();
@@ -21,58 +17,56 @@ void DrawFrameRectangles(Surface& screen) {
 }
 
 void DrawBars(Surface& screen) {
-  screen.setfillstyle(SOLID_FILL, 1);
+  screen.setfillstyle(SOLID_FILL, BLUE);
   screen.bar(0, screen.getmaxy() - 19, screen.getmaxx(), screen.getmaxy());
-  screen.setfillstyle(SOLID_FILL, 4);
+  screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(24, 4, screen.getmaxx() - 23, 16);
 }
 
-void DrawToolbar(EditorState& state) {
-  Surface& screen = state.screen;
-  DrawToolbarButton(screen, RpgButtonPlace, NormalLook);
-  DrawToolbarButton(screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
-  DrawToolbarButton(screen, PictureButtonPlace, PictureButtonLook(state.PictureMode));
-  DrawToolbarButton(screen, LoadButtonPlace, NormalLook);
-  DrawToolbarButton(screen, SaveButtonPlace, NormalLook);
-  DrawToolbarButton(screen, NameBarPlace, NormalLook);
-  DrawToolbarButton(screen, NewButtonPlace, NormalLook);
+void DrawToolbar(Surface& screen, const FrameContent& content) {
+  DrawToolbarButton(screen, RpgButton, NormalLook);
+  DrawToolbarButton(screen, FlowButton, FlowButtonLook(content.FlowMode));
+  DrawToolbarButton(screen, PictureButton, PictureButtonLook(content.PictureMode));
+  DrawToolbarButton(screen, LoadButton, NormalLook);
+  DrawToolbarButton(screen, SaveButton, NormalLook);
+  DrawToolbarButton(screen, NameField, NormalLook);
+  DrawToolbarButton(screen, NewButton, NormalLook);
   // In the caption colour the NEW button left in force.
-  screen.outtextxy(322, 467, "NAME:");
+  screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   // PA is drawn last: it overlaps NEW by one column.
-  DrawToolbarButton(screen, PaintButtonPlace, PaintButtonLook(state.PaintCycle));
+  DrawToolbarButton(screen, PaintButton, PaintButtonLook(content.PaintCycle));
 }
 
-void DrawTitleAndMarkers(EditorState& state) {
-  Surface& screen = state.screen;
-  screen.setcolor(12);
+void DrawTitleAndMarkers(Surface& screen, const FrameContent& content) {
+  screen.setcolor(LIGHTRED);
   screen.rectangle(24, 4, screen.getmaxx() - 23, 16);
-  screen.outtextxy(state.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
-  screen.outtextxy(state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
+  screen.outtextxy(content.RightMargin, RightMarkerY(screen), RightMarkerGlyph);
+  screen.outtextxy(content.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
   screen.outtextxy(130, 7, TitleText);
-  screen.outtextxy(370, 467, state.FileName);
+  screen.outtextxy(FileNameX, NameTextY, content.FileName);
 }
 
 }  // namespace
 
 ButtonLook FlowButtonLook(std::int16_t flow_mode) {
   switch (flow_mode) {
-    case 1: return {2, 7, 8};
-    case 2: return {10, 7, 8};
+    case FlowToNextLine: return PressedLook(GREEN);
+    case FlowAroundInk: return PressedLook(LIGHTGREEN);
     default: return NormalLook;
   }
 }
 
 ButtonLook PictureButtonLook(std::int16_t picture_mode) {
-  return picture_mode == 1 ? ButtonLook{2, 7, 8} : NormalLook;
+  return picture_mode == PictureStamping ? PressedLook(GREEN) : NormalLook;
 }
 
 ButtonLook PaintButtonLook(std::int16_t paint_cycle) {
   switch (paint_cycle) {
-    case 2: return {2, 7, 8};
-    case 3: return {10, 7, 8};
-    case 4: return {11, 7, 8};
-    case 5: return {8, 7, 8};
-    case 0: return {15, 7, 8};
+    case 2: return PressedLook(GREEN);
+    case 3: return PressedLook(LIGHTGREEN);
+    case 4: return PressedLook(LIGHTCYAN);
+    case 5: return PressedLook(DARKGRAY);
+    case 0: return PressedLook(WHITE);
     default: return NormalLook;
   }
 }
@@ -91,34 +85,39 @@ void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t 
   screen.line(x2 - 3, y1 + 3, x2 - 3, y2 - 3);
   screen.line(x1, y2, x2, y2);
   screen.line(x1 + 3, y2 - 3, x2 - 3, y2 - 3);
-  screen.setcolor(2);
+  screen.setcolor(GREEN);
   for (int y = y1 + 4; y <= y2 - 4; ++y) screen.line(x1 + 4, y, x2 - 4, y);
-  screen.setcolor(4);
+  screen.setcolor(RED);
   for (int y = y1 + 4; y <= y1 + 15; ++y) screen.line(x1 + 4, y, x2 - 4, y);
   screen.setcolor(look.CaptionColour);
   screen.outtextxy(x1 + 8, y1 + 6, caption);
 }
 
-void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLook& look) {
-  DrawButton(screen, place.X1, ToolbarTop, place.X2, ToolbarBottom, place.Caption, look);
+void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look) {
+  DrawButton(screen, button.X1, ToolbarTop, button.X2, ToolbarBottom, button.Caption, look);
 }
 
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
   screen.setfillstyle(SOLID_FILL, colour);
-  for (const BorderBar& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
+  for (const ScreenRectangle& bar : bars) screen.bar(bar.X1, bar.Y1, bar.X2, bar.Y2);
 }
 
-void DrawFrame(EditorState& state) {
-  Surface& screen = state.screen;
+FrameContent FrameContentOf(const EditorState& state) {
+  return {state.FlowMode, state.PictureMode, state.PaintCycle, state.LeftMargin, state.RightMargin, state.FileName};
+}
+
+void DrawFrame(Surface& screen, const FrameContent& content) {
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setcolor(10);
+  screen.setcolor(LIGHTGREEN);
   screen.setwritemode(COPY_PUT);
   DrawFrameRectangles(screen);
   DrawBars(screen);
-  DrawToolbar(state);
-  DrawTitleAndMarkers(state);
+  DrawToolbar(screen, content);
+  DrawTitleAndMarkers(screen, content);
   screen.setwritemode(XOR_PUT);
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
 }
+
+void DrawFrame(EditorState& state) { DrawFrame(state.screen, FrameContentOf(state)); }
 
 }  // namespace pagedit

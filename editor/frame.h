@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/home_values.h"
+#include "editor/toolbar_layout.h"
 
 namespace pagedit {
 
@@ -15,22 +17,11 @@ struct ButtonLook {
   std::int16_t CaptionColour, TopLeftColour, BottomRightColour;
 };
 
-// Where a button stands, as drawn (the hit rectangles differ by a pixel here and there).
-struct ButtonPlace {
-  std::int16_t X1, X2;
-  std::string_view Caption;
-};
-
-constexpr std::int16_t ToolbarTop = 460, ToolbarBottom = 479;
-
 // The margin markers: a down triangle on the top strip at LeftMargin, an up triangle on the
 // bottom strip at RightMargin.
 constexpr std::string_view LeftMarkerGlyph = "\x1f", RightMarkerGlyph = "\x1e";
 constexpr int LeftMarkerY = 20;
 inline int RightMarkerY(const Surface& screen) { return screen.getmaxy() - 26; }
-constexpr ButtonPlace FlowButtonPlace{63, 101, "TRD"};
-constexpr ButtonPlace PictureButtonPlace{102, 152, "BMP"};
-constexpr ButtonPlace PaintButtonPlace{571, 601, "PA"};
 
 ButtonLook FlowButtonLook(std::int16_t flow_mode);
 ButtonLook PictureButtonLook(std::int16_t picture_mode);
@@ -39,20 +30,28 @@ ButtonLook PaintButtonLook(std::int16_t paint_cycle);
 // The four bars that clear the border around the page: the top band, the left and right
 // edges and the bottom band with the toolbar. Paint may spill onto them; the frame is drawn
 // over them again afterwards.
-struct BorderBar {
-  std::int16_t X1, Y1, X2, Y2;
-};
-using BorderBars = std::array<BorderBar, 4>;
+using BorderBars = std::array<ScreenRectangle, 4>;
 // After a PA click, L RPG and a stamp.
 constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
 // Before a save: one pixel further in at the top, left and bottom.
 constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 480}, {0, 453, 640, 480}}};
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
 
+// What the frame shows of the state: the looks of TRD, BMP and PA, the markers and the name.
+struct FrameContent {
+  std::int16_t FlowMode, PictureMode, PaintCycle;
+  std::int16_t LeftMargin, RightMargin;
+  std::string_view FileName;  // code page 437 bytes
+};
+// The frame of a fresh page: text mode, the home margins, no name.
+constexpr FrameContent HomeFrame{FlowOff, PictureOff, TextPaintCycle, HomeLeftMargin, HomeRightMargin, ""};
+FrameContent FrameContentOf(const EditorState& state);
+
+void DrawFrame(Surface& screen, const FrameContent& content);
 void DrawFrame(EditorState& state);
 void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                 std::string_view caption, const ButtonLook& look);
 // A toolbar button in the given look, in the place DrawFrame gives it.
-void DrawToolbarButton(Surface& screen, const ButtonPlace& place, const ButtonLook& look);
+void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look);
 
 }  // namespace pagedit

@@ -22,8 +22,8 @@ void DrawVerticalGrid(EditorState& state) {
 // Set here rather than trusted: drawn in any other mode the lines would stay on the page.
 void DrawShownGrids(EditorState& state) {
   state.screen.setwritemode(XOR_PUT);
-  if (state.HorizontalGridState == 1) DrawHorizontalGrid(state);
-  if (state.VerticalGridState == 1) DrawVerticalGrid(state);
+  if (state.HorizontalGridState == GridShown) DrawHorizontalGrid(state);
+  if (state.VerticalGridState == GridShown) DrawVerticalGrid(state);
 }
 
 }  // namespace pagedit

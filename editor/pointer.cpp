@@ -107,14 +107,14 @@ bool InsideRectangle(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16
 }
 
 HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode) {
-  if (!InsideRectangle(state.PointerX, state.PointerY, x1, y1, x2, y2)) return 0;
+  if (!InsideRectangle(state.PointerX, state.PointerY, x1, y1, x2, y2)) return HitOutside;
   if (mode == PressMode) {
     CallDriver(state, 3);
     switch (state.MouseRegisters.BX) {
-      case 1: return 2;
-      case 2: return 3;
-      case 3: return 4;
-      default: return 1;
+      case 1: return HitLeftButton;
+      case 2: return HitRightButton;
+      case 3: return HitBothButtons;
+      default: return HitInside;
     }
   }
   state.MouseRegisters.BX = 0;  // the left button
@@ -124,7 +124,7 @@ HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int1
   const std::int16_t release_x = static_cast<std::int16_t>(state.MouseRegisters.CX - HotSpotOffset);
   const std::int16_t release_y = static_cast<std::int16_t>(state.MouseRegisters.DX - HotSpotOffset);
   const bool released_inside = InsideRectangle(release_x, release_y, x1, y1, x2, y2);
-  return state.MouseRegisters.BX == 1 && released_inside ? 2 : 1;
+  return state.MouseRegisters.BX == 1 && released_inside ? HitClicked : HitInside;
 }
 
 // A record of its own, as ConfineMouse has: the shared registers keep what the hit tests left.

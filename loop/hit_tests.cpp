@@ -14,35 +14,35 @@ namespace {
 
 struct ToolbarTarget {
   HitState EditorState::*State;
-  HitRectangle Rectangle;
+  ScreenRectangle Rectangle;
   HitMode Mode;
 };
 
 // In the order they are tested.
 constexpr std::array<ToolbarTarget, 10> ToolbarTargets = {{
-    {&EditorState::LoadButtonState, {154, 461, 234, 472}, ReleaseMode},
-    {&EditorState::SaveButtonState, {235, 460, 315, 480}, ReleaseMode},
-    {&EditorState::PictureButtonState, {103, 460, 153, 480}, ReleaseMode},
-    {&EditorState::FlowButtonState, {64, 460, 102, 480}, ReleaseMode},
-    {&EditorState::RpgButtonState, {0, 460, 63, 480}, ReleaseMode},
-    {&EditorState::NameFieldState, {316, 460, 570, 480}, ReleaseMode},
-    {&EditorState::NewButtonState, {601, 460, 640, 480}, ReleaseMode},
-    {&EditorState::PaintButtonState, {571, 460, 600, 480}, ReleaseMode},
-    {&EditorState::TopStripState, {0, 19, 640, 26}, PressMode},
-    {&EditorState::BottomStripState, {0, 452, 640, 459}, PressMode},
+    {&EditorState::LoadButtonState, LoadButton.HitBox, ReleaseMode},
+    {&EditorState::SaveButtonState, SaveButton.HitBox, ReleaseMode},
+    {&EditorState::PictureButtonState, PictureButton.HitBox, ReleaseMode},
+    {&EditorState::FlowButtonState, FlowButton.HitBox, ReleaseMode},
+    {&EditorState::RpgButtonState, RpgButton.HitBox, ReleaseMode},
+    {&EditorState::NameFieldState, NameField.HitBox, ReleaseMode},
+    {&EditorState::NewButtonState, NewButton.HitBox, ReleaseMode},
+    {&EditorState::PaintButtonState, PaintButton.HitBox, ReleaseMode},
+    {&EditorState::TopStripState, TopStripBox, PressMode},
+    {&EditorState::BottomStripState, BottomStripBox, PressMode},
 }};
 
-HitState Test(EditorState& state, const HitRectangle& rectangle, HitMode mode) {
+HitState Test(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
   return HitTest(state, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2, mode);
 }
 
-bool PointerInside(const EditorState& state, const HitRectangle& rectangle) {
+bool PointerInside(const EditorState& state, const ScreenRectangle& rectangle) {
   return InsideRectangle(state.PointerX, state.PointerY, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2);
 }
 
 }  // namespace
 
-HitRectangle CanvasRectangle(const Surface& screen) {
+ScreenRectangle CanvasRectangle(const Surface& screen) {
   return {12, 34, static_cast<std::int16_t>(screen.getmaxx() - 4), static_cast<std::int16_t>(screen.getmaxy() - 34)};
 }
 
@@ -53,12 +53,12 @@ void TestToolbar(EditorState& state) {
 }
 
 void ClearClickStates(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = 0;
+  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = HitOutside;
 }
 
 void ClearButtonStates(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode) state.*target.State = 0;
+    if (target.Mode == ReleaseMode) state.*target.State = HitOutside;
 }
 
 void ForgetReleasesOffTheButtons(EditorState& state) {
@@ -69,8 +69,8 @@ void ForgetReleasesOffTheButtons(EditorState& state) {
 
 // Both buttons on the canvas: back to text mode. The Pointer stays on the screen for it.
 void ResetTool(EditorState& state) {
-  state.ToolMode = 0;
-  state.PaintCycle = 1;
+  state.ToolMode = TextTool;
+  state.PaintCycle = TextPaintCycle;
   DrawFrame(state);
 }
 

@@ -1,19 +1,16 @@
-// The hit rectangles of the canvas, the toolbar buttons and the two margin strips, and the
-// pass steps that test and clear them.
+// The hit tests of the canvas, the toolbar buttons and the two margin strips, and the pass
+// steps that test and clear their states.
 #pragma once
 
 #include <cstdint>
 
 #include "editor/editor_state.h"
+#include "editor/toolbar_layout.h"
 
 namespace pagedit {
 
-struct HitRectangle {
-  std::int16_t X1, Y1, X2, Y2;
-};
-
 // The canvas follows the screen size: (12, 34)-(getmaxx - 4, getmaxy - 34).
-HitRectangle CanvasRectangle(const Surface& screen);
+ScreenRectangle CanvasRectangle(const Surface& screen);
 
 void TestCanvas(EditorState& state);
 void TestToolbar(EditorState& state);

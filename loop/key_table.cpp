@@ -5,6 +5,7 @@
 #include "drawing/block_copy.h"
 #include "drawing/colours.h"
 #include "drawing/paint_tools.h"
+#include "editor/home_values.h"
 #include "editor/pointer.h"
 #include "text/deleting.h"
 #include "text/text_flow.h"
@@ -57,7 +58,7 @@ bool RunTextKeyRows(EditorState& state) {
     state.KeyHandled = true;
   }
   if (state.KeyCode == Home) {
-    cursor.X = 13;  // the first cell for the initial margin, whatever the margin is now
+    cursor.X = HomeLineStartX;  // whatever the margin is now
     state.KeyHandled = true;
   }
   if (state.KeyCode == End) FindFreeCell(state);

@@ -18,44 +18,44 @@ namespace {
 
 void RunCanvasSteps(EditorState& state) {
   CaptureBlock(state);
-  if (state.ToolMode != 0) ToolStep(state);
+  if (state.ToolMode != TextTool) ToolStep(state);
   StartSelection(state);
-  if (state.CanvasState == 4) ResetTool(state);
-  if (state.CanvasState == 0) TestToolbar(state);
+  if (state.CanvasState == HitBothButtons) ResetTool(state);
+  if (state.CanvasState == HitOutside) TestToolbar(state);
   ForgetReleasesOffTheButtons(state);
   DragMargins(state);
-  if (state.CanvasState == 1) ClearClickStates(state);
+  if (state.CanvasState == HitInside) ClearClickStates(state);
   // A button's click acts in its own pass only, also while the right button is held on the
   // canvas after it; the strips keep their states there.
-  if (state.CanvasState == 3 || state.CanvasState == 4) ClearButtonStates(state);
+  if (state.CanvasState == HitRightButton || state.CanvasState == HitBothButtons) ClearButtonStates(state);
 }
 
 // A left press on the canvas places the text cursor or stamps a picture. False when the pass
 // ends early.
 bool RunLeftPress(EditorState& state) {
-  if (state.CanvasState != 2) return true;
-  if (state.PictureMode == 0 && state.ToolMode == 0) PlaceCursorAtPointer(state);
-  if (state.PictureMode == 1 && !StampPicture(state)) return false;
+  if (state.CanvasState != HitLeftButton) return true;
+  if (state.PictureMode == PictureOff && state.ToolMode == TextTool) PlaceCursorAtPointer(state);
+  if (state.PictureMode == PictureStamping && !StampPicture(state)) return false;
   ClearClickStates(state);
   return true;
 }
 
 // The toolbar commands clicked in this pass, in their order. False when the pass ends early.
 bool RunToolbarCommands(EditorState& state) {
-  if (state.PaintButtonState == 2) ClickPaintButton(state);
-  if (state.PictureButtonState == 2) ClickPictureButton(state);
-  if (state.FlowButtonState == 2) ClickFlowButton(state);
-  if (state.NewButtonState == 2) NewPage(state);
-  if (state.LoadButtonState == 2 && !LoadVrn(state)) return false;
-  if (state.RpgButtonState == 2 && !LoadRpg(state)) return false;
-  if (state.SaveButtonState == 2) SaveVrn(state);
-  if (state.NameFieldState == 2) EditFileName(state);
+  if (state.PaintButtonState == HitClicked) ClickPaintButton(state);
+  if (state.PictureButtonState == HitClicked) ClickPictureButton(state);
+  if (state.FlowButtonState == HitClicked) ClickFlowButton(state);
+  if (state.NewButtonState == HitClicked) NewPage(state);
+  if (state.LoadButtonState == HitClicked && !LoadVrn(state)) return false;
+  if (state.RpgButtonState == HitClicked && !LoadRpg(state)) return false;
+  if (state.SaveButtonState == HitClicked) SaveVrn(state);
+  if (state.NameFieldState == HitClicked) EditFileName(state);
   return true;
 }
 
 void RunPerPassUpdates(EditorState& state) {
   AdvancePulse(state);
-  if (state.FlowMode == 1 || state.FlowMode == 2) FlowStep(state);
+  if (state.FlowMode == FlowToNextLine || state.FlowMode == FlowAroundInk) FlowStep(state);
   UpdateEllipseRadii(state);
   UpdatePointerCell(state);
 }
@@ -69,7 +69,7 @@ void RunLoopHead(EditorState& state) {
 
 PassEnd RunPass(EditorState& state) {
   PollPointer(state);
-  state.MarginGuide = 0;
+  state.MarginGuide = NoMarginGuide;
   TestCanvas(state);
   RunCanvasSteps(state);
   if (!RunLeftPress(state) || !RunToolbarCommands(state)) return PassEnd::LoopHead;

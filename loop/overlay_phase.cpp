@@ -9,7 +9,7 @@ namespace pagedit {
 namespace {
 
 constexpr int InsertModeShowTime = 10, OverwriteModeShowTime = 30, HiddenTime = 10;
-constexpr int GuideColour = 9, SelectionColour = 9;
+constexpr int GuideColour = LIGHTBLUE, SelectionColour = LIGHTBLUE;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
 
 void RunOverlayPhase(EditorState& state) {
   DrawOverlays(state, OverlayHalf::Showing);
-  state.device.WaitMilliseconds(state.InsertMode == 0 ? InsertModeShowTime : OverwriteModeShowTime);
+  state.device.WaitMilliseconds(state.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
   DrawOverlays(state, OverlayHalf::Removing);
   state.device.WaitMilliseconds(HiddenTime);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/program_exit.h"
 #include "editor/frame.h"
+#include "editor/home_values.h"
 #include "loop/main_loop.h"
 #include "editor/pointer.h"
 
@@ -15,26 +16,26 @@ bool InitGraphics(Surface& screen) {
 
 void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
-  state.TextCursor.LineStartX = 13;
-  state.TextCursor.Y = 33;
-  state.screen.setbkcolor(7);
-  state.screen.setcolor(10);
-  state.PaintCycle = 1;
-  state.LeftMargin = 8;
-  state.RightMargin = 624;
+  state.TextCursor.LineStartX = HomeLineStartX;
+  state.TextCursor.Y = FirstRowY;
+  state.screen.setbkcolor(HomeBackground);
+  state.screen.setcolor(LIGHTGREEN);
+  state.PaintCycle = TextPaintCycle;
+  state.LeftMargin = HomeLeftMargin;
+  state.RightMargin = HomeRightMargin;
   DrawFrame(state);
   state.TextCursor.Column = 0;
-  state.ColumnLimit = 78;
+  state.ColumnLimit = HomeColumnLimit;
   state.screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  state.PulseMax = 12;
-  state.DrawColour = 12;
-  state.GridColour = 12;
-  state.HorizontalGridState = 2;
-  state.VerticalGridState = 2;
-  state.FlowMode = 0;
-  state.FlowButtonCount = 1;
-  state.BrushWidth = 19;
-  state.BrushHeight = 19;
+  state.PulseMax = HomePulseMax;
+  state.DrawColour = HomeDrawColour;
+  state.GridColour = HomeGridColour;
+  state.HorizontalGridState = GridHidden;
+  state.VerticalGridState = GridHidden;
+  state.FlowMode = FlowOff;
+  state.FlowButtonCount = HomeFlowButtonCount;
+  state.BrushWidth = HomeBrushSize;
+  state.BrushHeight = HomeBrushSize;
   state.TextCursor.X = state.TextCursor.LineStartX;
 }
 

@@ -49,9 +49,9 @@ Surface::Surface() : pixels_(ScreenWidth * ScreenHeight, 0) { initgraph(); }
 
 void Surface::initgraph() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
-  drawing_colour_ = 15;
+  drawing_colour_ = WHITE;
   fill_pattern_ = SOLID_FILL;
-  fill_colour_ = 15;
+  fill_colour_ = WHITE;
   line_pattern_ = 0xFFFF;
   line_thickness_ = NORM_WIDTH;
   write_mode_ = COPY_PUT;

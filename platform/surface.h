@@ -15,6 +15,26 @@ namespace pagedit {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
+// The sixteen colour numbers under the library's names, as the standard palette shows them.
+enum ColourName {
+  BLACK = 0,
+  BLUE = 1,
+  GREEN = 2,
+  CYAN = 3,
+  RED = 4,
+  MAGENTA = 5,
+  BROWN = 6,
+  LIGHTGRAY = 7,
+  DARKGRAY = 8,
+  LIGHTBLUE = 9,
+  LIGHTGREEN = 10,
+  LIGHTCYAN = 11,
+  LIGHTRED = 12,
+  LIGHTMAGENTA = 13,
+  YELLOW = 14,
+  WHITE = 15,
+};
+
 enum WriteMode { COPY_PUT = 0, XOR_PUT = 1 };
 enum LineStyle { SOLID_LINE = 0, DASHED_LINE = 3 };
 enum LineThickness { NORM_WIDTH = 1, THICK_WIDTH = 3 };
@@ -56,7 +76,7 @@ class Surface {
   int graphresult() const { return 0; }
   int getmaxx() const { return ScreenWidth - 1; }
   int getmaxy() const { return ScreenHeight - 1; }
-  int getmaxcolor() const { return 15; }
+  int getmaxcolor() const { return WHITE; }
 
   // Pixels
   void putpixel(int x, int y, int colour);
@@ -127,9 +147,9 @@ class Surface {
   std::array<std::uint8_t, ScreenHeight> changed_rows_{};
   bool colours_changed_ = true;
 
-  int drawing_colour_ = 15;
+  int drawing_colour_ = WHITE;
   int fill_pattern_ = SOLID_FILL;
-  int fill_colour_ = 15;
+  int fill_colour_ = WHITE;
   unsigned line_pattern_ = 0xFFFF;
   int line_thickness_ = NORM_WIDTH;
   int write_mode_ = COPY_PUT;

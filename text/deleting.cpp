@@ -48,7 +48,7 @@ void DeleteBack(EditorState& state) {
   Advance(state.TextCursor.Column, -1);
   StepBackOneCell(state);
   EraseGlyph(state, PaperColour(state));
-  if (state.InsertMode == 0) ShiftRowLeft(state);
+  if (state.InsertMode == Inserting) ShiftRowLeft(state);
 }
 
 // RightMargin - 7 .. RightMargin are not written, so what stood there shows twice.
@@ -59,7 +59,7 @@ void ShiftRowLeft(EditorState& state) {
 
 void ToggleInsertMode(EditorState& state) {
   state.KeyHandled = true;
-  state.InsertMode = state.InsertMode == 0 ? 1 : 0;
+  state.InsertMode = state.InsertMode == Inserting ? Overwriting : Inserting;
 }
 
 }  // namespace pagedit

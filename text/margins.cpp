@@ -9,17 +9,17 @@
 namespace pagedit {
 namespace {
 
-constexpr int MarkerColour = 12;
+constexpr int MarkerColour = LIGHTRED;
 
 // The multiple of 8 nearest the pointer, ties going up.
 std::int16_t SnappedPointerX(const EditorState& state) {
   return static_cast<std::int16_t>((state.PointerX + 4) / 8 * 8);
 }
 
-// The old marker is drawn in colour 0: over a frame line it leaves a gap until the next frame.
+// The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the next frame.
 void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::string_view glyph) {
   Surface& screen = state.screen;
-  screen.setcolor(0);
+  screen.setcolor(BLACK);
   screen.outtextxy(margin, marker_y, glyph);
   margin = SnappedPointerX(state);
   screen.setcolor(MarkerColour);
@@ -33,9 +33,9 @@ void DrawGuideLine(EditorState& state, int margin) {
 }  // namespace
 
 void DragMargins(EditorState& state) {
-  if (state.ToolMode != 0) return;
-  if (state.TopStripState == 2 && state.PointerX < state.RightMargin - 4) DragLeftMargin(state);
-  if (state.BottomStripState == 2 && state.PointerX > state.LeftMargin + 4) DragRightMargin(state);
+  if (state.ToolMode != TextTool) return;
+  if (state.TopStripState == HitLeftButton && state.PointerX < state.RightMargin - 4) DragLeftMargin(state);
+  if (state.BottomStripState == HitLeftButton && state.PointerX > state.LeftMargin + 4) DragRightMargin(state);
 }
 
 // The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.
@@ -55,9 +55,9 @@ void DragRightMargin(EditorState& state) {
 
 // XOR lines: the removing half draws the showing half's lines again, in its own order.
 void DrawMarginGuides(EditorState& state, OverlayHalf half) {
-  if (state.ToolMode != 0) return;
-  const bool left_dragged = state.TopStripState == 2, right_dragged = state.BottomStripState == 2;
-  const bool left_clicked = state.MarginGuide == 1, right_clicked = state.MarginGuide == 2;
+  if (state.ToolMode != TextTool) return;
+  const bool left_dragged = state.TopStripState == HitLeftButton, right_dragged = state.BottomStripState == HitLeftButton;
+  const bool left_clicked = state.MarginGuide == LeftMarginGuide, right_clicked = state.MarginGuide == RightMarginGuide;
   if (half == OverlayHalf::Showing) {
     if (left_dragged) DrawGuideLine(state, state.LeftMargin);
     if (right_dragged) DrawGuideLine(state, state.RightMargin);

@@ -53,7 +53,7 @@ bool PastLastRow(const EditorState& state) { return state.TextCursor.Y > LastRow
 
 // Past the last row the flow switches itself off; FlowButtonCount is left as it is.
 void StopFlow(EditorState& state) {
-  state.FlowMode = 0;
+  state.FlowMode = FlowOff;
   DrawFrame(state);
 }
 
@@ -95,23 +95,23 @@ void ClickFlowButton(EditorState& state) {
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
   switch (state.FlowButtonCount) {
-    case 1: state.FlowMode = 0; break;
-    case 2: state.FlowMode = 1; break;
+    case 1: state.FlowMode = FlowOff; break;
+    case 2: state.FlowMode = FlowToNextLine; break;
     case 3:
       state.FlowButtonCount = 0;
-      state.FlowMode = 2;
+      state.FlowMode = FlowAroundInk;
       break;
     default: break;
   }
-  DrawToolbarButton(state.screen, FlowButtonPlace, FlowButtonLook(state.FlowMode));
+  DrawToolbarButton(state.screen, FlowButton, FlowButtonLook(state.FlowMode));
   DrawPointer(state);
 }
 
 void FlowStep(EditorState& state) {
   ErasePointer(state);
-  if (state.FlowMode == 1)
+  if (state.FlowMode == FlowToNextLine)
     JumpToNextLine(state);
-  else if (state.FlowMode == 2)
+  else if (state.FlowMode == FlowAroundInk)
     FlowAround(state);
   DrawPointer(state);
 }

@@ -30,7 +30,7 @@ int CentreColour(const EditorState& state) {
 
 // A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
 // that it never lands on a block of its own colour.
-int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? 0 : centre; }
+int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? BLACK : centre; }
 
 void RunTypingStep(EditorState& state) {
   Advance(state.TextCursor.Column, 1);
@@ -56,12 +56,12 @@ void PlaceCursorAtPointer(EditorState& state) {
     cursor.X = static_cast<std::int16_t>(CellWidth * cell_x - 3);
   if (cursor.X < state.LeftMargin) {
     cursor.X = LineStart(state);
-    state.MarginGuide = 1;
+    state.MarginGuide = LeftMarginGuide;
   }
   // Two pixels left of the cell across the margin, off the grid; kept, pages rely on it.
   if (cursor.X > state.RightMargin) {
     cursor.X = static_cast<std::int16_t>(state.RightMargin - 5);
-    state.MarginGuide = 2;
+    state.MarginGuide = RightMarginGuide;
   }
 }
 
@@ -113,7 +113,7 @@ void BreakAtLimit(EditorState& state) {
 }
 
 void TypeCharacter(EditorState& state) {
-  if (state.InsertMode == 0) ShiftRowRight(state);
+  if (state.InsertMode == Inserting) ShiftRowRight(state);
   FillCell(state);
   DrawKeyGlyph(state);
 }
