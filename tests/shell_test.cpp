@@ -226,26 +226,26 @@ TEST_F(Editor, APassCutShortCostsOneMillisecond) {
 
 TEST_F(Editor, KeysAreTakenOnePerPass) {
   Start();
-  device.Keyboard().PushKey({'a', 0, 72, 27});
+  device.Keyboard().PushKey({'a', ExtendedKeyPrefix, ScanCode::Up, CharacterCode::Esc});
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
   EXPECT_EQ(state.KeyCode, 'a');
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
-  EXPECT_EQ(state.KeyCode, 200);  // Up: scan code 72 plus 128
+  EXPECT_EQ(state.KeyCode, KeyCode::Up);
   EXPECT_EQ(Pass(), PassEnd::EndProgram);
   EXPECT_EQ(Pass(), PassEnd::PollPoint);
 }
 
 TEST_F(Editor, ScanCodesWrapInEightBits) {
   Start();
-  device.Keyboard().PushKey({0, 129});
+  device.Keyboard().PushKey({ExtendedKeyPrefix, 129});
   Pass();
-  EXPECT_EQ(state.KeyCode, 1);
+  EXPECT_EQ(state.KeyCode, ControlCode('A'));
 }
 
 TEST_F(Editor, EndsWithExitCodes) {
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-  device.Keyboard().PushKey({'x', 27});
+  device.Keyboard().PushKey({'x', CharacterCode::Esc});
   EXPECT_EQ(RunEditor(state, options), 0);
   device.Keyboard().PushBreak();
   EXPECT_EQ(RunEditor(state, options), 255);
