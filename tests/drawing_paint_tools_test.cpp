@@ -46,10 +46,7 @@ TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
     EXPECT_EQ(state.PaintCycle, step.PaintCycle);
     const Surface page = Page();
     EXPECT_EQ(page.getpixel(571, 465), step.TopLeftColour);
-    int caption_pixels = 0;
-    for (int y = 466; y <= 473; ++y)
-      for (int x = 579; x < 595; ++x) caption_pixels += page.getpixel(x, y) == step.CaptionColour;
-    EXPECT_GT(caption_pixels, 10) << step.ToolMode;
+    EXPECT_TRUE(ShowsText(page, 579, 466, "PA", step.CaptionColour, 4)) << step.ToolMode;
   }
 }
 

@@ -21,15 +21,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"Enter", CharacterCode::Enter, 0},         {"Esc", CharacterCode::Esc, 0},             {"Tab", CharacterCode::Tab, 0},
-    {"Backspace", CharacterCode::Backspace, 0}, {"Space", ' ', 0},                          {"F1", 0, ScanCode::F1},
-    {"F2", 0, ScanCode::F2},                    {"F3", 0, ScanCode::F3},                    {"F4", 0, ScanCode::F4},
-    {"F5", 0, ScanCode::F5},                    {"F6", 0, ScanCode::F6},                    {"F7", 0, ScanCode::F7},
-    {"F8", 0, ScanCode::F8},                    {"F9", 0, ScanCode::F9},                    {"F10", 0, ScanCode::F10},
-    {"Up", 0, ScanCode::Up},                    {"Down", 0, ScanCode::Down},                {"Left", 0, ScanCode::Left},
-    {"Right", 0, ScanCode::Right},              {"Home", 0, ScanCode::Home},                {"End", 0, ScanCode::End},
-    {"PgUp", 0, ScanCode::PgUp},                {"PgDn", 0, ScanCode::PgDn},                {"Insert", 0, ScanCode::Insert},
-    {"Delete", 0, ScanCode::Delete},
+    {"Enter", CharacterCode::Enter, 0}, {"Esc", CharacterCode::Esc, 0}, {"Tab", CharacterCode::Tab, 0},
+    {"Backspace", CharacterCode::Backspace, 0}, {"Space", ' ', 0},
+    {"F1", 0, ScanCode::F1},         {"F2", 0, ScanCode::F2},         {"F3", 0, ScanCode::F3},
+    {"F4", 0, ScanCode::F4},         {"F5", 0, ScanCode::F5},         {"F6", 0, ScanCode::F6},
+    {"F7", 0, ScanCode::F7},         {"F8", 0, ScanCode::F8},         {"F9", 0, ScanCode::F9},
+    {"F10", 0, ScanCode::F10},       {"Up", 0, ScanCode::Up},         {"Down", 0, ScanCode::Down},
+    {"Left", 0, ScanCode::Left},     {"Right", 0, ScanCode::Right},   {"Home", 0, ScanCode::Home},
+    {"End", 0, ScanCode::End},       {"PgUp", 0, ScanCode::PgUp},     {"PgDn", 0, ScanCode::PgDn},
+    {"Insert", 0, ScanCode::Insert}, {"Delete", 0, ScanCode::Delete},
 };
 
 std::string BytesOf(const NamedKey& key) {
@@ -213,8 +213,8 @@ std::optional<std::string> KeyBytes(std::string_view name) {
   constexpr std::string_view CtrlPrefix = "Ctrl+";
   if (name.size() == CtrlPrefix.size() + 1 && SameIgnoringCase(name.substr(0, CtrlPrefix.size()), CtrlPrefix)) {
     const int letter = std::toupper(static_cast<unsigned char>(name.back()));
-    if (letter >= 'A' && letter <= 'Z') return std::string(1, static_cast<char>(ControlCode(static_cast<char>(letter))));
-    return std::nullopt;
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    return std::string(1, static_cast<char>(ControlCode(static_cast<char>(letter))));
   }
   for (const NamedKey& key : NamedKeys)
     if (SameIgnoringCase(name, key.Name)) return BytesOf(key);
