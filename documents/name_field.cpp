@@ -4,13 +4,13 @@
 #include "documents/name_field.h"
 
 #include "platform/image_allocation.h"
+#include "platform/key_codes.h"
 #include "editor/pointer.h"
 #include "editor/toolbar_layout.h"
 
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t BackspaceKey = 8, EnterKey = 13, EscKey = 27;
 constexpr int BlinkMilliseconds = 200;
 
 struct FieldPlace {
@@ -57,12 +57,12 @@ void ReadKeys(EditorState& state, FieldPlace& field, std::string& text) {
   for (;;) {
     BlinkUntilKey(state, field);
     const std::uint8_t key = state.device.ReadKeyByte();
-    if (key == EnterKey) return;
-    if (key == EscKey) {
+    if (key == CharacterCode::Enter) return;
+    if (key == CharacterCode::Esc) {
       text.clear();
       return;
     }
-    if (key == BackspaceKey)
+    if (key == CharacterCode::Backspace)
       EraseLastCharacter(state.screen, field, text);
     else
       AddCharacter(state.screen, field, text, key);

@@ -4,13 +4,10 @@
 #include <limits>
 
 #include "editor/grid_lines.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 namespace {
-
-enum FunctionKeyCodes : std::uint8_t {
-  F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193, F8 = 194, F9 = 195, F10 = 196,
-};
 
 // The colour numbers have no bounds: they wrap in 16 bits, and the surface uses their low four
 // bits, so the colour shown steps on evenly even across the wrap.
@@ -42,20 +39,20 @@ void LowerPulseMax(EditorState& state) {
 // F3 to F10 skip the rest of the key event.
 bool HandleLoopHeadKey(EditorState& state) {
   switch (state.KeyCode) {
-    case F3:
+    case KeyCode::F3:
       FlipGridState(state.HorizontalGridState);
       DrawHorizontalGrid(state);
       break;
-    case F4:
+    case KeyCode::F4:
       FlipGridState(state.VerticalGridState);
       DrawVerticalGrid(state);
       break;
-    case F5: state.DrawColour = Stepped(state.DrawColour, 1); break;
-    case F6: state.DrawColour = Stepped(state.DrawColour, -1); break;
-    case F7: StepGridColour(state, 1); break;
-    case F8: StepGridColour(state, -1); break;
-    case F9: StepBackgroundColour(state, 1); break;
-    case F10: StepBackgroundColour(state, -1); break;
+    case KeyCode::F5: state.DrawColour = Stepped(state.DrawColour, 1); break;
+    case KeyCode::F6: state.DrawColour = Stepped(state.DrawColour, -1); break;
+    case KeyCode::F7: StepGridColour(state, 1); break;
+    case KeyCode::F8: StepGridColour(state, -1); break;
+    case KeyCode::F9: StepBackgroundColour(state, 1); break;
+    case KeyCode::F10: StepBackgroundColour(state, -1); break;
     default: return false;
   }
   state.KeyCode = 0;
@@ -87,13 +84,13 @@ void DrawCursorMark(EditorState& state) {
 }
 
 bool HandleFunctionKey(EditorState& state) {
-  if (state.KeyCode == F1) {
+  if (state.KeyCode == KeyCode::F1) {
     RaisePulseMax(state);
     state.KeyHandled = true;
     state.KeyCode = 0;
     return false;
   }
-  if (state.KeyCode == F2) {
+  if (state.KeyCode == KeyCode::F2) {
     LowerPulseMax(state);
     state.KeyHandled = true;
     return false;

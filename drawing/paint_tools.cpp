@@ -8,6 +8,7 @@
 
 #include "editor/frame.h"
 #include "editor/pointer.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 namespace {
@@ -20,14 +21,8 @@ struct BrushKey {
 };
 
 constexpr BrushKey BrushKeys[] = {
-    {1, 1, 1},       // Ctrl+A
-    {25, -1, -1},    // Ctrl+Y
-    {19, 10, 10},    // Ctrl+S
-    {24, -10, -10},  // Ctrl+X
-    {5, 1, 0},       // Ctrl+E
-    {4, -1, 0},      // Ctrl+D
-    {18, 0, 1},      // Ctrl+R
-    {6, 0, -1},      // Ctrl+F
+    {ControlCode('A'), 1, 1},   {ControlCode('Y'), -1, -1}, {ControlCode('S'), 10, 10}, {ControlCode('X'), -10, -10},
+    {ControlCode('E'), 1, 0},   {ControlCode('D'), -1, 0},  {ControlCode('R'), 0, 1},   {ControlCode('F'), 0, -1},
 };
 
 void LayDab(EditorState& state) {

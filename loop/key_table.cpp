@@ -7,6 +7,7 @@
 #include "drawing/paint_tools.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "platform/key_codes.h"
 #include "text/deleting.h"
 #include "text/text_flow.h"
 #include "text/typing.h"
@@ -14,25 +15,20 @@
 namespace pagedit {
 namespace {
 
-enum KeyCodes : std::uint8_t {
-  CtrlV = 22, Tab = 9, Enter = 13, Esc = 27,
-  Home = 199, Up = 200, Left = 203, Right = 205, End = 207, Down = 208, Insert = 210,
-};
-
 void ReadKey(EditorState& state) {
   state.KeyCode = state.device.ReadKeyByte();
   state.KeyHandled = false;
-  if (state.KeyCode == 0) state.KeyCode = static_cast<std::uint8_t>(state.device.ReadKeyByte() + 128);
+  if (state.KeyCode == ExtendedKeyPrefix) state.KeyCode = ExtendedKeyCode(state.device.ReadKeyByte());
 }
 
 // The arrow keys move the cursor without bound and end the key event.
 bool MoveCursorByArrow(EditorState& state) {
   TextCursorRecord& cursor = state.TextCursor;
   switch (state.KeyCode) {
-    case Up: cursor.Y = static_cast<std::int16_t>(cursor.Y - 10); break;
-    case Down: cursor.Y = static_cast<std::int16_t>(cursor.Y + 10); break;
-    case Left: cursor.X = static_cast<std::int16_t>(cursor.X - 8); break;
-    case Right: cursor.X = static_cast<std::int16_t>(cursor.X + 8); break;
+    case KeyCode::Up: cursor.Y = static_cast<std::int16_t>(cursor.Y - 10); break;
+    case KeyCode::Down: cursor.Y = static_cast<std::int16_t>(cursor.Y + 10); break;
+    case KeyCode::Left: cursor.X = static_cast<std::int16_t>(cursor.X - 8); break;
+    case KeyCode::Right: cursor.X = static_cast<std::int16_t>(cursor.X + 8); break;
     default: return false;
   }
   state.KeyHandled = true;
@@ -41,7 +37,7 @@ bool MoveCursorByArrow(EditorState& state) {
 
 // Rows 1 to 24: paste, arrows, brush sizes, function keys. False when the event ends here.
 bool RunCommandRows(EditorState& state) {
-  if (state.KeyCode == CtrlV) PasteBlock(state);
+  if (state.KeyCode == ControlCode('V')) PasteBlock(state);
   if (MoveCursorByArrow(state)) return false;
   AdjustBrush(state);
   KeepBrushInRange(state);
@@ -51,18 +47,18 @@ bool RunCommandRows(EditorState& state) {
 // Rows 25 to 30: Enter, the row bound, Tab, Home, End, Insert. False when the event ends here.
 bool RunTextKeyRows(EditorState& state) {
   TextCursorRecord& cursor = state.TextCursor;
-  if (state.KeyCode == Enter) NewLine(state);
+  if (state.KeyCode == CharacterCode::Enter) NewLine(state);
   KeepCursorOnPage(state);
-  if (state.KeyCode == Tab) {
+  if (state.KeyCode == CharacterCode::Tab) {
     cursor.X = static_cast<std::int16_t>(cursor.X + 64);
     state.KeyHandled = true;
   }
-  if (state.KeyCode == Home) {
-    cursor.X = HomeLineStartX;  // whatever the margin is now
+  if (state.KeyCode == KeyCode::Home) {
+    cursor.X = HomeLineStartX;  // the first cell for the initial margin, whatever the margin is now
     state.KeyHandled = true;
   }
-  if (state.KeyCode == End) FindFreeCell(state);
-  if (state.KeyCode == Insert) {
+  if (state.KeyCode == KeyCode::End) FindFreeCell(state);
+  if (state.KeyCode == KeyCode::Insert) {
     ToggleInsertMode(state);
     return false;
   }
@@ -76,7 +72,7 @@ PassEnd DispatchKey(EditorState& state) {
   ErasePointer(state);
   if (!RunCommandRows(state) || !RunTextKeyRows(state)) return PassEnd::LoopHead;
   RunTypingSteps(state);
-  return state.KeyCode == Esc ? PassEnd::EndProgram : PassEnd::LoopHead;
+  return state.KeyCode == CharacterCode::Esc ? PassEnd::EndProgram : PassEnd::LoopHead;
 }
 
 }  // namespace pagedit

@@ -10,6 +10,7 @@
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "platform/formats/screen_file.h"
+#include "platform/key_codes.h"
 #include "documents_files.h"
 #include "drawing/colours.h"
 #include "editor/grid_lines.h"
@@ -359,6 +360,7 @@ TEST_F(Documents, NameFieldKeys) {
     return a;
   };
   const std::string twenty_five = "abcdefghijklmnopqrstuvwxy";
+  const std::string up = {static_cast<char>(ExtendedKeyPrefix), static_cast<char>(ScanCode::Up)};
   struct Case {
     const char* Name;
     std::string Keys;
@@ -371,7 +373,7 @@ TEST_F(Documents, NameFieldKeys) {
        joined(steps(0, 20), steps(19, 1))},
       {"Backspace on an empty field", "\b\r", "", {370, 370}},
       {"Esc after typing", "ab\x1b", "", steps(0, 3)},
-      {"an arrow key adds two characters", std::string("\0\x48\r", 3), std::string("\0\x48", 2), steps(0, 3)},
+      {"an arrow key adds two characters", up + "\r", up, steps(0, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

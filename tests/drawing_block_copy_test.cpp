@@ -4,7 +4,7 @@
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t CtrlV = 22;
+constexpr std::uint8_t CtrlV = ControlCode('V');
 
 class BlockCopy : public DrawingEditor {
  protected:

@@ -8,6 +8,7 @@ namespace pagedit {
 namespace {
 
 using Colours = DrawingEditor;
+using namespace ScanCode;  // FunctionKey takes the scan codes of F1 to F10
 
 TEST_F(Colours, PulseGrowsToPulseMaxAndShrinksToZero) {
   std::vector<int> radii = {state.PulseRadius};  // the start-up pass gave 1
@@ -58,7 +59,7 @@ TEST_F(Colours, F1AndF2GoOnWithoutTypingTheOtherKeysEndAtTheLoopHead) {
     std::uint8_t ScanCode;
     std::uint8_t KeyCodeAfter;
   };
-  const Case cases[] = {{F1, 0}, {F2, 188}, {F3, 0}, {F4, 0}, {F5, 0}, {F6, 0}, {F7, 0}, {F8, 0}, {F9, 0}, {F10, 0}};
+  const Case cases[] = {{F1, 0}, {F2, KeyCode::F2}, {F3, 0}, {F4, 0}, {F5, 0}, {F6, 0}, {F7, 0}, {F8, 0}, {F9, 0}, {F10, 0}};
   for (const Case& c : cases) {
     const TextCursorRecord cursor = state.TextCursor;
     FunctionKey(c.ScanCode);

@@ -9,6 +9,7 @@
 
 #include "editor_fixture.h"
 #include "editor/pointer.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 
@@ -54,7 +55,7 @@ class DrawingEditor : public BasicEditorFixture<WaitWatchingDevice> {
     device.Keyboard().PushKey(bytes);
     Pass();
   }
-  void FunctionKey(std::uint8_t scan_code) { Key({0, scan_code}); }
+  void FunctionKey(std::uint8_t scan_code) { Key({ExtendedKeyPrefix, scan_code}); }
   // The screen without the Pointer sprite, taken off a copy as ErasePointer would. After a key
   // event the sprite is off until the loop head.
   Surface Page() const {
@@ -70,8 +71,5 @@ class DrawingEditor : public BasicEditorFixture<WaitWatchingDevice> {
   }
   const Surface& DuringFirstWait() const { return device.during_waits.at(0); }
 };
-
-// The scan codes of the function keys; a key event reads them after a 0.
-constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
 
 }  // namespace pagedit

@@ -46,10 +46,7 @@ TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
     EXPECT_EQ(state.PaintCycle, step.PaintCycle);
     const Surface page = Page();
     EXPECT_EQ(page.getpixel(571, 465), step.TopLeftColour);
-    int caption_pixels = 0;
-    for (int y = 466; y <= 473; ++y)
-      for (int x = 579; x < 595; ++x) caption_pixels += page.getpixel(x, y) == step.CaptionColour;
-    EXPECT_GT(caption_pixels, 10) << step.ToolMode;
+    EXPECT_TRUE(ShowsText(page, 579, 466, "PA", step.CaptionColour, 4)) << step.ToolMode;
   }
 }
 
@@ -143,14 +140,10 @@ TEST_F(PaintTools, BrushKeysStayWithinOneToThreeHundred) {
     std::int16_t NewWidth, NewHeight;
   };
   const Case cases[] = {
-      {5, 5, 24, 1, 1},         // Ctrl+X
-      {295, 295, 19, 300, 300},  // Ctrl+S
-      {300, 300, 1, 300, 300},   // Ctrl+A
-      {1, 1, 25, 1, 1},          // Ctrl+Y
-      {19, 19, 5, 20, 19},       // Ctrl+E
-      {19, 19, 4, 18, 19},       // Ctrl+D
-      {19, 19, 18, 19, 20},      // Ctrl+R
-      {19, 1, 6, 19, 1},         // Ctrl+F
+      {5, 5, ControlCode('X'), 1, 1},         {295, 295, ControlCode('S'), 300, 300},
+      {300, 300, ControlCode('A'), 300, 300}, {1, 1, ControlCode('Y'), 1, 1},
+      {19, 19, ControlCode('E'), 20, 19},     {19, 19, ControlCode('D'), 18, 19},
+      {19, 19, ControlCode('R'), 19, 20},     {19, 1, ControlCode('F'), 19, 1},
   };
   for (const Case& c : cases) {
     state.BrushWidth = c.Width;

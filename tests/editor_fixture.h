@@ -10,6 +10,7 @@
 
 #include "page_checks.h"
 #include "platform/font.h"
+#include "platform/key_codes.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "test_device.h"
@@ -50,6 +51,8 @@ class BasicEditorFixture : public ::testing::Test {
       next = PassEnd::PollPoint;
     }
   }
+
+  void ExtendedKey(std::uint8_t scan_code) { Key({ExtendedKeyPrefix, scan_code}); }
 
   void Type(std::string_view text) {
     for (char code : text) Key({static_cast<std::uint8_t>(code)});

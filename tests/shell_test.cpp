@@ -1,31 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <variant>
+
 #include "editor_fixture.h"
 #include "editor/frame.h"
 #include "editor/pointer.h"
+#include "loop/state_listing.h"
 
 namespace pagedit {
 namespace {
 
 using Editor = EditorFixture;
 
+// The state listing, as a script's state command shows it, after the start-up and the first
+// loop head: the start values, and every other variable still 0, empty or none. The mouse
+// registers hold what the driver's last call left; the sprite buffer's size is the surface's.
 TEST_F(Editor, StartUpValues) {
   Start();
   RunLoopHead(state);
-  EXPECT_EQ(state.TextCursor.X, 13);
-  EXPECT_EQ(state.TextCursor.Y, 33);
-  EXPECT_EQ(state.TextCursor.Column, 1);
-  EXPECT_EQ(state.TextCursor.LineStartX, 13);
-  EXPECT_EQ(state.ColumnLimit, 78);
-  EXPECT_EQ(state.LeftMargin, 8);
-  EXPECT_EQ(state.RightMargin, 624);
-  EXPECT_EQ(state.PaintCycle, 1);
-  EXPECT_EQ(state.BrushWidth, 19);
-  EXPECT_EQ(state.DrawColour, 12);
-  EXPECT_EQ(state.PulseMax, 12);
-  EXPECT_EQ(state.FlowButtonCount, 1);
-  EXPECT_EQ(state.HorizontalGridState, 2);
-  EXPECT_EQ(state.BackgroundColour, 0);
+  using Value = decltype(StateVariable::Value);
+  const std::map<std::string, Value> started = {
+      {"TextCursor.X", 13},          {"TextCursor.Y", 33},          {"TextCursor.Column", 1},
+      {"TextCursor.LineStartX", 13}, {"ColumnLimit", 78},           {"LeftMargin", 8},
+      {"RightMargin", 624},          {"PaintCycle", 1},             {"BrushWidth", 19},
+      {"BrushHeight", 19},           {"DrawColour", 12},            {"GridColour", 12},
+      {"HorizontalGridState", 2},    {"VerticalGridState", 2},      {"PulseMax", 12},
+      {"FlowButtonCount", 1},        {"BlockImage", "none"},
+  };
+  std::size_t listed = 0;
+  for (const StateVariable& variable : ListStateVariables(state)) {
+    if (variable.Name.starts_with("MouseRegisters.") || variable.Name == "PointerImageSize") continue;
+    const auto start = started.find(variable.Name);
+    listed += start != started.end();
+    const Value zero = std::holds_alternative<std::string>(variable.Value) ? Value("") : Value(0LL);
+    EXPECT_EQ(variable.Value, start != started.end() ? start->second : zero) << variable.Name;
+  }
+  EXPECT_EQ(listed, started.size());
   EXPECT_EQ(screen.getbkcolor(), 7);
   const MouseDriver& mouse = device.Mouse();
   EXPECT_EQ(mouse.MinX(), 12);
@@ -226,26 +238,26 @@ TEST_F(Editor, APassCutShortCostsOneMillisecond) {
 
 TEST_F(Editor, KeysAreTakenOnePerPass) {
   Start();
-  device.Keyboard().PushKey({'a', 0, 72, 27});
+  device.Keyboard().PushKey({'a', ExtendedKeyPrefix, ScanCode::Up, CharacterCode::Esc});
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
   EXPECT_EQ(state.KeyCode, 'a');
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
-  EXPECT_EQ(state.KeyCode, 200);  // Up: scan code 72 plus 128
+  EXPECT_EQ(state.KeyCode, KeyCode::Up);
   EXPECT_EQ(Pass(), PassEnd::EndProgram);
   EXPECT_EQ(Pass(), PassEnd::PollPoint);
 }
 
 TEST_F(Editor, ScanCodesWrapInEightBits) {
   Start();
-  device.Keyboard().PushKey({0, 129});
+  device.Keyboard().PushKey({ExtendedKeyPrefix, 129});
   Pass();
-  EXPECT_EQ(state.KeyCode, 1);
+  EXPECT_EQ(state.KeyCode, ControlCode('A'));
 }
 
 TEST_F(Editor, EndsWithExitCodes) {
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-  device.Keyboard().PushKey({'x', 27});
+  device.Keyboard().PushKey({'x', CharacterCode::Esc});
   EXPECT_EQ(RunEditor(state, options), 0);
   device.Keyboard().PushBreak();
   EXPECT_EQ(RunEditor(state, options), 255);
@@ -282,22 +294,17 @@ TEST_F(Editor, ButtonLooksFollowTheirModes) {
   EXPECT_EQ(screen.getpixel(101, 465), 8);
   EXPECT_EQ(screen.getpixel(102, 465), 7);  // BMP likewise
   EXPECT_EQ(screen.getpixel(571, 465), 7);  // PA
-  int caption_pixels = 0;
-  for (int y = 466; y <= 473; ++y)
-    for (int x = 579; x < 595; ++x) caption_pixels += screen.getpixel(x, y) == 15;
-  EXPECT_GT(caption_pixels, 10);  // the ellipse tool's white caption
+  // The captions on the buttons' faces of colour 4: TRD jumping, BMP stamping, PA the ellipse.
+  EXPECT_TRUE(ShowsText(screen, 71, 466, "TRD", 10, 4));
+  EXPECT_TRUE(ShowsText(screen, 110, 466, "BMP", 2, 4));
+  EXPECT_TRUE(ShowsText(screen, 579, 466, "PA", 15, 4));
 }
 
+// The markers are the glyphs of codes 31 (down) and 30 (up), drawn over the frame lines.
 TEST_F(Editor, MarginMarkersStandOverTheFrame) {
   Start();
-  int left = 0, right = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      left += screen.getpixel(8 + x, 20 + y) == 12;
-      right += screen.getpixel(624 + x, 453 + y) == 12;
-    }
-  EXPECT_GT(left, 8);
-  EXPECT_GT(right, 8);
+  EXPECT_TRUE(ShowsText(screen, 8, 20, "\x1f", 12, std::nullopt));
+  EXPECT_TRUE(ShowsText(screen, 624, 453, "\x1e", 12, std::nullopt));
 }
 
 class EditorWithoutMouse : public EditorFixture {
@@ -307,10 +314,10 @@ class EditorWithoutMouse : public EditorFixture {
 
 TEST_F(EditorWithoutMouse, ShowsTheMessageAndRunsOnTheKeyboard) {
   Start();
-  int message_pixels = 0;
-  for (int y = 24; y < 32; ++y)
-    for (int x = 250; x < 250 + 16 * 8; ++x) message_pixels += screen.getpixel(x, y) == 15;
-  EXPECT_GT(message_pixels, 20);
+  // The inner frame rectangle, drawn after the message, runs through its row at y 26.
+  constexpr std::string_view message = "Eg\x82r nem m\x81k\x94" "dik";
+  EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 24, 639, 25}));
+  EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 27, 639, 31}));
   Pass();
   EXPECT_EQ(state.PointerX, 312);
   EXPECT_EQ(state.PointerY, 232);
@@ -319,11 +326,10 @@ TEST_F(EditorWithoutMouse, ShowsTheMessageAndRunsOnTheKeyboard) {
 
 TEST_F(Editor, MissingSpritePictureLeavesItsMessage) {
   Start("no-such-picture.bmp");
-  // The message runs along the top edge; the part right of x 32 stays on the screen.
-  int message_pixels = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 33; x < 200; ++x) message_pixels += screen.getpixel(x, y) != 0;
-  EXPECT_GT(message_pixels, 50);
+  // The message runs along the top edge from (0, 0). The sprite's corner is cleared up to x 32
+  // and the title strip covers its lower rows from y 4; its top rows stay on the screen.
+  const std::string message = "A(z) no-such-picture.bmp nev\x96 f\xA0jl nem l\x82tezik!";
+  EXPECT_TRUE(ShowsText(screen, 0, 0, message, 15, 0, {33, 0, 639, 3}));
   Pass();
   EXPECT_EQ(state.PointerX, 312);
 }

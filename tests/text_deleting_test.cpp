@@ -9,7 +9,7 @@
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t Backspace = 8, Enter = 13;
+using CharacterCode::Backspace, CharacterCode::Enter;
 
 using Deleting = TextEditor;
 

@@ -7,7 +7,7 @@
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t Backspace = 8, Enter = 13, Home = 71, End = 79, F4 = 62;
+using CharacterCode::Backspace, CharacterCode::Enter, ScanCode::Home, ScanCode::End, ScanCode::F4;
 
 class TextFlow : public EditorFixture {
  protected:
@@ -164,7 +164,7 @@ TEST_F(TextFlow, ASearchOverInkEverywhereStopsAtTheLastRow) {
 
 TEST_F(TextFlow, EndOnAFreeCellStaysThere) {
   PlaceCursor(101, 93, 12, 13);
-  Key({0, End});
+  ExtendedKey(End);
   ExpectCursor(101, 93, 13, 26);
   EXPECT_TRUE(state.KeyHandled);
   EXPECT_TRUE(CellHolds(101, 93, ' ', 0, 0));
@@ -173,8 +173,8 @@ TEST_F(TextFlow, EndOnAFreeCellStaysThere) {
 // The vertical grid lines lie in the last column of each cell, which the own-cell probe reads.
 TEST_F(TextFlow, EndWithTheVerticalGridShownRunsToTheBound) {
   state.FlowMode = 1;
-  Key({0, F4});
-  Key({0, End});
+  ExtendedKey(F4);
+  ExtendedKey(End);
   EXPECT_EQ(state.FlowMode, 0);
   ExpectCursor(13, 443, 1, 13);
 }
@@ -185,7 +185,7 @@ TEST_F(TextFlow, EndAcrossARowEndsOffTheGrid) {
   Ink(605, 93, 632, 100);
   Ink(13, 103, 20, 110);
   PlaceCursor(605, 93, 75);
-  Key({0, End});
+  ExtendedKey(End);
   ExpectCursor(26, 103, 1, 26);
 }
 
@@ -194,12 +194,12 @@ TEST_F(TextFlow, EndCountsTheCellsItTests) {
   Key({Enter});
   for (int i = 0; i < 40; ++i) Type("H");
   EXPECT_EQ(state.TextCursor.Column, 41);
-  Key({0, Home});
-  Key({0, End});
+  ExtendedKey(Home);
+  ExtendedKey(End);
   EXPECT_EQ(state.TextCursor.X, 333);
   EXPECT_EQ(state.TextCursor.Column, 82);
   Type("Z");
-  Key({8});
+  Key({Backspace});
   EXPECT_TRUE(CellHolds(333, 43, ' ', 0, 0));
   EXPECT_TRUE(CellHolds(325, 43, 'H', 12, 0));
 }

@@ -7,7 +7,7 @@
 namespace pagedit {
 namespace {
 
-constexpr std::uint8_t Enter = 13, Tab = 9, Home = 71, Up = 72, Down = 80;
+using CharacterCode::Enter, CharacterCode::Tab, ScanCode::Home, ScanCode::Up, ScanCode::Down;
 
 using Typing = TextEditor;
 
@@ -44,13 +44,13 @@ TEST_F(Typing, ALetterFillsItsCellWithThePaperAtItsCentre) {
 
 TEST_F(Typing, InsertModePushesTheRowOnAndOverwriteModeDoesNot) {
   Type("AB");
-  Key({0, Home});
+  ExtendedKey(Home);
   Type("C");
   EXPECT_TRUE(CellHolds(13, 33, 'C', 12, 0));
   EXPECT_TRUE(CellHolds(21, 33, 'A', 12, 0));
   EXPECT_TRUE(CellHolds(29, 33, 'B', 12, 0));
   state.InsertMode = 1;
-  Key({0, Home});
+  ExtendedKey(Home);
   Type("D");
   EXPECT_TRUE(CellHolds(13, 33, 'D', 12, 0));
   EXPECT_TRUE(CellHolds(21, 33, 'A', 12, 0));
@@ -226,17 +226,17 @@ TEST_F(Typing, AHeldClickReachesItsCellOnTheNextPass) {
 // The cursor keys have no bound; only a key event that reaches the row bound brings Y back,
 // and typing off the page goes through the surface's clipping.
 TEST_F(Typing, TheCursorKeysDriveTheCursorOffThePage) {
-  for (int i = 0; i < 4; ++i) Key({0, Up});
+  for (int i = 0; i < 4; ++i) ExtendedKey(Up);
   EXPECT_EQ(state.TextCursor.Y, -7);
   Type("HH");
   EXPECT_EQ(state.TextCursor.X, 29);
-  for (int i = 0; i < 50; ++i) Key({0, Down});
+  for (int i = 0; i < 50; ++i) ExtendedKey(Down);
   EXPECT_EQ(state.TextCursor.Y, 493);
   Type("H");
   EXPECT_EQ(state.TextCursor.Y, 443);
   EXPECT_TRUE(CellHolds(29, 443, 'H', 12, 0));
   state.LeftMargin = 80;
-  Key({0, Home});
+  ExtendedKey(Home);
   Type("H");
   EXPECT_TRUE(CellHolds(13, 443, 'H', 12, 0));  // left of the margin
   EXPECT_EQ(state.TextCursor.Column, 5);
@@ -245,8 +245,8 @@ TEST_F(Typing, TheCursorKeysDriveTheCursorOffThePage) {
 TEST_F(Typing, CommandKeysDrawNothing) {
   Type("H");
   const Surface before = screen;
-  for (std::uint8_t code : {Tab, std::uint8_t{1}}) Key({code});
-  for (std::uint8_t scan : {Home, std::uint8_t{59}, std::uint8_t{60}}) Key({0, scan});
+  for (std::uint8_t code : {Tab, ControlCode('A')}) Key({code});
+  for (std::uint8_t scan : {Home, ScanCode::F1, ScanCode::F2}) ExtendedKey(scan);
   EXPECT_TRUE(SamePage(screen, before));
 }
 

@@ -4,12 +4,11 @@
 
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "text/deleting.h"
 
 namespace pagedit {
 namespace {
-
-constexpr std::uint8_t Backspace = 8;
 
 void DrawKeyGlyph(EditorState& state) {
   const char code = static_cast<char>(state.KeyCode);
@@ -34,7 +33,7 @@ int PaperUnderGlyph(const EditorState& state, int centre) { return centre == Gly
 
 void RunTypingStep(EditorState& state) {
   Advance(state.TextCursor.Column, 1);
-  if (state.KeyCode == Backspace) {
+  if (state.KeyCode == CharacterCode::Backspace) {
     DeleteBack(state);
     return;
   }
@@ -79,7 +78,7 @@ void KeepCursorOnPage(EditorState& state) {
 // Column -1 (a line begun in this key event) closes all three.
 void RunTypingSteps(EditorState& state) {
   const TextCursorRecord& cursor = state.TextCursor;
-  const bool typed = !state.KeyHandled && state.KeyCode != Backspace;
+  const bool typed = !state.KeyHandled && state.KeyCode != CharacterCode::Backspace;
   if (typed && cursor.X >= state.RightMargin) WrapLine(state);
   if (typed && cursor.Column == state.ColumnLimit - 1) BreakAtLimit(state);
   if (cursor.Column >= 0 && cursor.Column < state.ColumnLimit && !state.KeyHandled) RunTypingStep(state);

@@ -9,26 +9,33 @@
 #include <limits>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 namespace {
 
+// A key with a character gives its byte; one without gives the prefix and its scan code.
 struct NamedKey {
   std::string_view Name;
-  std::string_view Bytes;
+  std::uint8_t Character, Scan;
 };
-
-using namespace std::string_view_literals;
 
 constexpr NamedKey NamedKeys[] = {
-    {"Enter", "\r"sv},      {"Esc", "\x1b"sv},      {"Tab", "\t"sv},        {"Backspace", "\b"sv},
-    {"Space", " "sv},       {"F1", "\0\x3b"sv},     {"F2", "\0\x3c"sv},     {"F3", "\0\x3d"sv},
-    {"F4", "\0\x3e"sv},     {"F5", "\0\x3f"sv},     {"F6", "\0\x40"sv},     {"F7", "\0\x41"sv},
-    {"F8", "\0\x42"sv},     {"F9", "\0\x43"sv},     {"F10", "\0\x44"sv},    {"Up", "\0\x48"sv},
-    {"Down", "\0\x50"sv},   {"Left", "\0\x4b"sv},   {"Right", "\0\x4d"sv},  {"Home", "\0\x47"sv},
-    {"End", "\0\x4f"sv},    {"PgUp", "\0\x49"sv},   {"PgDn", "\0\x51"sv},   {"Insert", "\0\x52"sv},
-    {"Delete", "\0\x53"sv},
+    {"Enter", CharacterCode::Enter, 0}, {"Esc", CharacterCode::Esc, 0}, {"Tab", CharacterCode::Tab, 0},
+    {"Backspace", CharacterCode::Backspace, 0}, {"Space", ' ', 0},
+    {"F1", 0, ScanCode::F1},         {"F2", 0, ScanCode::F2},         {"F3", 0, ScanCode::F3},
+    {"F4", 0, ScanCode::F4},         {"F5", 0, ScanCode::F5},         {"F6", 0, ScanCode::F6},
+    {"F7", 0, ScanCode::F7},         {"F8", 0, ScanCode::F8},         {"F9", 0, ScanCode::F9},
+    {"F10", 0, ScanCode::F10},       {"Up", 0, ScanCode::Up},         {"Down", 0, ScanCode::Down},
+    {"Left", 0, ScanCode::Left},     {"Right", 0, ScanCode::Right},   {"Home", 0, ScanCode::Home},
+    {"End", 0, ScanCode::End},       {"PgUp", 0, ScanCode::PgUp},     {"PgDn", 0, ScanCode::PgDn},
+    {"Insert", 0, ScanCode::Insert}, {"Delete", 0, ScanCode::Delete},
 };
+
+std::string BytesOf(const NamedKey& key) {
+  if (key.Character != 0) return std::string(1, static_cast<char>(key.Character));
+  return {static_cast<char>(ExtendedKeyPrefix), static_cast<char>(key.Scan)};
+}
 
 struct ParseFailure {
   std::string Reason;
@@ -202,11 +209,11 @@ std::optional<std::string> KeyBytes(std::string_view name) {
   constexpr std::string_view CtrlPrefix = "Ctrl+";
   if (name.size() == CtrlPrefix.size() + 1 && SameIgnoringCase(name.substr(0, CtrlPrefix.size()), CtrlPrefix)) {
     const int letter = std::toupper(static_cast<unsigned char>(name.back()));
-    if (letter >= 'A' && letter <= 'Z') return std::string(1, static_cast<char>(letter - 'A' + 1));
-    return std::nullopt;
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    return std::string(1, static_cast<char>(ControlCode(static_cast<char>(letter))));
   }
   for (const NamedKey& key : NamedKeys)
-    if (SameIgnoringCase(name, key.Name)) return std::string(key.Bytes);
+    if (SameIgnoringCase(name, key.Name)) return BytesOf(key);
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 constexpr std::uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr std::uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};  // Alt+0..9
-
-constexpr std::uint8_t F1ScanCode = 59, ShiftF1ScanCode = 84, CtrlF1ScanCode = 94, AltF1ScanCode = 104;
 
 // The codes below are those of the 101-key keyboard: 0 and the scan code unless a byte is given.
 struct Code {
@@ -35,12 +34,17 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey NavigationKeys[] = {
-    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},     {SDLK_UP, SDLK_KP_8, 72, 141, 152},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153},   {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
-    {SDLK_UNKNOWN, SDLK_KP_5, 76, 143, 0},    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},
-    {SDLK_END, SDLK_KP_1, 79, 117, 159},      {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},
-    {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161}, {SDLK_INSERT, SDLK_KP_0, 82, 146, 162},
-    {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+    {SDLK_HOME, SDLK_KP_7, ScanCode::Home, 119, 151},
+    {SDLK_UP, SDLK_KP_8, ScanCode::Up, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, ScanCode::PgUp, 132, 153},
+    {SDLK_LEFT, SDLK_KP_4, ScanCode::Left, 115, 155},
+    {SDLK_UNKNOWN, SDLK_KP_5, ScanCode::KeypadCentre, 143, 0},
+    {SDLK_RIGHT, SDLK_KP_6, ScanCode::Right, 116, 157},
+    {SDLK_END, SDLK_KP_1, ScanCode::End, 117, 159},
+    {SDLK_DOWN, SDLK_KP_2, ScanCode::Down, 145, 160},
+    {SDLK_PAGEDOWN, SDLK_KP_3, ScanCode::PgDn, 118, 161},
+    {SDLK_INSERT, SDLK_KP_0, ScanCode::Insert, 146, 162},
+    {SDLK_DELETE, SDLK_KP_PERIOD, ScanCode::Delete, 147, 163},
 };
 
 // Keys without a character of their own.
@@ -49,13 +53,16 @@ struct CommandKey {
   Code Plain, Shift, Ctrl, Alt;
 };
 
+constexpr Code EnterByte = ByteOf(CharacterCode::Enter), EscByte = ByteOf(CharacterCode::Esc);
+constexpr Code BackspaceByte = ByteOf(CharacterCode::Backspace);
+
 constexpr CommandKey CommandKeys[] = {
-    {SDLK_RETURN, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(28)},
-    {SDLK_RETURN2, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(28)},
-    {SDLK_KP_ENTER, ByteOf(13), ByteOf(13), ByteOf(10), ScanCodeOf(166)},
-    {SDLK_BACKSPACE, ByteOf(8), ByteOf(8), ByteOf(127), ScanCodeOf(14)},
-    {SDLK_TAB, ByteOf(9), ScanCodeOf(15), ScanCodeOf(148), ScanCodeOf(165)},
-    {SDLK_ESCAPE, ByteOf(27), ByteOf(27), ByteOf(27), ScanCodeOf(1)},
+    {SDLK_RETURN, EnterByte, EnterByte, ByteOf(10), ScanCodeOf(ScanCode::Enter)},
+    {SDLK_RETURN2, EnterByte, EnterByte, ByteOf(10), ScanCodeOf(ScanCode::Enter)},
+    {SDLK_KP_ENTER, EnterByte, EnterByte, ByteOf(10), ScanCodeOf(166)},
+    {SDLK_BACKSPACE, BackspaceByte, BackspaceByte, ByteOf(127), ScanCodeOf(ScanCode::Backspace)},
+    {SDLK_TAB, ByteOf(CharacterCode::Tab), ScanCodeOf(ScanCode::Tab), ScanCodeOf(148), ScanCodeOf(165)},
+    {SDLK_ESCAPE, EscByte, EscByte, EscByte, ScanCodeOf(ScanCode::Esc)},
 };
 
 // Keys that type a character and give a control byte with Ctrl or a code with Alt; the letters
@@ -74,7 +81,7 @@ constexpr CharacterKey CharacterKeys[] = {
     {SDLK_6, SDL_SCANCODE_6, '6', ByteOf(30), 0},
     {SDLK_MINUS, SDL_SCANCODE_MINUS, '-', ByteOf(31), 130},
     {SDLK_EQUALS, SDL_SCANCODE_EQUALS, '=', None, 131},
-    {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, '[', ByteOf(27), 26},
+    {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, '[', EscByte, 26},
     {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, ']', ByteOf(29), 27},
     {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, '\\', ByteOf(28), 43},
     {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, ';', None, 39},
@@ -95,9 +102,10 @@ KeyPress Bytes(std::uint8_t byte) {
   return press;
 }
 
-KeyPress ScanCode(std::uint8_t code) {
+KeyPress ExtendedKey(std::uint8_t scan_code) {
   KeyPress press{.Kind = KeyKind::Bytes, .Count = 2};
-  press.Bytes[1] = code;
+  press.Bytes[0] = ExtendedKeyPrefix;
+  press.Bytes[1] = scan_code;
   return press;
 }
 
@@ -105,7 +113,7 @@ KeyPress Nothing() { return {.Kind = KeyKind::Bytes, .Count = 0}; }
 
 KeyPress PressOfCode(Code code) {
   if (code.Byte != 0) return Bytes(code.Byte);
-  return code.ScanCode != 0 ? ScanCode(code.ScanCode) : Nothing();
+  return code.ScanCode != 0 ? ExtendedKey(code.ScanCode) : Nothing();
 }
 
 // By the key the layout puts there; by position only where that key types no ASCII character.
@@ -168,7 +176,7 @@ std::optional<KeyPress> MapAltKey(const SDL_Keysym& key) {
     press.Bytes[0] = static_cast<std::uint8_t>(*digit);
     return press;
   }
-  if (auto index = FunctionKeyIndex(key.sym)) return ScanCode(static_cast<std::uint8_t>(AltF1ScanCode + *index));
+  if (auto index = FunctionKeyIndex(key.sym)) return ExtendedKey(static_cast<std::uint8_t>(ScanCode::AltF1 + *index));
   KeyPress press = PressOf(KeyKind::AltKey);
   if (auto letter = LetterOf(key)) {
     press.Character = *letter;
@@ -193,8 +201,8 @@ std::optional<KeyPress> MapNavigationKey(const SDL_Keysym& key, bool ctrl, bool 
   for (const NavigationKey& navigation : NavigationKeys) {
     const bool grey = navigation.Key != SDLK_UNKNOWN && key.sym == navigation.Key;
     if (!grey && !(key.sym == navigation.KeypadKey && !num_lock)) continue;
-    if (alt && grey) return ScanCode(navigation.AltScanCode);
-    return ScanCode(ctrl ? navigation.CtrlScanCode : navigation.ScanCode);
+    if (alt && grey) return ExtendedKey(navigation.AltScanCode);
+    return ExtendedKey(ctrl ? navigation.CtrlScanCode : navigation.ScanCode);
   }
   return std::nullopt;
 }
@@ -223,13 +231,13 @@ KeyPress MapKeyDown(const SDL_Keysym& key) {
     if (auto press = MapAltKey(key)) return *press;
   }
   if (auto index = FunctionKeyIndex(key.sym)) {
-    const std::uint8_t first = ctrl ? CtrlF1ScanCode : shift ? ShiftF1ScanCode : F1ScanCode;
-    return ScanCode(static_cast<std::uint8_t>(first + *index));
+    const std::uint8_t first = ctrl ? ScanCode::CtrlF1 : shift ? ScanCode::ShiftF1 : ScanCode::F1;
+    return ExtendedKey(static_cast<std::uint8_t>(first + *index));
   }
   if (auto press = MapNavigationKey(key, ctrl, alt)) return *press;
   if (auto press = MapCommandKey(key, shift, ctrl, alt)) return *press;
   if (ctrl && !alt) {
-    if (auto letter = LetterOf(key)) return Bytes(static_cast<std::uint8_t>(*letter - 'a' + 1));
+    if (auto letter = LetterOf(key)) return Bytes(ControlCode(*letter));
     if (const CharacterKey* character = FindCharacterKey(key)) return PressOfCode(character->Ctrl);
     return Nothing();  // Ctrl with any other character key types nothing
   }
@@ -272,7 +280,7 @@ void KeyTranslator::KeyUp(const SDL_KeyboardEvent& event) {
   SettlePendingAltKey();
   if (!IsAlt(event.keysym.sym) || !alt_digits_typed_) return;
   // Code 0 would read as the first byte of a key without a character; the keyboard gave none.
-  if (alt_code_ != 0) keyboard_.Push(static_cast<std::uint8_t>(alt_code_));
+  if (alt_code_ != ExtendedKeyPrefix) keyboard_.Push(static_cast<std::uint8_t>(alt_code_));
   alt_digits_typed_ = false;
   alt_code_ = 0;
   swallow_text_ = true;  // a system that composes the code itself sends it as text too
@@ -284,7 +292,7 @@ void KeyTranslator::TextInput(const char* utf8) {
     const bool own_character = std::strlen(utf8) == 1 &&
                                std::tolower(static_cast<unsigned char>(utf8[0])) == pending_alt_key_.Character;
     if (own_character)
-      keyboard_.PushKey({0, pending_alt_key_.Bytes[1]});
+      keyboard_.PushKey({ExtendedKeyPrefix, pending_alt_key_.Bytes[1]});
     else
       PushText(utf8);
     return;
@@ -299,7 +307,7 @@ void KeyTranslator::TextInput(const char* utf8) {
 void KeyTranslator::SettlePendingAltKey() {
   if (!alt_key_pending_) return;
   alt_key_pending_ = false;
-  keyboard_.PushKey({0, pending_alt_key_.Bytes[1]});
+  keyboard_.PushKey({ExtendedKeyPrefix, pending_alt_key_.Bytes[1]});
 }
 
 void KeyTranslator::PushText(const char* utf8) {
