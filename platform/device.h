@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "platform/editor_commands.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 
@@ -33,6 +35,12 @@ class Device {
   const MouseDriver& Mouse() const { return mouse_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
 
+  // What lives around the page: the window's own commands, its title, the program's clock (the
+  // sum of its waits). A device without a window has no title.
+  EditorCommandQueue& EditorCommands() { return editor_commands_; }
+  virtual void ShowTitle(std::string_view /*utf8_title*/) {}
+  virtual long long ClockMilliseconds() const { return 0; }
+
  protected:
   // The backend's wait: shows the page and lets the time pass.
   virtual void Wait(int milliseconds) = 0;
@@ -45,6 +53,7 @@ class Device {
  private:
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
+  EditorCommandQueue editor_commands_;
   bool waited_since_poll_point_ = true;  // what runs before the first poll point is no pass
 };
 

@@ -17,6 +17,7 @@ void KeyboardBuffer::PushKey(std::initializer_list<std::uint8_t> bytes) {
 std::uint8_t KeyboardBuffer::Pop() {
   const std::uint8_t byte = bytes_.front();
   bytes_.pop_front();
+  ++bytes_taken_;
   return byte;
 }
 

@@ -23,6 +23,9 @@ class KeyboardBuffer {
   bool TakeBreak() { return std::exchange(break_pending_, false); }
   std::uint8_t Pop();  // only when a byte is waiting
   std::size_t Size() const { return bytes_.size(); }
+  // The bytes read so far, and the next one (only when a byte is waiting): what a read takes.
+  std::uint64_t BytesTaken() const { return bytes_taken_; }
+  std::uint8_t Front() const { return bytes_.front(); }
 
   // Keys typed on a full buffer are lost, so a held key stops soon after it is let go.
   static constexpr std::size_t KeyboardKeyLimit = 15;
@@ -34,6 +37,7 @@ class KeyboardBuffer {
  private:
   std::deque<std::uint8_t> bytes_;
   bool break_pending_ = false;
+  std::uint64_t bytes_taken_ = 0;
 };
 
 }  // namespace pagedit

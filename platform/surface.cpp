@@ -69,13 +69,13 @@ void Surface::initgraph() {
 void Surface::MarkRows(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, ScreenHeight - 1);
-  for (int y = first; y <= last; ++y) changed_rows_[y] = 1;
+  for (int y = first; y <= last; ++y) MarkRow(y);
 }
 
 void Surface::Store(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
   pixels_[y * ScreenWidth + x] = static_cast<std::uint8_t>(ColourAsDrawn(colour));
-  changed_rows_[y] = 1;
+  MarkRow(y);
 }
 
 void Surface::putpixel(int x, int y, int colour) { Store(x, y, colour); }
@@ -106,7 +106,7 @@ void Surface::CopyRowSpan(int x1, int x2, int y, int to_x) {
     fill(first, first_read + shift - 1);
     fill(last_read + shift + 1, last);
   }
-  changed_rows_[y] = 1;
+  MarkRow(y);
 }
 
 void Surface::Plot(int x, int y) {
@@ -169,6 +169,8 @@ void Surface::ForgetChanges() {
   changed_rows_.fill(0);
   colours_changed_ = false;
 }
+
+void Surface::ForgetTouchedRows() { touched_rows_.fill(0); }
 
 // ---- figures ----
 
@@ -236,7 +238,7 @@ bool Surface::DrawPlainRowSpan(int x1, int y1, int x2, int y2) {
   std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
   for (int x = x1; x <= x2; ++x)
     row[x] = static_cast<std::uint8_t>(write_mode_ == XOR_PUT ? (row[x] ^ drawing_colour_) : drawing_colour_);
-  changed_rows_[y1] = 1;
+  MarkRow(y1);
   return true;
 }
 

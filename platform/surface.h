@@ -129,6 +129,9 @@ class Surface {
   bool RowChanged(int y) const { return changed_rows_[y] != 0; }
   bool ColoursChanged() const { return colours_changed_; }
   void ForgetChanges();  // the backend has shown everything up to now
+  // The same marks kept a second time, for a watcher of the page that is not the backend.
+  bool RowTouched(int y) const { return touched_rows_[y] != 0; }
+  void ForgetTouchedRows();
 
  private:
   bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight; }
@@ -142,9 +145,11 @@ class Surface {
   void FillRows(int x1, int y1, int x2, int y2, int colour);
   void DrawGlyph(int x, int y, std::uint8_t code);
   void MarkRows(int first, int last);
+  void MarkRow(int y) { changed_rows_[y] = touched_rows_[y] = 1; }
 
   std::vector<std::uint8_t> pixels_;
   std::array<std::uint8_t, ScreenHeight> changed_rows_{};
+  std::array<std::uint8_t, ScreenHeight> touched_rows_{};
   bool colours_changed_ = true;
 
   int drawing_colour_ = WHITE;

@@ -95,6 +95,11 @@ void ScriptDevice::Run(const ScriptCommand& command) {
       for (char byte : command.Bytes) Keyboard().Push(static_cast<std::uint8_t>(byte));
       break;
     case ScriptCommandKind::Break: Keyboard().PushBreak(); break;
+    case ScriptCommandKind::Undo: EditorCommands().Push({.Kind = EditorCommandKind::Undo}); break;
+    case ScriptCommandKind::Redo: EditorCommands().Push({.Kind = EditorCommandKind::Redo}); break;
+    case ScriptCommandKind::Drop:
+      EditorCommands().Push({.Kind = EditorCommandKind::DropFile, .Path = command.Argument});
+      break;
     case ScriptCommandKind::Screenshot: {
       std::string error;
       if (!WriteScreenPng(screen_, command.Argument, error))

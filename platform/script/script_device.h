@@ -18,7 +18,7 @@ class ScriptDevice : public Device {
   ScriptDevice(Surface& screen, Script script);
 
   void SetStateSource(StateSource source);  // the editor's named variables
-  long long ClockMilliseconds() const { return clock_; }
+  long long ClockMilliseconds() const override { return clock_; }
 
  protected:
   void Wait(int milliseconds) override;  // returns at once, moves the clock on

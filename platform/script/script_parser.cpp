@@ -178,9 +178,14 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
       }
       command.Bytes += *bytes;
     }
-  } else if (name == "break") {
+  } else if (name == "break" || name == "undo" || name == "redo") {
     RequireWords(words, 0, name);
-    command.Kind = ScriptCommandKind::Break;
+    command.Kind = name == "break" ? ScriptCommandKind::Break
+                   : name == "undo" ? ScriptCommandKind::Undo
+                                    : ScriptCommandKind::Redo;
+  } else if (name == "drop") {
+    command.Kind = ScriptCommandKind::Drop;
+    command.Argument = std::string(RequireRest(rest, name));
   } else if (name == "passes" || name == "wait") {
     RequireWords(words, 1, name);
     command.Kind = name == "passes" ? ScriptCommandKind::Passes : ScriptCommandKind::Wait;

@@ -18,6 +18,9 @@ enum class ScriptCommandKind {
   Key,             // Bytes
   Text,            // Bytes
   Break,
+  Undo,
+  Redo,
+  Drop,            // Argument: the file, as the host names it
   Passes,          // Amount
   Wait,            // Amount (milliseconds)
   Screenshot,      // Argument: the file

@@ -83,4 +83,12 @@ void ScriptRecorder::ButtonReleased(MouseButton button) { Line(std::string("rele
 void ScriptRecorder::KeysTyped(std::string_view bytes) { Line(KeyCommand(bytes)); }
 void ScriptRecorder::BreakPressed() { Line("break"); }
 
+void ScriptRecorder::EditorCommandGiven(const EditorCommand& command) {
+  switch (command.Kind) {
+    case EditorCommandKind::Undo: Line("undo"); break;
+    case EditorCommandKind::Redo: Line("redo"); break;
+    case EditorCommandKind::DropFile: Line("drop " + command.Path); break;
+  }
+}
+
 }  // namespace pagedit

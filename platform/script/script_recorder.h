@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/editor_commands.h"
 #include "platform/mouse_driver.h"
 
 namespace pagedit {
@@ -29,6 +30,7 @@ class ScriptRecorder {
   void ButtonReleased(MouseButton button);
   void KeysTyped(std::string_view bytes);
   void BreakPressed();
+  void EditorCommandGiven(const EditorCommand& command);
 
  private:
   explicit ScriptRecorder(std::ofstream file) : file_(std::move(file)) {}

@@ -237,7 +237,11 @@ KeyPress MapKeyDown(const SDL_Keysym& key) {
   if (auto press = MapNavigationKey(key, ctrl, alt)) return *press;
   if (auto press = MapCommandKey(key, shift, ctrl, alt)) return *press;
   if (ctrl && !alt) {
-    if (auto letter = LetterOf(key)) return Bytes(ControlCode(*letter));
+    // Ctrl+Z and Ctrl+Shift+Z are the window's own; byte 26 stays on Alt and the numeric pad.
+    if (auto letter = LetterOf(key)) {
+      if (*letter == 'z') return PressOf(shift ? KeyKind::Redo : KeyKind::Undo);
+      return Bytes(ControlCode(*letter));
+    }
     if (const CharacterKey* character = FindCharacterKey(key)) return PressOfCode(character->Ctrl);
     return Nothing();  // Ctrl with any other character key types nothing
   }
@@ -272,6 +276,8 @@ WindowAction KeyTranslator::KeyDown(const SDL_KeyboardEvent& event) {
     case KeyKind::Break: keyboard_.PushBreak(); break;
     case KeyKind::ToggleFullScreen: return event.repeat ? WindowAction::None : WindowAction::ToggleFullScreen;
     case KeyKind::Screenshot: return event.repeat ? WindowAction::None : WindowAction::Screenshot;
+    case KeyKind::Undo: return WindowAction::Undo;
+    case KeyKind::Redo: return WindowAction::Redo;
   }
   return WindowAction::None;
 }

@@ -13,7 +13,7 @@
 namespace pagedit {
 
 // What a key press asks of the window itself; these keys never reach the program.
-enum class WindowAction { None, ToggleFullScreen, Screenshot };
+enum class WindowAction { None, ToggleFullScreen, Screenshot, Undo, Redo };
 
 enum class KeyKind {
   Typed,           // its character, if any, comes as text input
@@ -23,6 +23,8 @@ enum class KeyKind {
   Break,
   ToggleFullScreen,
   Screenshot,
+  Undo,
+  Redo,
 };
 
 // What the key event alone says about a key press.

@@ -199,6 +199,10 @@ void WindowDevice::HandBack(HandBackPoint point) {
         Keyboard().PushBreak();
         if (recorder_) recorder_->BreakPressed();
         break;
+      case StagedInput::Command:
+        EditorCommands().Push(input.Given);
+        if (recorder_) recorder_->EditorCommandGiven(input.Given);
+        break;
     }
   }
   staged_.clear();
@@ -255,6 +259,14 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
         case WindowAction::None: break;
         case WindowAction::ToggleFullScreen: ToggleFullScreen(); break;
         case WindowAction::Screenshot: SaveScreenshot(); break;
+        case WindowAction::Undo: StageCommand({.Kind = EditorCommandKind::Undo}); break;
+        case WindowAction::Redo: StageCommand({.Kind = EditorCommandKind::Redo}); break;
+      }
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        StageCommand({.Kind = EditorCommandKind::DropFile, .Path = event.drop.file});
+        SDL_free(event.drop.file);
       }
       break;
     case SDL_KEYUP: keys_->KeyUp(event.key); break;
@@ -277,6 +289,18 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
     }
     default: break;
   }
+}
+
+// Keys typed before the command stay before it.
+void WindowDevice::StageCommand(EditorCommand command) {
+  StageKeys();
+  staged_.push_back({.What = StagedInput::Command, .Given = std::move(command)});
+}
+
+void WindowDevice::ShowTitle(std::string_view utf8_title) {
+  if (utf8_title == title_) return;
+  title_ = utf8_title;
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void WindowDevice::HandleWindowEvent(const SDL_Event& event) {

@@ -33,6 +33,9 @@ class WindowDevice : public Device {
   // The SDL id of the window, for events made up by tests.
   std::uint32_t WindowId() const;
 
+  void ShowTitle(std::string_view utf8_title) override;
+  long long ClockMilliseconds() const override { return program_clock_; }
+
  protected:
   // Shows the page, then takes in events as they come until the time is up.
   void Wait(int milliseconds) override;
@@ -45,6 +48,7 @@ class WindowDevice : public Device {
   void Present();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
+  void StageCommand(EditorCommand command);
   void MovePointer(int x, int y);
   void ToggleFullScreen();
   void ToggleCoverDisplay();
@@ -57,10 +61,11 @@ class WindowDevice : public Device {
   // Input waits here until the program reaches a hand-back point: its next poll point or the
   // end of a wait. So what it sees depends only on where it is, and a recording replays exactly.
   struct StagedInput {
-    enum Kind { Move, Press, Release, Keys, Break } What;
+    enum Kind { Move, Press, Release, Keys, Break, Command } What;
     int X = 0, Y = 0;
     MouseButton Button = MouseButton::Left;
     std::string Bytes = {};
+    EditorCommand Given = {};
   };
 
   Surface& screen_;
@@ -73,6 +78,7 @@ class WindowDevice : public Device {
   bool loop_started_ = false;
   long long program_clock_ = 0;  // the sum of the program's waits
   bool system_pointer_shown_ = true;
+  std::string title_;
   struct WindowPlace {
     int X = 0, Y = 0, Width = 0, Height = 0;
   };
