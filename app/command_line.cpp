@@ -11,6 +11,9 @@ const char* const UsageText =
     "       pagedit --script FILE   run the editor from a script (FILE '-' reads standard input)\n"
     "       pagedit --render PAGE... [--out DIR] [--palette PICTURE.bmp] [--frame]\n"
     "                               draw screen files (.vrn, .rpg) as PNG pictures\n"
+    "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
+    "                               open the newest (or the given) page kept unsaved; keep\n"
+    "                               unsaved pages in DIR (a script keeps none without it)\n"
     "       pagedit --help          show this text\n";
 
 namespace {
@@ -40,6 +43,31 @@ bool ParseRender(const std::vector<std::string_view>& words, RenderRequest& rend
   return !render.Pages.empty();
 }
 
+// The options of the editor's own modes, from words[first] on.
+bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t first, CommandLine& line,
+                         std::string_view mode, std::string& error) {
+  for (std::size_t index = first; index < words.size(); ++index) {
+    const std::string_view word = words[index];
+    if (word == "--recovery-dir") {
+      if (index + 1 == words.size()) {
+        error = "--recovery-dir takes a folder";
+        return false;
+      }
+      line.RecoveryDirectory = words[++index];
+    } else if (word == "--recover") {
+      const bool file_given = index + 1 < words.size() && !words[index + 1].starts_with("--");
+      line.Recover = file_given ? std::string(words[++index]) : std::string();
+    } else if (word.starts_with("--")) {
+      error = "unknown option " + std::string(word);
+      return false;
+    } else {
+      error = mode.empty() ? "unexpected argument " + std::string(word) : std::string(mode) + " takes one file name";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -54,12 +82,17 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     return std::nullopt;
   }
   if (option == "--script" || option == "--record") {
-    if (words.size() != 2) {
+    if (words.size() < 2 || words[1].starts_with("--")) {
       error = std::string(option) + " takes one file name";
       return std::nullopt;
     }
     line.Mode = option == "--script" ? ProgramMode::Script : ProgramMode::Record;
     line.File = words[1];
+    if (!ParseSessionOptions(words, 2, line, option, error)) return std::nullopt;
+    return line;
+  }
+  if (option == "--recover" || option == "--recovery-dir") {
+    if (!ParseSessionOptions(words, 0, line, "", error)) return std::nullopt;
     return line;
   }
   if (option == "--render") {

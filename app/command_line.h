@@ -15,6 +15,10 @@ struct CommandLine {
   ProgramMode Mode = ProgramMode::Window;
   std::string File;  // the script to record or to run
   RenderRequest Render;
+  // Where unsaved pages are kept (empty: the default in a window, none for a script), and the
+  // kept page to open at the start (empty string: the newest).
+  std::string RecoveryDirectory;
+  std::optional<std::string> Recover;
 };
 
 // Anything it cannot take gives nullopt and a one-line reason.

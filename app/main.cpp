@@ -17,6 +17,7 @@
 #include "platform/window/window_device.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "session/editing_session.h"
 
 namespace {
 
@@ -34,8 +35,17 @@ pagedit::StartupOptions DefaultOptions() {
   return options;
 }
 
+pagedit::SessionOptions SessionOptionsOf(const pagedit::CommandLine& line, bool in_window) {
+  pagedit::SessionOptions options;
+  options.RecoveryDirectory = line.RecoveryDirectory;
+  if (in_window && options.RecoveryDirectory.empty()) options.RecoveryDirectory = pagedit::DefaultRecoveryDirectory();
+  options.Recover = line.Recover;
+  options.ShowKeptNote = in_window;
+  return options;
+}
+
 // record_file empty: no recording.
-int RunInWindow(const std::string& record_file) {
+int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line) {
   std::string error;
   std::unique_ptr<pagedit::ScriptRecorder> recorder;
   if (!record_file.empty() && !(recorder = pagedit::ScriptRecorder::Create(record_file, error))) {
@@ -50,10 +60,10 @@ int RunInWindow(const std::string& record_file) {
   }
   device->SetRecorder(recorder.get());
   pagedit::EditorState state(screen, *device);
-  return pagedit::RunEditor(state, DefaultOptions());
+  return pagedit::RunEditingSession(state, DefaultOptions(), SessionOptionsOf(line, true));
 }
 
-int RunScript(const std::string& file) {
+int RunScript(const std::string& file, const pagedit::CommandLine& line) {
   std::string error;
   auto script = pagedit::LoadScript(file, error);
   if (!script) {
@@ -64,7 +74,7 @@ int RunScript(const std::string& file) {
   pagedit::ScriptDevice device(screen, std::move(*script));
   pagedit::EditorState state(screen, device);
   device.SetStateSource([&state] { return pagedit::ListStateVariables(state); });
-  return pagedit::RunEditor(state, DefaultOptions());
+  return pagedit::RunEditingSession(state, DefaultOptions(), SessionOptionsOf(line, false));
 }
 
 }  // namespace
@@ -80,9 +90,9 @@ int main(int argc, char** argv) {
     return UsageExitCode;
   }
   switch (line->Mode) {
-    case pagedit::ProgramMode::Window: return RunInWindow("");
-    case pagedit::ProgramMode::Record: return RunInWindow(line->File);
-    case pagedit::ProgramMode::Script: return RunScript(line->File);
+    case pagedit::ProgramMode::Window: return RunInWindow("", *line);
+    case pagedit::ProgramMode::Record: return RunInWindow(line->File, *line);
+    case pagedit::ProgramMode::Script: return RunScript(line->File, *line);
     case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
   }

@@ -38,19 +38,22 @@ void SendCursorHome(EditorState& state) {
   state.ColumnLimit = HomeColumnLimit;
 }
 
-// LOAD VRN and L RPG after the default name. A refused file draws nothing, so L RPG's border
-// stays too.
-bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
+}  // namespace
+
+// A refused file draws nothing, so L RPG's border stays too.
+bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border) {
   ErasePointer(state);
   if (!FileExists(name)) return false;
   const bool loaded = LoadScreen(state.screen, name);
   if (loaded && clear_border) ClearBorder(state.screen, BLACK, LoadBorder);
   DrawFrame(state);
-  if (!loaded) ShowFileMessage(state, name, DamagedEnd);
+  if (!loaded) ShowDamagedMessage(state, shown_name);
   return true;
 }
 
-}  // namespace
+void ShowDamagedMessage(EditorState& state, std::string_view shown_name) {
+  ShowFileMessage(state, shown_name, DamagedEnd);
+}
 
 // The message takes the place of the title until the next frame redraw.
 void ShowTitleMessage(EditorState& state, std::string_view message) {
@@ -82,12 +85,14 @@ void NewPage(EditorState& state) {
 
 bool LoadVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
-  return LoadPage(state, state.FileName + ".vrn", false);
+  const std::string name = state.FileName + ".vrn";
+  return LoadPage(state, name, name, false);
 }
 
 bool LoadRpg(EditorState& state) {
   UseDefaultName(state, "mok");
-  return LoadPage(state, state.FileName + ".rpg", true);
+  const std::string name = state.FileName + ".rpg";
+  return LoadPage(state, name, name, true);
 }
 
 // The border is painted in the background number first, so the frame, the toolbar and the

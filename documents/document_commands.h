@@ -20,6 +20,11 @@ void NewPage(EditorState& state);
 // False when the file is missing: the pass then ends early. A file that is there but cannot
 // be loaded leaves the page as it was and says so in the title strip.
 bool LoadVrn(EditorState& state);
+// LOAD VRN (clear_border false) and L RPG of a file by its complete name, after the default
+// name; a file dropped on the window is drawn so too, shown_name in the message.
+bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border);
+// "A(z) NAME nevû fájl sérült!" in the title strip.
+void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
 bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so
 // in the title strip.

@@ -36,7 +36,7 @@ void ClickPictureButton(EditorState& state) {
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
   DrawShownGrids(state);
-  const std::string name = state.FileName + ".bmp";
+  const std::string name = state.DroppedPicture.empty() ? state.FileName + ".bmp" : state.DroppedPicture;
   if (!FileExists(name)) {
     DrawShownGrids(state);
     ShowTitleMessage(state, MissingFileMessage(name));
@@ -47,6 +47,7 @@ bool StampPicture(EditorState& state) {
   DrawShownGrids(state);
   state.PictureMode = PictureOff;
   state.PictureButtonCount = 0;
+  state.DroppedPicture.clear();
   DrawFrame(state);
   if (refusal) ShowTitleMessage(state, *refusal);
   DrawPointer(state);

@@ -98,6 +98,8 @@ struct EditorState {
   // Documents
   std::int16_t PictureMode = PictureOff, PictureButtonCount = 0;
   std::string FileName;  // code page 437 bytes
+  // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp.
+  std::string DroppedPicture;
 };
 
 }  // namespace pagedit

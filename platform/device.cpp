@@ -1,5 +1,6 @@
 #include "platform/device.h"
 
+#include "platform/exit_signals.h"
 #include "platform/program_exit.h"
 
 namespace pagedit {
@@ -12,6 +13,7 @@ bool Device::KeyAvailable() {
 std::uint8_t Device::ReadKeyByte() {
   CollectInput();
   while (!keyboard_.Available()) {
+    EndOnCaughtSignal();
     waited_since_poll_point_ = true;
     WaitForInput();
     CollectInput();
@@ -23,12 +25,14 @@ std::uint8_t Device::ReadKeyByte() {
 void Device::WaitMilliseconds(int milliseconds) {
   if (milliseconds > 0) waited_since_poll_point_ = true;
   Wait(milliseconds);
+  EndOnCaughtSignal();
 }
 
 void Device::AtPollPoint() {
   if (!waited_since_poll_point_) Wait(PassWithoutWaitMilliseconds);
   waited_since_poll_point_ = false;
   PollPointReached();
+  EndOnCaughtSignal();
 }
 
 void Device::CallMouseDriver(MouseRegisterRecord& registers) {

@@ -15,10 +15,11 @@ set(allowed_text ${below_editor} editor)
 set(allowed_drawing ${below_editor} editor)
 set(allowed_documents ${below_editor} editor)
 set(allowed_loop ${below_editor} editor text drawing documents)
-set(allowed_app ${below_editor} platform/script platform/window editor text drawing documents loop)
+set(allowed_session ${below_editor} editor text drawing documents loop)
+set(allowed_app ${below_editor} platform/script platform/window editor text drawing documents loop session)
 
 set(folders platform platform/files platform/formats platform/script platform/window
-            editor text drawing documents loop app)
+            editor text drawing documents loop session app)
 set(faults "")
 foreach(folder ${folders})
   file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)

@@ -1,0 +1,177 @@
+#include "session/editing_session.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "editor/toolbar_layout.h"
+#include "editor/pointer.h"
+#include "platform/exit_signals.h"
+#include "platform/files/host_file_name.h"
+#include "platform/program_exit.h"
+#include "session/dropped_files.h"
+#include "session/window_title.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::uint64_t NeverSaved = std::numeric_limits<std::uint64_t>::max();
+
+// What tells a written file from the one before: a save renames a new file over the old.
+std::optional<std::string> FileIdentity(const std::string& cp437_name) {
+  const auto host = HostFileName(cp437_name);
+  struct stat status {};
+  if (!host || stat(host->c_str(), &status) != 0) return std::nullopt;
+  return std::to_string(status.st_ino) + ":" + std::to_string(status.st_mtim.tv_sec) + ":" +
+         std::to_string(status.st_mtim.tv_nsec) + ":" + std::to_string(status.st_size);
+}
+
+std::string SaveFileName(const EditorState& state) {
+  return (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
+}
+
+bool PointerOn(const EditorState& state, const ScreenRectangle& box) {
+  return InsideRectangle(state.PointerX, state.PointerY, box.X1, box.Y1, box.X2, box.Y2);
+}
+
+}  // namespace
+
+EditingSession::EditingSession(EditorState& state, SessionOptions options)
+    : state_(state), options_(std::move(options)), steps_(state) {
+  if (!options_.RecoveryDirectory.empty()) recovery_.emplace(options_.RecoveryDirectory);
+}
+
+bool EditingSession::Begin() {
+  if (recovery_) CatchExitSignals();
+  kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory);
+  if (options_.Recover) {
+    std::string path = *options_.Recover, error;
+    if (path.empty()) {
+      const auto newest = NewestRecoveryFile(options_.RecoveryDirectory);
+      if (!newest) {
+        std::fprintf(stderr, "pagedit: no kept page in %s\n", options_.RecoveryDirectory.c_str());
+        return false;
+      }
+      path = *newest;
+    }
+    if (!LoadRecoveryFile(state_, path, error)) {
+      std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+      return false;
+    }
+    clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
+  }
+  keys_at_start_ = state_.device.Keyboard().BytesTaken();
+  steps_.Start();
+  started_ = true;
+  return true;
+}
+
+PassEnd EditingSession::RunTurn(PassEnd next) {
+  if (next == PassEnd::LoopHead) RunLoopHead(state_);
+  NoteAfterPass();
+  state_.device.AtPollPoint();
+  TakeEditorCommands();
+  KeepPageWhenDue();
+  ShowTitle();
+  NoteBeforePass();
+  next = RunPass(state_);
+  if (next == PassEnd::EndProgram) NoteAfterPass();
+  return next;
+}
+
+void EditingSession::NoteBeforePass() {
+  steps_.PassBegins();
+  save_file_before_.reset();
+  if (PointerOn(state_, SaveButton.HitBox)) save_file_before_ = FileIdentity(SaveFileName(state_)).value_or("");
+}
+
+// Runs at the poll point after the pass, the page as the pass left it.
+void EditingSession::NoteAfterPass() {
+  const bool changed = steps_.PassEnded();
+  const bool loaded = state_.LoadButtonState == HitClicked || state_.RpgButtonState == HitClicked;
+  if ((changed && loaded) || SavedThisPass()) {
+    steps_.CloseStep();
+    clean_position_ = steps_.History().Position();
+  }
+  save_file_before_.reset();
+}
+
+bool EditingSession::SavedThisPass() const {
+  if (!save_file_before_ || state_.SaveButtonState != HitClicked) return false;
+  const auto now = FileIdentity(SaveFileName(state_));
+  return now && *now != *save_file_before_;
+}
+
+// A command is a step of its own: the step going on ends, and what it changed is filed at once.
+void EditingSession::TakeEditorCommands() {
+  while (auto command = state_.device.EditorCommands().Take()) {
+    switch (command->Kind) {
+      case EditorCommandKind::Undo: steps_.Undo(); break;
+      case EditorCommandKind::Redo: steps_.Redo(); break;
+      case EditorCommandKind::DropFile:
+        steps_.CloseStep();
+        DropFile(state_, command->Path);
+        steps_.PassEnded();
+        steps_.CloseStep();
+        break;
+    }
+  }
+}
+
+bool EditingSession::Modified() const {
+  return steps_.StepOpen() || steps_.History().Position() != clean_position_;
+}
+
+// Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
+void EditingSession::KeepPageWhenDue() {
+  if (!recovery_ || !Modified()) {
+    modified_since_.reset();
+    return;
+  }
+  const long long now = state_.device.ClockMilliseconds();
+  if (!modified_since_) modified_since_ = now;
+  if (now - *modified_since_ < AutosaveMilliseconds) return;
+  KeepPage();
+  modified_since_ = now;
+}
+
+bool EditingSession::KeepPage() {
+  std::string error;
+  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), state_.FileName, error)) return true;
+  if (!fault_told_)
+    std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n", recovery_->Directory().c_str(),
+                 error.c_str());
+  fault_told_ = true;
+  return false;
+}
+
+void EditingSession::End() {
+  if (!started_ || !recovery_ || !Modified()) return;
+  if (!KeepPage()) return;
+  LeaveKeptNote(recovery_->Directory());
+  std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
+               recovery_->Path().c_str());
+}
+
+void EditingSession::ShowTitle() {
+  if (kept_note_shown_ && state_.device.Keyboard().BytesTaken() != keys_at_start_) kept_note_shown_ = false;
+  state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
+}
+
+int RunEditingSession(EditorState& state, const StartupOptions& startup, SessionOptions options) {
+  EditingSession session(state, std::move(options));
+  try {
+    if (!StartUp(state, startup)) return 1;
+    if (!session.Begin()) return 1;
+    PassEnd next = PassEnd::LoopHead;
+    while (next != PassEnd::EndProgram) next = session.RunTurn(next);
+    session.End();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    session.End();
+    return exit.Code;
+  }
+}
+
+}  // namespace pagedit

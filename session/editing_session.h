@@ -1,0 +1,66 @@
+// The editor with what lives around its page: undo and redo, the modified mark, the kept page
+// when the program ends with changes not saved, and the window's title. RunEditingSession
+// starts the editor and runs its main loop pass by pass, looking at the page between passes;
+// the page and every pass are the editor's own, untouched while none of this is used.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor/editor_state.h"
+#include "loop/main_loop.h"
+#include "loop/startup.h"
+#include "session/recovery_files.h"
+#include "session/step_taker.h"
+
+namespace pagedit {
+
+struct SessionOptions {
+  std::string RecoveryDirectory;       // empty: no page is kept
+  std::optional<std::string> Recover;  // empty string: the newest kept page
+  bool ShowKeptNote = false;           // a window's first start after a page was kept says so
+};
+
+class EditingSession {
+ public:
+  static constexpr long long AutosaveMilliseconds = 30'000;
+
+  EditingSession(EditorState& state, SessionOptions options);
+
+  // After the start-up: opens a kept page when asked; false when it cannot be opened.
+  bool Begin();
+  // One turn of the main loop from its poll point; EndProgram after Esc.
+  PassEnd RunTurn(PassEnd next);
+  // The program ends: an unsaved page is kept.
+  void End();
+
+  bool Modified() const;
+  StepTaker& Steps() { return steps_; }
+
+ private:
+  void TakeEditorCommands();
+  void NoteBeforePass();
+  void NoteAfterPass();
+  void KeepPageWhenDue();
+  bool KeepPage();
+  void ShowTitle();
+  bool SavedThisPass() const;
+
+  EditorState& state_;
+  SessionOptions options_;
+  StepTaker steps_;
+  std::optional<RecoveryFile> recovery_;
+  bool started_ = false;
+  std::uint64_t clean_position_ = 0;
+  std::optional<long long> modified_since_;
+  bool fault_told_ = false;
+  bool kept_note_shown_ = false;
+  std::uint64_t keys_at_start_ = 0;
+  std::optional<std::string> save_file_before_;  // what SAVE VRN's file was before the pass
+};
+
+// The start-up and the main loop as RunEditor runs them, with the session around the passes.
+int RunEditingSession(EditorState& state, const StartupOptions& startup, SessionOptions options);
+
+}  // namespace pagedit

@@ -1,0 +1,35 @@
+#include "session/page_history.h"
+
+namespace pagedit {
+
+void PageHistory::Add(PageStep step) {
+  for (const PageStep& dropped : redo_) bytes_ -= dropped.Bytes();
+  redo_.clear();
+  bytes_ += step.Bytes();
+  undo_.push_back(std::move(step));
+  DropOldest();
+}
+
+// The step just added stays, however large: it is what the user did last.
+void PageHistory::DropOldest() {
+  while (undo_.size() > MaxSteps || (bytes_ > MaxBytes && undo_.size() > 1)) {
+    bytes_ -= undo_.front().Bytes();
+    undo_.pop_front();
+  }
+}
+
+const PageStep* PageHistory::Undo() {
+  if (undo_.empty()) return nullptr;
+  redo_.push_back(std::move(undo_.back()));
+  undo_.pop_back();
+  return &redo_.back();
+}
+
+const PageStep* PageHistory::Redo() {
+  if (redo_.empty()) return nullptr;
+  undo_.push_back(std::move(redo_.back()));
+  redo_.pop_back();
+  return &undo_.back();
+}
+
+}  // namespace pagedit

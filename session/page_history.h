@@ -1,0 +1,58 @@
+// The undo and redo lists: each step holds the rows it changed, packed, as they were before it
+// and after it, and what the page held beside its pixels. The oldest steps go first once there
+// are more than MaxSteps or they hold more than MaxBytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "session/page_view.h"
+
+namespace pagedit {
+
+// What a step gives back besides the pixels.
+struct PageSettings {
+  TextCursorRecord Cursor;
+  std::int16_t ColumnLimit = 0;
+  std::int16_t LeftMargin = 0, RightMargin = 0;
+  PageColours Colours;
+};
+
+struct PageStep {
+  int FirstRow = 0, RowCount = 0;
+  std::vector<std::uint8_t> Before, After;  // packed rows
+  PageSettings SettingsBefore, SettingsAfter;
+  std::uint64_t Number = 0;  // one for each step taken, never used again
+  std::size_t Bytes() const { return sizeof(PageStep) + Before.size() + After.size(); }
+};
+
+class PageHistory {
+ public:
+  static constexpr std::size_t MaxSteps = 200;
+  static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
+
+  // A new step drops the steps that could be redone.
+  void Add(PageStep step);
+  // The step to undo or redo, moved to the other list; nullptr when there is none.
+  const PageStep* Undo();
+  const PageStep* Redo();
+
+  std::size_t UndoCount() const { return undo_.size(); }
+  std::size_t RedoCount() const { return redo_.size(); }
+  std::size_t Bytes() const { return bytes_; }
+  // The number of the last step the page has had, 0 before any: equal numbers, equal pages.
+  std::uint64_t Position() const { return undo_.empty() ? 0 : undo_.back().Number; }
+  std::uint64_t NextNumber() { return ++numbers_; }
+
+ private:
+  void DropOldest();
+
+  std::deque<PageStep> undo_, redo_;
+  std::size_t bytes_ = 0;
+  std::uint64_t numbers_ = 0;
+};
+
+}  // namespace pagedit

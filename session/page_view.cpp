@@ -1,0 +1,129 @@
+#include "session/page_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/grid_lines.h"
+#include "editor/pointer.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+
+int GridKey(const EditorState& state) {
+  const int horizontal = state.HorizontalGridState == GridShown ? 1 : 0;
+  const int vertical = state.VerticalGridState == GridShown ? 2 : 0;
+  if (horizontal + vertical == 0) return 0;
+  return horizontal + vertical + 4 * ColourAsDrawn(state.GridColour);
+}
+
+int ImageWidth(const ImageBuffer& image) { return image.size() < 4 ? 0 : image[0] | (image[1] << 8); }
+int ImageHeight(const ImageBuffer& image) { return image.size() < 4 ? 0 : image[2] | (image[3] << 8); }
+
+}  // namespace
+
+bool SamePalette(const PageColours& a, const PageColours& b) {
+  if (a.Palette != b.Palette) return false;
+  return std::equal(a.Hardware.begin(), a.Hardware.end(), b.Hardware.begin(), [](HardwareColour x, HardwareColour y) {
+    return x.Red == y.Red && x.Green == y.Green && x.Blue == y.Blue;
+  });
+}
+
+bool SameColours(const PageColours& a, const PageColours& b) {
+  return a.Background == b.Background && SamePalette(a, b);
+}
+
+PageColours ReadColours(const Surface& screen) {
+  PageColours colours;
+  for (int value = 0; value < 16; ++value) colours.Palette[value] = screen.PaletteEntry(value);
+  for (int index = 0; index < HardwareColourCount; ++index) colours.Hardware[index] = screen.HardwareColourAt(index);
+  colours.Background = screen.getbkcolor();
+  return colours;
+}
+
+// setpalette of value 0 sets the background number to 0, so the number comes last.
+void WriteColours(Surface& screen, const PageColours& colours) {
+  if (SameColours(colours, ReadColours(screen))) return;
+  for (int index = 0; index < HardwareColourCount; ++index) {
+    const HardwareColour colour = colours.Hardware[index];
+    screen.setrgbpalette(index, colour.Red, colour.Green, colour.Blue);
+  }
+  for (int value = 0; value < 16; ++value) screen.setpalette(value, colours.Palette[value]);
+  screen.setbkcolor(colours.Background);
+}
+
+const std::uint8_t* GridPattern::Row(const EditorState& state, int y) {
+  if (GridKey(state) == 0) return nullptr;
+  if (GridKey(state) != key_) Rebuild(state);
+  return pixels_.data() + static_cast<std::size_t>(y) * ScreenWidth;
+}
+
+void GridPattern::Rebuild(const EditorState& state) {
+  Surface scratch;
+  EditorState drawing(scratch, state.device);
+  drawing.HorizontalGridState = state.HorizontalGridState;
+  drawing.VerticalGridState = state.VerticalGridState;
+  drawing.GridColour = state.GridColour;
+  DrawShownGrids(drawing);
+  pixels_.resize(PageSize);
+  for (int y = 0; y < ScreenHeight; ++y)
+    std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y), ScreenWidth);
+  key_ = GridKey(state);
+}
+
+// The sprite's own pixels are XORed over the background; where it has ink the page must show
+// background ^ sprite, or the sprite is not there (the page was drawn again under it).
+bool PointerDrawn(const EditorState& state) {
+  const ImageBuffer& background = state.PointerBackground;
+  const ImageBuffer& sprite = state.PointerImage;
+  const int width = ImageWidth(background), height = ImageHeight(background);
+  if (width != ImageWidth(sprite) || height != ImageHeight(sprite) || width == 0) return false;
+  bool any_ink = false;
+  for (int row = 0; row < height; ++row) {
+    const int y = state.PointerY + row;
+    if (y < 0 || y >= ScreenHeight) continue;
+    for (int column = 0; column < width; ++column) {
+      const int x = state.PointerX + column;
+      if (x < 0 || x >= ScreenWidth) continue;
+      const std::size_t at = 4 + static_cast<std::size_t>(row) * width + column;
+      const int ink = sprite[at] & 15;
+      any_ink = any_ink || ink != 0;
+      if (state.screen.Row(y)[x] != ((background[at] ^ ink) & 15)) return false;
+    }
+  }
+  return any_ink;
+}
+
+void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out) {
+  std::memcpy(out, state.screen.Row(y), ScreenWidth);
+  const ImageBuffer& background = state.PointerBackground;
+  const int row = y - state.PointerY;
+  if (pointer_drawn && row >= 0 && row < ImageHeight(background)) {
+    const int width = ImageWidth(background);
+    for (int column = 0; column < width; ++column) {
+      const int x = state.PointerX + column;
+      if (x >= 0 && x < ScreenWidth) out[x] = background[4 + static_cast<std::size_t>(row) * width + column];
+    }
+  }
+  if (const std::uint8_t* lines = grid.Row(state, y))
+    for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
+}
+
+// Through putimage, so the surface marks the rows for the backend.
+void WritePageRows(EditorState& state, GridPattern& grid, int first, int count, const std::uint8_t* rows) {
+  ImageBuffer image(4 + static_cast<std::size_t>(count) * ScreenWidth);
+  image[0] = static_cast<std::uint8_t>(ScreenWidth & 0xFF);
+  image[1] = static_cast<std::uint8_t>(ScreenWidth >> 8);
+  image[2] = static_cast<std::uint8_t>(count & 0xFF);
+  image[3] = static_cast<std::uint8_t>(count >> 8);
+  for (int row = 0; row < count; ++row) {
+    std::uint8_t* out = image.data() + 4 + static_cast<std::size_t>(row) * ScreenWidth;
+    std::memcpy(out, rows + static_cast<std::size_t>(row) * ScreenWidth, ScreenWidth);
+    if (const std::uint8_t* lines = grid.Row(state, first + row))
+      for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
+  }
+  state.screen.putimage(0, first, image, COPY_PUT);
+}
+
+}  // namespace pagedit

@@ -1,0 +1,173 @@
+#include "session/step_taker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "editor/frame.h"
+#include "editor/pointer.h"
+#include "platform/key_codes.h"
+#include "session/row_codec.h"
+
+namespace pagedit {
+namespace {
+
+constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+// Inside the frame's inner rectangle: what changes here is a change of the page. The strips,
+// the title and the toolbar change with messages, the name field and the buttons' looks too.
+constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
+constexpr std::uint8_t PasteKey = ControlCode('V');
+
+std::uint8_t* RowOf(std::vector<std::uint8_t>& page, int y) { return page.data() + static_cast<std::size_t>(y) * ScreenWidth; }
+
+bool InsidePageDiffers(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::memcmp(a + PageLeft, b + PageLeft, PageRight - PageLeft + 1) != 0;
+}
+
+bool SameCursorPlace(const TextCursorRecord& a, const TextCursorRecord& b) {
+  return a.X == b.X && a.Y == b.Y && a.LineStartX == b.LineStartX;
+}
+
+}  // namespace
+
+StepTaker::StepTaker(EditorState& state)
+    : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {}
+
+PageSettings StepTaker::ReadSettings() const {
+  return {state_.TextCursor, state_.ColumnLimit, state_.LeftMargin, state_.RightMargin, ReadColours(state_.screen)};
+}
+
+void StepTaker::Start() {
+  const bool pointer = PointerDrawn(state_);
+  for (int y = 0; y < ScreenHeight; ++y) ReadPageRow(state_, grid_, pointer, y, RowOf(shadow_, y));
+  state_.screen.ForgetTouchedRows();
+  settings_ = ReadSettings();
+}
+
+void StepTaker::PassBegins() {
+  Device& device = state_.device;
+  keys_taken_before_ = device.Keyboard().BytesTaken();
+  const bool held = device.Mouse().ButtonHeld(MouseButton::Left);
+  if (held && !left_held_) ++press_number_;
+  // The pass that sees the release still belongs to the press: figures are drawn there.
+  pass_in_press_ = held || left_held_;
+  left_held_ = held;
+}
+
+PassKind StepTaker::KindOfPass() const {
+  if (pass_in_press_) return PassKind::Press;
+  if (state_.device.Keyboard().BytesTaken() == keys_taken_before_) return PassKind::Other;
+  if (state_.KeyCode == CharacterCode::Backspace) return PassKind::Erasing;
+  if (state_.KeyCode == PasteKey) return PassKind::Other;
+  return PassKind::Typing;
+}
+
+bool StepTaker::ContinuesOpenStep(PassKind kind) const {
+  if (!open_ || kind != open_kind_ || kind == PassKind::Other) return false;
+  return kind != PassKind::Press || open_press_ == press_number_;
+}
+
+bool StepTaker::PassEnded() {
+  kind_ = KindOfPass();
+  const bool pointer = PointerDrawn(state_);
+  changed_rows_.clear();
+  bool page_changed = false;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!state_.screen.RowTouched(y)) continue;
+    std::uint8_t* looked = RowOf(looked_, y);
+    ReadPageRow(state_, grid_, pointer, y, looked);
+    const std::uint8_t* kept = RowOf(shadow_, y);
+    if (std::memcmp(looked, kept, ScreenWidth) == 0) continue;
+    changed_rows_.push_back(y);
+    page_changed = page_changed || (y >= PageTop && y <= PageBottom && InsidePageDiffers(looked, kept));
+  }
+  state_.screen.ForgetTouchedRows();
+  const PageSettings now = ReadSettings();
+  page_changed = page_changed || now.LeftMargin != settings_.LeftMargin || now.RightMargin != settings_.RightMargin ||
+                 !SamePalette(now.Colours, settings_.Colours);
+  if (page_changed) {
+    if (!ContinuesOpenStep(kind_)) OpenStep(kind_);
+    for (int y : changed_rows_) {
+      if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
+      before_saved_[y] = true;
+      open_first_ = std::min(open_first_, y);
+      open_last_ = std::max(open_last_, y);
+    }
+  } else if (!SameCursorPlace(now.Cursor, settings_.Cursor)) {
+    CloseStep();  // the cursor placed elsewhere ends a run of typing
+  }
+  for (int y : changed_rows_) std::memcpy(RowOf(shadow_, y), RowOf(looked_, y), ScreenWidth);
+  settings_ = now;
+  return page_changed;
+}
+
+void StepTaker::OpenStep(PassKind kind) {
+  CloseStep();
+  open_ = true;
+  open_kind_ = kind;
+  open_press_ = press_number_;
+  open_first_ = ScreenHeight;
+  open_last_ = -1;
+  settings_before_ = settings_;
+}
+
+void StepTaker::CloseStep() {
+  if (!open_) return;
+  open_ = false;
+  PageStep step;
+  step.SettingsBefore = settings_before_;
+  step.SettingsAfter = settings_;
+  step.Number = history_.NextNumber();
+  if (open_last_ >= open_first_) {
+    step.FirstRow = open_first_;
+    step.RowCount = open_last_ - open_first_ + 1;
+    for (int y = open_first_; y <= open_last_; ++y)
+      if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
+    const std::size_t offset = static_cast<std::size_t>(open_first_) * ScreenWidth;
+    const std::size_t size = static_cast<std::size_t>(step.RowCount) * ScreenWidth;
+    step.Before = PackRows(std::span(before_).subspan(offset, size));
+    step.After = PackRows(std::span(shadow_).subspan(offset, size));
+    std::fill(before_saved_.begin() + open_first_, before_saved_.begin() + open_last_ + 1, false);
+  }
+  history_.Add(std::move(step));
+}
+
+bool StepTaker::Undo() {
+  CloseStep();
+  const PageStep* step = history_.Undo();
+  if (step) Apply(step->FirstRow, step->RowCount, step->Before, step->SettingsBefore);
+  return step != nullptr;
+}
+
+bool StepTaker::Redo() {
+  CloseStep();
+  const PageStep* step = history_.Redo();
+  if (step) Apply(step->FirstRow, step->RowCount, step->After, step->SettingsAfter);
+  return step != nullptr;
+}
+
+// The rows go back under the Pointer; the frame is drawn again over rows of the frame, so the
+// toolbar shows the modes and the name as they are now.
+void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings) {
+  const bool pointer = PointerDrawn(state_);
+  if (pointer) ErasePointer(state_);
+  if (count > 0) {
+    const std::size_t offset = static_cast<std::size_t>(first) * ScreenWidth;
+    const std::span<std::uint8_t> rows = std::span(shadow_).subspan(offset, static_cast<std::size_t>(count) * ScreenWidth);
+    UnpackRows(packed, rows);
+    WritePageRows(state_, grid_, first, count, rows.data());
+  }
+  state_.TextCursor = settings.Cursor;
+  state_.ColumnLimit = settings.ColumnLimit;
+  state_.LeftMargin = settings.LeftMargin;
+  state_.RightMargin = settings.RightMargin;
+  WriteColours(state_.screen, settings.Colours);
+  if (count > 0 && (first < PageTop || first + count - 1 > PageBottom)) DrawFrame(state_);
+  if (pointer)
+    DrawPointer(state_);
+  else
+    ForgetPointerBackground(state_);
+  settings_ = ReadSettings();
+}
+
+}  // namespace pagedit
