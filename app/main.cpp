@@ -60,7 +60,8 @@ int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line
   }
   device->SetRecorder(recorder.get());
   pagedit::EditorState state(screen, *device);
-  return pagedit::RunEditingSession(state, DefaultOptions(), SessionOptionsOf(line, true));
+  pagedit::EditingSession session(state, SessionOptionsOf(line, true));
+  return pagedit::RunEditingSession(session, DefaultOptions());
 }
 
 int RunScript(const std::string& file, const pagedit::CommandLine& line) {
@@ -73,8 +74,13 @@ int RunScript(const std::string& file, const pagedit::CommandLine& line) {
   pagedit::Surface screen;
   pagedit::ScriptDevice device(screen, std::move(*script));
   pagedit::EditorState state(screen, device);
-  device.SetStateSource([&state] { return pagedit::ListStateVariables(state); });
-  return pagedit::RunEditingSession(state, DefaultOptions(), SessionOptionsOf(line, false));
+  pagedit::EditingSession session(state, SessionOptionsOf(line, false));
+  device.SetStateSource([&state, &session] {
+    auto variables = pagedit::ListStateVariables(state);
+    for (auto& variable : session.StateVariables()) variables.push_back(std::move(variable));
+    return variables;
+  });
+  return pagedit::RunEditingSession(session, DefaultOptions());
 }
 
 }  // namespace

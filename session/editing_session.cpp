@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "editor/toolbar_layout.h"
-#include "editor/pointer.h"
 #include "platform/exit_signals.h"
 #include "platform/files/host_file_name.h"
 #include "platform/program_exit.h"
@@ -31,8 +29,16 @@ std::string SaveFileName(const EditorState& state) {
   return (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
 }
 
-bool PointerOn(const EditorState& state, const ScreenRectangle& box) {
-  return InsideRectangle(state.PointerX, state.PointerY, box.X1, box.Y1, box.X2, box.Y2);
+// The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
+std::string ShownColoursText(const Surface& screen) {
+  std::string text;
+  char colour[8];
+  for (const DisplayColour& shown : screen.ShownColours()) {
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", shown.Red, shown.Green, shown.Blue);
+    if (!text.empty()) text += ' ';
+    text += colour;
+  }
+  return text;
 }
 
 }  // namespace
@@ -82,8 +88,7 @@ PassEnd EditingSession::RunTurn(PassEnd next) {
 
 void EditingSession::NoteBeforePass() {
   steps_.PassBegins();
-  save_file_before_.reset();
-  if (PointerOn(state_, SaveButton.HitBox)) save_file_before_ = FileIdentity(SaveFileName(state_)).value_or("");
+  save_file_before_ = FileIdentity(SaveFileName(state_)).value_or("");
 }
 
 // Runs at the poll point after the pass, the page as the pass left it.
@@ -159,8 +164,15 @@ void EditingSession::ShowTitle() {
   state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
 }
 
-int RunEditingSession(EditorState& state, const StartupOptions& startup, SessionOptions options) {
-  EditingSession session(state, std::move(options));
+std::vector<StateVariable> EditingSession::StateVariables() const {
+  return {{"UndoSteps", static_cast<long long>(steps_.History().UndoCount() + (steps_.StepOpen() ? 1 : 0))},
+          {"RedoSteps", static_cast<long long>(steps_.History().RedoCount())},
+          {"Modified", Modified() ? 1 : 0},
+          {"ShownColours", ShownColoursText(state_.screen)}};
+}
+
+int RunEditingSession(EditingSession& session, const StartupOptions& startup) {
+  EditorState& state = session.State();
   try {
     if (!StartUp(state, startup)) return 1;
     if (!session.Begin()) return 1;

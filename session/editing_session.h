@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/editor_state.h"
+#include "platform/state_report.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "session/recovery_files.h"
@@ -37,6 +39,9 @@ class EditingSession {
 
   bool Modified() const;
   StepTaker& Steps() { return steps_; }
+  EditorState& State() { return state_; }
+  // UndoSteps, RedoSteps and Modified, for the script's state listing.
+  std::vector<StateVariable> StateVariables() const;
 
  private:
   void TakeEditorCommands();
@@ -57,10 +62,10 @@ class EditingSession {
   bool fault_told_ = false;
   bool kept_note_shown_ = false;
   std::uint64_t keys_at_start_ = 0;
-  std::optional<std::string> save_file_before_;  // what SAVE VRN's file was before the pass
+  std::optional<std::string> save_file_before_;  // SAVE VRN's file before the pass: "" none
 };
 
 // The start-up and the main loop as RunEditor runs them, with the session around the passes.
-int RunEditingSession(EditorState& state, const StartupOptions& startup, SessionOptions options);
+int RunEditingSession(EditingSession& session, const StartupOptions& startup);
 
 }  // namespace pagedit

@@ -2,9 +2,13 @@
 
 namespace pagedit {
 
-void PageHistory::Add(PageStep step) {
+void PageHistory::DropRedo() {
   for (const PageStep& dropped : redo_) bytes_ -= dropped.Bytes();
   redo_.clear();
+}
+
+void PageHistory::Add(PageStep step) {
+  DropRedo();
   bytes_ += step.Bytes();
   undo_.push_back(std::move(step));
   DropOldest();

@@ -34,7 +34,8 @@ class PageHistory {
   static constexpr std::size_t MaxSteps = 200;
   static constexpr std::size_t MaxBytes = std::size_t{64} << 20;
 
-  // A new step drops the steps that could be redone.
+  // A new step drops the steps that could be redone, from the moment it begins.
+  void DropRedo();
   void Add(PageStep step);
   // The step to undo or redo, moved to the other list; nullptr when there is none.
   const PageStep* Undo();

@@ -103,6 +103,7 @@ bool StepTaker::PassEnded() {
 
 void StepTaker::OpenStep(PassKind kind) {
   CloseStep();
+  history_.DropRedo();
   open_ = true;
   open_kind_ = kind;
   open_press_ = press_number_;
