@@ -81,9 +81,8 @@ PassEnd EditingSession::RunTurn(PassEnd next) {
   KeepPageWhenDue();
   ShowTitle();
   NoteBeforePass();
-  next = RunPass(state_);
-  if (next == PassEnd::EndProgram) NoteAfterPass();
-  return next;
+  // What the Esc pass itself drew is no change of the page: the kept page is the one before it.
+  return RunPass(state_);
 }
 
 void EditingSession::NoteBeforePass() {
