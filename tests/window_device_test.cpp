@@ -28,6 +28,7 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "session/editing_session.h"
 
 namespace pagedit {
 namespace {
@@ -626,6 +627,148 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   ASSERT_EQ(original.size(), again.size());
   for (std::size_t index = 0; index < original.size(); ++index)
     EXPECT_TRUE(original[index].Value == again[index].Value) << original[index].Name;
+}
+
+// What the window's own keys and a dropped file do in a session; no kept pages here.
+class WindowSessionTest : public WindowDeviceTest {
+ protected:
+  void StartSession() {
+    StartupOptions options;
+    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    state_ = std::make_unique<EditorState>(screen_, *device_);
+    session_ = std::make_unique<EditingSession>(*state_, SessionOptions{});
+    ASSERT_TRUE(StartUp(*state_, options));
+    ASSERT_TRUE(session_->Begin());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(Window(), &width, &height);
+    scale_ = std::min(width / ScreenWidth, height / ScreenHeight);
+    left_ = (width - ScreenWidth * scale_) / 2;
+    top_ = (height - ScreenHeight * scale_) / 2;
+  }
+  void Turns(int count) {
+    for (int turn = 0; turn < count && next_ != PassEnd::EndProgram; ++turn) next_ = session_->RunTurn(next_);
+  }
+  void Move(int x, int y) { PushMouse(SDL_MOUSEMOTION, left_ + x * scale_, top_ + y * scale_); }
+  void Button(Uint32 type, int x, int y) { PushMouse(type, left_ + x * scale_, top_ + y * scale_, SDL_BUTTON_LEFT); }
+  // Held for some passes, as a hand does: a press and release within one pass places nothing.
+  void Press(int x, int y) {
+    Move(x, y);
+    Turns(2);
+    Button(SDL_MOUSEBUTTONDOWN, x, y);
+    Turns(2);
+    Button(SDL_MOUSEBUTTONUP, x, y);
+    Turns(2);
+  }
+  void Drop(const fs::path& file) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(file.c_str());
+    event.drop.windowID = device_->WindowId();
+    Push(event);
+  }
+
+  std::unique_ptr<EditorState> state_;
+  std::unique_ptr<EditingSession> session_;
+  PassEnd next_ = PassEnd::LoopHead;
+  int scale_ = 1, left_ = 0, top_ = 0;
+};
+
+// A page dropped from another folder is drawn as LOAD VRN draws it, as one step that Ctrl+Z
+// takes back; a picture arms picture mode for the next click; another kind of file gets the
+// damaged page's message. NAME: keeps its name throughout.
+TEST_F(WindowSessionTest, DroppedPageAndPicture) {
+  fs::create_directories(directory_ / "elsewhere");
+  const std::uint8_t page[] = {0, 0, 14, 0, 0x2C, 0x01, 200, 0, 200, 0};  // background 0, colour 14 at 200..300 of row 200
+  std::ofstream(directory_ / "elsewhere" / "dropped page.vrn", std::ios::binary)
+      .write(reinterpret_cast<const char*>(page), sizeof page);
+  fs::copy_file(PAGEDIT_ASSETS_DIR "/wk2.bmp", directory_ / "elsewhere" / "picture.bmp");
+  std::ofstream(directory_ / "elsewhere" / "notes.txt") << "no page\n";
+  StartSession();
+  Move(400, 300);
+  Turns(3);
+  Drop(directory_ / "elsewhere" / "dropped page.vrn");
+  Turns(3);
+  EXPECT_EQ(screen_.getpixel(250, 200), 14);
+  EXPECT_EQ(state_->FileName, "");
+  EXPECT_TRUE(session_->Modified());
+  EXPECT_NE(std::string(SDL_GetWindowTitle(Window())).find("vrn.vrn \u2022 modified \u2014 text, colour 12"),
+            std::string::npos);
+  PushStep(Down(SDLK_z, KMOD_LCTRL), device_->WindowId());
+  PushStep(Up(SDLK_z, KMOD_LCTRL), device_->WindowId());
+  Turns(3);
+  EXPECT_EQ(screen_.getpixel(250, 200), 0);
+  EXPECT_FALSE(session_->Modified());
+
+  Drop(directory_ / "elsewhere" / "picture.bmp");
+  Turns(3);
+  EXPECT_EQ(state_->PictureMode, PictureStamping);
+  Move(208, 208);
+  Turns(2);
+  Button(SDL_MOUSEBUTTONDOWN, 208, 208);
+  Turns(2);
+  Button(SDL_MOUSEBUTTONUP, 208, 208);
+  Move(400, 300);
+  Turns(3);
+  EXPECT_EQ(state_->PictureMode, PictureOff);
+  EXPECT_EQ(screen_.getpixel(200, 201), 8);  // the picture's own pixels, as in the stamp scenario
+  EXPECT_EQ(screen_.getpixel(201, 203), 15);
+
+  Drop(directory_ / "elsewhere" / "notes.txt");
+  Turns(3);
+  bool message_drawn = false;
+  for (int x = 28; x < 200; ++x) message_drawn = message_drawn || screen_.getpixel(x, 9) == WHITE;
+  EXPECT_TRUE(message_drawn);
+  EXPECT_EQ(state_->FileName, "");
+}
+
+// Undo and redo from the window's keys are recorded, and the script replays to the same page.
+TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
+  const std::string script_path = (directory_ / "undo.script").string();
+  std::string error;
+  auto recorder = ScriptRecorder::Create(script_path, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  device_->SetRecorder(recorder.get());
+  StartSession();
+  const auto key = [this](const std::vector<Step>& steps) {
+    for (const Step& step : steps) PushStep(step, device_->WindowId());
+  };
+  Move(300, 200);
+  Turns(2);
+  Press(120, 90);
+  key(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")}));
+  Turns(4);
+  Press(200, 300);
+  key(Type(SDLK_o, "o"));
+  Turns(3);
+  key(Tap(SDLK_z, KMOD_LCTRL));
+  Turns(2);
+  key(Tap(SDLK_z, KMOD_LCTRL));
+  Turns(2);
+  key(Tap(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT));
+  Turns(3);
+  key(Tap(SDLK_ESCAPE));
+  Turns(5);
+  ASSERT_EQ(next_, PassEnd::EndProgram);
+  recorder.reset();
+
+  std::ifstream file(script_path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("undo\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("redo"), std::string::npos) << text;
+  auto script = ParseScript(text, script_path, error);
+  ASSERT_TRUE(script) << error;
+  Surface replayed;
+  ScriptDevice player(replayed, std::move(*script));
+  EditorState replay(replayed, player);
+  EditingSession replay_session(replay, SessionOptions{});
+  StartupOptions options;
+  options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+  EXPECT_EQ(RunEditingSession(replay_session, options), 0);
+  for (int y = 0; y < ScreenHeight; ++y)
+    ASSERT_EQ(0, std::memcmp(screen_.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
+  EXPECT_EQ(replay_session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
+  EXPECT_EQ(replay_session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
+  EXPECT_EQ(session_->Steps().History().RedoCount(), 1u) << text;
 }
 
 // ---- conversion of the page to pixels, no window ----
