@@ -1,0 +1,80 @@
+// The undo steps: what filing a step costs after a pass that typed a key, and after a pass that
+// changed the whole page (NEW or LOAD VRN of the worst-case page, every pixel a run of its own);
+// then one undo followed by one redo of such a full-page step. The pass itself is not measured.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_editor.h"
+#include "session/step_taker.h"
+
+namespace pagedit {
+namespace {
+
+void DrawCheckerPage(Surface& screen, int phase) {
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, 1 + (x + y + phase) % 2);
+}
+
+// Overwrite mode; A and H take turns in the first cell, Enter and Up bring the cursor back.
+void BM_StepAfterTypedKey(benchmark::State& run) {
+  BenchEditor editor;
+  editor.device.Keyboard().PushKey({0, 82});  // Insert
+  editor.Pass();
+  StepTaker steps(editor.state);
+  steps.Start();
+  bool letter_a = true;
+  for (auto _ : run) {
+    run.PauseTiming();
+    for (std::uint8_t byte : {std::uint8_t{13}, std::uint8_t{0}, std::uint8_t{72}}) editor.device.Keyboard().Push(byte);
+    for (int pass = 0; pass < 2; ++pass) {
+      steps.PassBegins();
+      if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);
+      steps.PassEnded();
+    }
+    editor.device.Keyboard().Push(letter_a ? 'A' : 'H');
+    letter_a = !letter_a;
+    steps.PassBegins();
+    if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);
+    run.ResumeTiming();
+    benchmark::DoNotOptimize(steps.PassEnded());
+    steps.CloseStep();
+  }
+  run.SetLabel(std::to_string(steps.History().UndoCount()) + " steps held");
+}
+BENCHMARK(BM_StepAfterTypedKey)->Unit(benchmark::kMicrosecond);
+
+void BM_StepAfterFullPage(benchmark::State& run) {
+  BenchEditor editor;
+  StepTaker steps(editor.state);
+  steps.Start();
+  int phase = 0;
+  for (auto _ : run) {
+    run.PauseTiming();
+    steps.PassBegins();
+    DrawCheckerPage(editor.screen, phase++);
+    run.ResumeTiming();
+    benchmark::DoNotOptimize(steps.PassEnded());
+    steps.CloseStep();
+  }
+  run.SetLabel(std::to_string(steps.History().UndoCount()) + " steps held, " +
+               std::to_string(steps.History().Bytes() >> 20) + " MB");
+}
+BENCHMARK(BM_StepAfterFullPage)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoThenRedoOfFullPage(benchmark::State& run) {
+  BenchEditor editor;
+  StepTaker steps(editor.state);
+  steps.Start();
+  steps.PassBegins();
+  DrawCheckerPage(editor.screen, 0);
+  steps.PassEnded();
+  steps.CloseStep();
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(steps.Undo());
+    benchmark::DoNotOptimize(steps.Redo());
+  }
+  run.SetLabel("one undo and one redo");
+}
+BENCHMARK(BM_UndoThenRedoOfFullPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pagedit
