@@ -224,9 +224,8 @@ TEST_F(ScreenFile, DamagedFilesDrawNothing) {
 }
 
 // The file is measured when it is opened and read a piece at a time; one that loses its end
-// while it is read fails there, with the records before the failure drawn over the page. The
-// records before the cut paint the right end of every row, those after it the middle.
-TEST_F(ScreenFile, AFileCutShortWhileItIsReadKeepsTheRecordsBefore) {
+// while it is read fails there, and the records drawn before the cut are taken off again.
+TEST_F(ScreenFile, AFileCutShortWhileItIsReadLeavesThePageAsItWas) {
   constexpr int Records = 100000, Kept = 80000;  // the cut a few pieces in
   std::vector<RunRecord> records;
   for (int index = 0; index < Records; ++index)
@@ -238,13 +237,12 @@ TEST_F(ScreenFile, AFileCutShortWhileItIsReadKeepsTheRecordsBefore) {
   ASSERT_TRUE(header);
   EXPECT_EQ(header->RecordCount, static_cast<std::uint64_t>(Records));
   Fill(screen, 2);
+  screen.setbkcolor(7);
+  const Surface before = screen;
   EXPECT_FALSE(DrawScreenFile(screen, source, *header));
-  EXPECT_EQ(screen.getbkcolor(), 3);
-  for (int y = 0; y < ScreenHeight; ++y) {
-    ASSERT_EQ(screen.getpixel(600, y), 5) << y;
-    ASSERT_EQ(screen.getpixel(639, y), 5) << y;
-    ASSERT_EQ(screen.getpixel(150, y), 2) << y;
-  }
+  EXPECT_EQ(screen.getbkcolor(), 7);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x : {150, 600, 639}) ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
 }
 
 TEST_F(ScreenFile, AReadOnlyFileLoads) {

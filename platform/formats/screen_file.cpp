@@ -136,6 +136,23 @@ std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> re
   return previous_colour;
 }
 
+bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
+  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  screen.setwritemode(COPY_PUT);
+  screen.setbkcolor(header.Background);
+  const std::uint64_t piece_records = std::min(header.RecordCount, RecordsPerPiece);
+  const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_records * RecordSize);
+  std::optional<int> previous_colour;
+  for (std::uint64_t left = header.RecordCount; left > 0;) {
+    const std::uint64_t count = std::min(left, piece_records);
+    const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
+    if (!source.Read(records)) return false;
+    previous_colour = DrawRecords(screen, records, previous_colour);
+    left -= count;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SaveScreen(Surface& screen, std::string_view name) {
@@ -154,21 +171,14 @@ std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source) {
   return ScreenFileHeader{Number(background.data()), (source.Size() - NumberSize) / RecordSize};
 }
 
+// A file of one piece is read whole before anything is drawn. A longer one that failed after
+// its first piece would leave part of itself over the page, so the page is kept to put back.
 bool DrawScreenFile(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
-  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setwritemode(COPY_PUT);
-  screen.setbkcolor(header.Background);
-  const std::uint64_t piece_records = std::min(header.RecordCount, RecordsPerPiece);
-  const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_records * RecordSize);
-  std::optional<int> previous_colour;
-  for (std::uint64_t left = header.RecordCount; left > 0;) {
-    const std::uint64_t count = std::min(left, piece_records);
-    const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
-    if (!source.Read(records)) return false;
-    previous_colour = DrawRecords(screen, records, previous_colour);
-    left -= count;
-  }
-  return true;
+  std::optional<Surface> page_before;
+  if (header.RecordCount > RecordsPerPiece) page_before = screen;
+  if (DrawRecordPieces(screen, source, header)) return true;
+  if (page_before) screen = std::move(*page_before);
+  return false;
 }
 
 bool LoadScreen(Surface& screen, ByteSource& source) {

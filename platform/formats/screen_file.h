@@ -31,11 +31,11 @@ std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source);
 
 // Sets the background number and draws the records, read from the source a piece at a time,
 // so that a file of any length costs one piece of memory. False when the source fails part way:
-// the records before the failure stay drawn.
+// the page is then as it was before.
 bool DrawScreenFile(Surface& screen, ByteSource& source, const ScreenFileHeader& header);
 
-// Both. False when the source is damaged (nothing is drawn then and the background number
-// stays) or fails part way.
+// Both. False when the source is damaged or fails part way; the page and its background number
+// are then as they were.
 bool LoadScreen(Surface& screen, ByteSource& source);
 // The same from the file of that name; one that cannot be opened is refused as a damaged one.
 // A file that loses its end while it is read fails part way.
