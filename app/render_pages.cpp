@@ -11,11 +11,11 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/formats/bmp_reader.h"
-#include "platform/formats/screen_file.h"
-#include "platform/cp437.h"
-#include "platform/formats/png_writer.h"
 #include "editor/frame.h"
+#include "platform/cp437.h"
+#include "platform/formats/bmp_reader.h"
+#include "platform/formats/png_writer.h"
+#include "platform/formats/screen_file.h"
 
 namespace pagedit {
 namespace {

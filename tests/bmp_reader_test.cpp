@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/byte_source.h"
-#include "platform/files/host_file_name.h"
 #include "platform/cp437.h"
+#include "platform/files/host_file_name.h"
+#include "platform/formats/byte_source.h"
 
 namespace pagedit {
 namespace {
