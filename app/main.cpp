@@ -11,12 +11,12 @@
 #include "app/command_line.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_file.h"
 #include "platform/script/script_recorder.h"
 #include "platform/window/window_device.h"
-#include "loop/startup.h"
-#include "loop/state_listing.h"
 #include "session/editing_session.h"
 
 namespace {

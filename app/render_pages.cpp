@@ -11,26 +11,24 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/formats/bmp_reader.h"
-#include "platform/formats/screen_file.h"
-#include "platform/cp437.h"
-#include "platform/formats/png_writer.h"
 #include "editor/frame.h"
+#include "platform/cp437.h"
+#include "platform/formats/bmp_reader.h"
+#include "platform/formats/png_writer.h"
+#include "platform/formats/screen_file.h"
 
 namespace pagedit {
 namespace {
 
-// The colours of a 4-bit picture, taken by drawing it on a page of its own.
+// The colours of a 4-bit picture that the reader accepts, from its header and palette alone:
+// its rows are never read.
 bool TakePalette(const std::string& picture, Surface& screen) {
-  Surface scratch;
   const auto name = Utf8ToCp437Exactly(picture);
-  if (!name || !DrawBmpFile(scratch, *name, 0, 0)) return false;
-  for (int index = 0; index < 16; ++index) {
-    const HardwareColour colour = scratch.HardwareColourAt(scratch.PaletteEntry(index));
-    screen.setrgbpalette(index, colour.Red, colour.Green, colour.Blue);
-    screen.setpalette(index, index);
-  }
-  return true;
+  if (!name) return false;
+  FileSource source(*name);
+  const ParsedBmp parsed = ParseBmp(source);
+  if (parsed.Picture) ApplyPalette(screen, *parsed.Picture);
+  return parsed.Picture.has_value();
 }
 
 std::filesystem::path PicturePath(const std::string& page, const std::string& output_directory) {

@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
-#include "platform/files/host_files.h"
-#include "platform/formats/screen_file.h"
-#include "editor/grid_lines.h"
 #include "editor/frame.h"
+#include "editor/grid_lines.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "platform/files/host_files.h"
+#include "platform/formats/screen_file.h"
 
 namespace pagedit {
 namespace {

@@ -3,10 +3,10 @@
 // characters stand 8 pixels apart.
 #include "documents/name_field.h"
 
-#include "platform/image_allocation.h"
-#include "platform/key_codes.h"
 #include "editor/pointer.h"
 #include "editor/toolbar_layout.h"
+#include "platform/image_allocation.h"
+#include "platform/key_codes.h"
 
 namespace pagedit {
 namespace {

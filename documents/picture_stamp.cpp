@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/formats/bmp_reader.h"
 #include "documents/document_commands.h"
-#include "editor/grid_lines.h"
 #include "editor/frame.h"
+#include "editor/grid_lines.h"
 #include "editor/pointer.h"
+#include "platform/formats/bmp_reader.h"
 
 namespace pagedit {
 

@@ -3,9 +3,9 @@
 // block and the paste position sit on the grid lines.
 #include "drawing/block_copy.h"
 
-#include "platform/image_allocation.h"
 #include "editor/frame.h"
 #include "editor/pointer.h"
+#include "platform/image_allocation.h"
 
 namespace pagedit {
 namespace {

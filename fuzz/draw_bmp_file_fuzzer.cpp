@@ -13,8 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto x = static_cast<std::int16_t>(size > 0 ? data[size - 1] * 3 - 100 : 0);
   const auto y = static_cast<std::int16_t>(size > 1 ? data[size - 2] * 2 - 50 : 0);
   pagedit::MemorySource source(std::span(data, size));
-  const pagedit::ParsedBmp parsed = pagedit::ParseBmp(source);
-  const auto refusal = parsed.Picture ? pagedit::DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
-  if (refusal) screen.outtext(*refusal);
+  if (const auto refusal = pagedit::DrawBmpOrRefuse(screen, source, x, y)) screen.outtext(*refusal);
   return 0;
 }

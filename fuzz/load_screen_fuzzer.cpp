@@ -1,13 +1,15 @@
-// Any bytes as a screen file: loaded over a page, never reading or writing out of bounds.
+// Any bytes as a screen file: loaded over a page, never reading or writing out of bounds. The
+// bytes are read in place, piece by piece, as a file is.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/formats/screen_file.h"
-#include "input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pagedit::Surface screen;
   screen.initgraph();
-  pagedit::LoadScreen(screen, pagedit::InputFile(data, size));
+  pagedit::MemorySource source(std::span(data, size));
+  pagedit::LoadScreen(screen, source);
   return 0;
 }

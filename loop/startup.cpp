@@ -1,10 +1,10 @@
 #include "loop/startup.h"
 
-#include "platform/program_exit.h"
 #include "editor/frame.h"
 #include "editor/home_values.h"
-#include "loop/main_loop.h"
 #include "editor/pointer.h"
+#include "loop/main_loop.h"
+#include "platform/program_exit.h"
 
 namespace pagedit {
 namespace {

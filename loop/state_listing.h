@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/state_report.h"
 #include "editor/editor_state.h"
+#include "platform/state_report.h"
 
 namespace pagedit {
 

@@ -10,12 +10,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <system_error>
 
 #include "editor/frame.h"
 #include "platform/cp437.h"
 #include "platform/files/host_files.h"
+#include "platform/formats/byte_source.h"
 #include "platform/formats/screen_file.h"
 #include "session/page_view.h"
 
@@ -122,6 +124,14 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
 // The file layer takes names in code page 437; a host name it cannot carry cannot be used.
 std::optional<std::string> FileLayerName(const std::string& host_name) { return Utf8ToCp437Exactly(host_name); }
 
+std::optional<std::string> ReadText(const std::string& name) {
+  FileSource source(name);
+  if (!source.Opened() || source.Size() > LongestSettings) return std::nullopt;
+  std::string text(static_cast<std::size_t>(source.Size()), '\0');
+  if (!source.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()))) return std::nullopt;
+  return text;
+}
+
 bool WriteText(const std::string& name, const std::string& text) {
   ReplacementFile file;
   BeginReplacement(file, name);
@@ -208,18 +218,16 @@ std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
 bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {
   const auto page_name = FileLayerName(path);
   const auto settings_name = page_name ? std::optional(SettingsPath(*page_name)) : std::nullopt;
-  const auto text = settings_name ? ReadWholeFile(*settings_name, LongestSettings) : std::nullopt;
-  const auto kept = text ? ParseSettings(std::string(text->begin(), text->end())) : std::nullopt;
+  const auto text = settings_name ? ReadText(*settings_name) : std::nullopt;
+  const auto kept = text ? ParseSettings(*text) : std::nullopt;
   if (!path.ends_with(PageExtension) || !kept) {
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  Surface check;
-  if (!LoadScreen(check, *page_name)) {
+  if (!LoadScreen(state.screen, *page_name)) {
     error = "a damaged page";
     return false;
   }
-  LoadScreen(state.screen, *page_name);
   WriteColours(state.screen, kept->Colours);
   state.FileName = kept->FileName;
   DrawFrame(state);

@@ -1,5 +1,6 @@
-// The bitmap reader against small pictures written by the test itself: where the pixels land,
-// which index is transparent, which files are refused and what is left on the screen then.
+// The bitmap reader against small pictures made by the test itself, fed as bytes: where the
+// pixels land, which index is transparent, which pictures are refused and what is left on the
+// screen then; and the files: names, missing ones, read-only ones, one cut short as it is read.
 #include "platform/formats/bmp_reader.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/byte_source.h"
-#include "platform/files/host_file_name.h"
 #include "platform/cp437.h"
+#include "platform/files/host_file_name.h"
+#include "platform/formats/byte_source.h"
 
 namespace pagedit {
 namespace {
@@ -103,6 +104,12 @@ bool SameColours(const Surface& a, const Surface& b) {
       return false;
   }
   return a.getbkcolor() == b.getbkcolor();
+}
+
+// Drawn from bytes in memory, as the fuzzer does; a refusal leaves its message.
+void DrawFromMemory(Surface& screen, const std::vector<std::uint8_t>& bytes, std::int16_t x, std::int16_t y) {
+  MemorySource source(bytes);
+  if (const std::optional<std::string> refusal = DrawBmpOrRefuse(screen, source, x, y)) screen.outtext(*refusal);
 }
 
 class BmpReader : public testing::Test {
@@ -187,18 +194,10 @@ TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
     picture.Height = test.Height;
     picture.RowLength = test.RowLength;
     picture.Colour = test.Colour;
-    DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), test.X, test.Y);
+    DrawFromMemory(screen_, picture.Bytes(), test.X, test.Y);
     ExpectPicture(picture, test.X, test.Y, 0);
     ExpectColoursOf(picture.Colours);
   }
-}
-
-// Drawn from bytes in memory, as the fuzzer does; a refusal leaves its message.
-void DrawFromMemory(Surface& screen, const std::vector<std::uint8_t>& bytes, std::int16_t x, std::int16_t y) {
-  MemorySource source(bytes);
-  const ParsedBmp parsed = ParseBmp(source);
-  const std::optional<std::string> refusal = parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
-  if (refusal) screen.outtext(*refusal);
 }
 
 // The first row stored (the picture's bottom row) goes to y + height taken as a 16-bit number,
@@ -345,7 +344,7 @@ TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {
     screen_ = before_;
     Picture picture;
     test.Change(picture.Colours);
-    DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), 40, 40);
+    DrawFromMemory(screen_, picture.Bytes(), 40, 40);
     ExpectPicture(picture, 40, 40, test.Transparent);
     ExpectColoursOf(picture.Colours);
   }
@@ -359,7 +358,7 @@ TEST_F(BmpReader, NoRowsForHeightZeroOrBelowButThePaletteIsTaken) {
     picture.Height = height;
     std::vector<std::uint8_t> bytes = picture.Bytes();
     bytes.resize(bytes.size() + 16 * 8, 0x77);  // rows a top-down reader would draw
-    DrawBmpFile(screen_, Cp437(Write(bytes).c_str()), 0, 0);
+    DrawFromMemory(screen_, bytes, 0, 0);
     EXPECT_EQ(FirstDifference(screen_, before_), "");
     EXPECT_EQ(screen_.getx(), 0);
     ExpectColoursOf(picture.Colours);
@@ -370,7 +369,7 @@ TEST_F(BmpReader, PaletteSizeAndPixelOffsetFromTheHeaderAreIgnored) {
   Picture picture;
   picture.ColoursUsed = 2;
   picture.PixelOffset = 54 + 2 * 4;
-  DrawBmpFile(screen_, Cp437(Write(picture.Bytes()).c_str()), 0, 0);
+  DrawFromMemory(screen_, picture.Bytes(), 0, 0);
   ExpectPicture(picture, 0, 0, 0);
   ExpectColoursOf(picture.Colours);
 }
@@ -422,7 +421,7 @@ TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
     screen_ = before_;
     Bytes bytes = Picture().Bytes();
     test.Change(bytes);
-    DrawBmpFile(screen_, Cp437(Write(bytes).c_str()), 0, 0);
+    DrawFromMemory(screen_, bytes, 0, 0);
     ExpectOnlyMessages({test.Message});
   }
 }

@@ -9,17 +9,17 @@
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
-#include "platform/formats/screen_file.h"
-#include "platform/key_codes.h"
 #include "documents_files.h"
 #include "drawing/colours.h"
-#include "editor/grid_lines.h"
 #include "drawing/paint_tools.h"
 #include "editor/frame.h"
-#include "loop/main_loop.h"
+#include "editor/grid_lines.h"
 #include "editor/pointer.h"
+#include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "platform/formats/screen_file.h"
+#include "platform/key_codes.h"
 #include "test_device.h"
 
 namespace pagedit {

@@ -1,6 +1,6 @@
 // The screen file byte for byte: the records the scan writes for pages that pin the format,
-// what the loader draws and leaves, the round trip, and the files that must not be lost or
-// half drawn.
+// what the loader draws and leaves from bytes in memory, the round trip, and the files that
+// must not be lost or half drawn.
 #include "platform/formats/screen_file.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files/host_files.h"
+#include "platform/formats/byte_source.h"
 
 #include "documents_files.h"
 
@@ -43,6 +44,12 @@ constexpr auto ReadOnly =
     std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
 bool WritableByThisUser(const char* name) { return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0; }
+
+// Loaded from bytes in memory, as the fuzzer does.
+bool LoadFromMemory(Surface& screen, const Bytes& bytes) {
+  MemorySource source(bytes);
+  return LoadScreen(screen, source);
+}
 
 void Fill(Surface& screen, int colour) {
   screen.setfillstyle(SOLID_FILL, colour);
@@ -116,12 +123,11 @@ TEST_F(ScreenFile, AfterASaveColumnZeroShowsTheBackgroundNumber) {
 // the row above had drawn another colour there; odd coordinates go through the clipping.
 TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
   Fill(screen, 2);
-  WriteFileBytes("hand.vrn", ScreenFileBytes(3, {{5, 10, 20, 0},
-                                                 {6, 2, 21, 4},  // start right of end
-                                                 {7, 20000, 30, -100},
-                                                 {8, 5, -5, 0},
-                                                 {9, 3, 479, 3}}));
-  ASSERT_TRUE(LoadScreen(screen, "hand.vrn"));
+  ASSERT_TRUE(LoadFromMemory(screen, ScreenFileBytes(3, {{5, 10, 20, 0},
+                                                         {6, 2, 21, 4},  // start right of end
+                                                         {7, 20000, 30, -100},
+                                                         {8, 5, -5, 0},
+                                                         {9, 3, 479, 3}})));
   EXPECT_EQ(screen.getbkcolor(), 3);
   EXPECT_EQ(screen.getpixel(0, 20), 3);
   EXPECT_EQ(screen.getpixel(1, 20), 5);
@@ -143,9 +149,8 @@ TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
 TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
   Fill(screen, 2);
   screen.setcolor(11);
-  WriteFileBytes("empty.vrn", ScreenFileBytes(6, {}));
   const Surface before = screen;
-  ASSERT_TRUE(LoadScreen(screen, "empty.vrn"));
+  ASSERT_TRUE(LoadFromMemory(screen, ScreenFileBytes(6, {})));
   EXPECT_EQ(screen.getbkcolor(), 6);
   EXPECT_EQ(screen.getcolor(), 11);
   ExpectSamePixels(before);
@@ -184,7 +189,8 @@ TEST_F(ScreenFile, RoundTripForEveryBackgroundNumber) {
   }
 }
 
-// Refused before anything is drawn: the screen and the background number stay.
+// Refused before anything is drawn: the screen and the background number stay. So are names
+// that open no plain file.
 TEST_F(ScreenFile, DamagedFilesDrawNothing) {
   const Bytes good = ScreenFileBytes(3, {{5, 600, 100, 10}, {6, 600, 101, 10}});
   struct Case {
@@ -202,22 +208,41 @@ TEST_F(ScreenFile, DamagedFilesDrawNothing) {
     SCOPED_TRACE(c.Name);
     Fill(screen, 2);
     screen.setbkcolor(4);
-    WriteFileBytes("bad.vrn", c.File);
     const Surface before = screen;
-    EXPECT_FALSE(LoadScreen(screen, "bad.vrn"));
+    EXPECT_FALSE(LoadFromMemory(screen, c.File));
     EXPECT_EQ(screen.getbkcolor(), 4);
     ExpectSamePixels(before);
   }
-  EXPECT_FALSE(LoadScreen(screen, "directory.vrn"));
-  EXPECT_FALSE(LoadScreen(screen, "missing.vrn"));
+  Fill(screen, 2);
+  screen.setbkcolor(4);
+  const Surface before = screen;
+  for (const char* name : {"directory.vrn", "missing.vrn"}) {
+    EXPECT_FALSE(LoadScreen(screen, name)) << name;
+    EXPECT_EQ(screen.getbkcolor(), 4);
+    ExpectSamePixels(before);
+  }
 }
 
-// Longer than any scan of the screen can make, by far: refused without being held.
-TEST_F(ScreenFile, AFileTooLongForAPageIsRefused) {
-  WriteFileBytes("long.vrn", ScreenFileBytes(3, {}));
-  std::filesystem::resize_file("long.vrn", 2 + 8 * ((std::uintmax_t{1} << 21) + 1));
-  EXPECT_FALSE(LoadScreen(screen, "long.vrn"));
-  EXPECT_EQ(screen.getbkcolor(), 0);
+// The file is measured when it is opened and read a piece at a time; one that loses its end
+// while it is read fails there, and the records drawn before the cut are taken off again.
+TEST_F(ScreenFile, AFileCutShortWhileItIsReadLeavesThePageAsItWas) {
+  constexpr int Records = 100000, Kept = 80000;  // the cut a few pieces in
+  std::vector<RunRecord> records;
+  for (int index = 0; index < Records; ++index)
+    records.push_back(index < Kept ? RunRecord{5, 639, index % ScreenHeight, 600} : RunRecord{9, 200, index % ScreenHeight, 100});
+  WriteFileBytes("cut.vrn", ScreenFileBytes(3, records));
+  FileSource source("cut.vrn");
+  std::filesystem::resize_file("cut.vrn", 2 + 8 * Kept);
+  const std::optional<ScreenFileHeader> header = ParseScreenFile(source);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->RecordCount, static_cast<std::uint64_t>(Records));
+  Fill(screen, 2);
+  screen.setbkcolor(7);
+  const Surface before = screen;
+  EXPECT_FALSE(DrawScreenFile(screen, source, *header));
+  EXPECT_EQ(screen.getbkcolor(), 7);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x : {150, 600, 639}) ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
 }
 
 TEST_F(ScreenFile, AReadOnlyFileLoads) {

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "editor_fixture.h"
 #include "editor/pointer.h"
+#include "editor_fixture.h"
 #include "platform/key_codes.h"
 
 namespace pagedit {

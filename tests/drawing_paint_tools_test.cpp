@@ -33,6 +33,18 @@ class PaintTools : public DrawingEditor {
     Release(MouseButton::Left);
     Pass();
   }
+  // A figure pressed at (200, 200) and let go over the toolbar, between the hit rectangles of its
+  // buttons: it is left pending.
+  void LetFigureGoOverTheToolbar(std::int16_t tool) {
+    ChooseTool(tool);
+    PointerTo(200, 200);
+    Press(MouseButton::Left);
+    Pass();
+    PointerTo(200, 460);
+    Pass();
+    Release(MouseButton::Left);
+    Pass();
+  }
 };
 
 TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
@@ -201,14 +213,7 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
 }
 
 TEST_F(PaintTools, FigureLetGoOverTheToolbarEndsWhereThePointerComesBack) {
-  ChooseTool(3);
-  PointerTo(200, 200);
-  Press(MouseButton::Left);
-  Pass();
-  PointerTo(200, 460);  // over the toolbar, between the hit rectangles of its buttons
-  Pass();
-  Release(MouseButton::Left);
-  Pass();
+  LetFigureGoOverTheToolbar(3);
   EXPECT_EQ(state.RubberBand, 1);
   EXPECT_EQ(Page().getpixel(200, 300), 0);  // nothing drawn off the canvas
   PointerTo(300, 200);
@@ -239,14 +244,7 @@ TEST_F(PaintTools, ComingBackWithTheButtonHeldKeepsTheAnchor) {
 TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
   for (std::int16_t brush : {std::int16_t{1}, std::int16_t{2}}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each figure
-    ChooseTool(3);
-    PointerTo(200, 200);
-    Press(MouseButton::Left);
-    Pass();
-    PointerTo(200, 460);  // over the toolbar, between the hit rectangles of its buttons
-    Pass();
-    Release(MouseButton::Left);
-    Pass();
+    LetFigureGoOverTheToolbar(3);
     EXPECT_EQ(state.AnchorTaken, 1);
     ChooseTool(brush);
     Press(MouseButton::Left);

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "loop/main_loop.h"
+#include "loop/startup.h"
 #include "page_checks.h"
 #include "platform/font.h"
 #include "platform/key_codes.h"
-#include "loop/main_loop.h"
-#include "loop/startup.h"
 #include "test_device.h"
 
 namespace pagedit {

@@ -4,9 +4,9 @@
 #include <string>
 #include <variant>
 
-#include "editor_fixture.h"
 #include "editor/frame.h"
 #include "editor/pointer.h"
+#include "editor_fixture.h"
 #include "loop/state_listing.h"
 
 namespace pagedit {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor_fixture.h"
 #include "editor/pointer.h"
+#include "editor_fixture.h"
 #include "text/text_flow.h"
 
 namespace pagedit {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editor/pointer.h"
 #include "editor_fixture.h"
 #include "loop/overlay_phase.h"
 #include "platform/font.h"
-#include "editor/pointer.h"
 #include "text/margins.h"
 
 namespace pagedit {

@@ -20,14 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "loop/main_loop.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 #include "platform/program_exit.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/script_recorder.h"
 #include "platform/window/frame_presenter.h"
-#include "loop/main_loop.h"
-#include "loop/startup.h"
-#include "loop/state_listing.h"
 #include "session/editing_session.h"
 
 namespace pagedit {

@@ -4,19 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <cerrno>
 #include <cstdio>
-#include <new>
+#include <optional>
+#include <string>
 
 #include "platform/files/host_file_name.h"
-#include "platform/program_exit.h"
 
 namespace pagedit {
 namespace {
 
-constexpr std::size_t ReadChunkSize = std::size_t{1} << 16;
 constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
 constexpr int MaxLinkHops = 40;  // as the system itself follows them
 
@@ -25,34 +23,6 @@ constexpr int MaxLinkHops = 40;  // as the system itself follows them
 bool IsPlainFile(int descriptor) {
   struct stat status {};
   return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-void Resize(std::vector<std::uint8_t>& bytes, std::size_t size) {
-  try {
-    bytes.resize(size);
-  } catch (const std::bad_alloc&) {
-    RuntimeError(203, "ReadWholeFile");
-  }
-}
-
-// What read gives until the end; false on a failed read or past longest. The buffer starts at
-// the file's size and one more byte, so that one read takes a file that does not change.
-bool ReadToEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t longest) {
-  struct stat status {};
-  const auto size = fstat(descriptor, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
-  Resize(bytes, std::min(size, longest) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) Resize(bytes, used + ReadChunkSize);
-    const ssize_t count = read(descriptor, bytes.data() + used, bytes.size() - used);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) break;
-    used += static_cast<std::size_t>(count);
-    if (used > longest) return false;
-  }
-  bytes.resize(used);
-  return true;
 }
 
 // The temporary file stands in the target's directory, so that renaming it is one step of
@@ -129,16 +99,6 @@ int OpenForReading(std::string_view name) {
   if (descriptor < 0 || IsPlainFile(descriptor)) return descriptor;
   close(descriptor);
   return -1;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, std::size_t longest) {
-  const int descriptor = OpenForReading(name);
-  if (descriptor < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  const bool complete = ReadToEnd(descriptor, bytes, longest);
-  close(descriptor);
-  if (!complete) return std::nullopt;
-  return bytes;
 }
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {

@@ -7,10 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files/temporary_file_guard.h"
 
@@ -19,10 +17,6 @@ namespace pagedit {
 // A descriptor of the file opened for reading, or -1: missing, no access, not a plain file
 // (a directory, a pipe, a device), or a name that no file can have.
 int OpenForReading(std::string_view name);
-
-// Every byte of the file; nothing when it cannot be opened, a read fails or it is longer than
-// longest (the caller's bound on what it can hold).
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name, std::size_t longest);
 
 constexpr std::size_t ReplacementBufferSize = std::size_t{1} << 16;
 

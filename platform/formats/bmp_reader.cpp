@@ -81,14 +81,6 @@ int TransparentIndex(const BmpPicture& picture) {
   return transparent;
 }
 
-void ApplyPalette(Surface& screen, const BmpPicture& picture) {
-  for (int index = 0; index < 16; ++index) {
-    const std::uint8_t* entry = picture.Palette.data() + 4 * index;  // blue, green, red, reserved
-    screen.setrgbpalette(index, entry[2] / 4, entry[1] / 4, entry[0] / 4);
-    screen.setpalette(index, index);
-  }
-}
-
 // The screen rows the picture's rows go to, bottom row first: from y + height, taken as a
 // 16-bit number like every row position, down to y + 1. A height that wraps that number past
 // the point gives no rows at all, so a picture never reaches above its point.
@@ -143,6 +135,14 @@ ParsedBmp ParseBmp(ByteSource& source) {
   return {picture, ""};
 }
 
+void ApplyPalette(Surface& screen, const BmpPicture& picture) {
+  for (int index = 0; index < 16; ++index) {
+    const std::uint8_t* entry = picture.Palette.data() + 4 * index;  // blue, green, red, reserved
+    screen.setrgbpalette(index, entry[2] / 4, entry[1] / 4, entry[0] / 4);
+    screen.setpalette(index, index);
+  }
+}
+
 // Rows below the screen come first in the source and are skipped past; rows above it come
 // last and are not read at all.
 std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
@@ -163,11 +163,15 @@ std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const Bm
   return std::nullopt;
 }
 
+std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y) {
+  const ParsedBmp parsed = ParseBmp(source);
+  return parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
+}
+
 std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
   FileSource source(name);
   if (!source.Opened()) return MissingFileMessage(name);
-  const ParsedBmp parsed = ParseBmp(source);
-  return parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
+  return DrawBmpOrRefuse(screen, source, x, y);
 }
 
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {

@@ -32,12 +32,20 @@ struct ParsedBmp {
 // too short for every row the header promises is refused before a row is read.
 ParsedBmp ParseBmp(ByteSource& source);
 
+// Gives the screen's 16 colour numbers the picture's colours, each component divided by 4 into
+// the hardware's 6 bits, and sets the background number to 0. DrawBmp does this first; alone
+// it gives a page the colours of a picture that is not drawn.
+void ApplyPalette(Surface& screen, const BmpPicture& picture);
+
 // Takes the picture's colours and draws its rows, read one at a time from the source, with the
 // top-left pixel at (x, y + 1). Rows that fall off the screen are skipped, not decoded. The
 // message when the picture cannot be drawn: fewer than 16 colours (nothing changed), or the
 // source failing part way (the rows before it are drawn).
 std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
                                    std::int16_t x, std::int16_t y);
+
+// Both: the message that refuses the picture or stops its drawing; nothing when it is drawn.
+std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y);
 
 // name is the complete file name as code page 437 bytes (no extension is added). A file that is
 // refused leaves a message at the current text position instead, and neither the palette nor

@@ -45,18 +45,30 @@ FileSource::~FileSource() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-bool FileSource::FillPiece() {
+// What one read gives, at most count bytes; 0 at the end of the file or on a failed read.
+std::size_t FileSource::ReadSome(std::uint8_t* into, std::size_t count) {
   ssize_t got = 0;
-  do got = read(descriptor_, piece_.get(), piece_capacity_);
+  do got = read(descriptor_, into, count);
   while (got < 0 && errno == EINTR);
-  piece_size_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-  piece_used_ = 0;
-  return got > 0;
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
+bool FileSource::FillPiece() {
+  piece_size_ = ReadSome(piece_.get(), piece_capacity_);
+  piece_used_ = 0;
+  return piece_size_ > 0;
+}
+
+// What is wanted beyond the piece in hand, a piece or more of it, is read straight into place.
 bool FileSource::Read(std::span<std::uint8_t> into) {
   if (descriptor_ < 0) return false;
   for (std::size_t done = 0; done < into.size();) {
+    if (piece_used_ == piece_size_ && into.size() - done >= piece_capacity_) {
+      const std::size_t got = ReadSome(into.data() + done, into.size() - done);
+      if (got == 0) return false;
+      done += got;
+      continue;
+    }
     if (piece_used_ == piece_size_ && !FillPiece()) return false;
     const std::size_t count = std::min(into.size() - done, piece_size_ - piece_used_);
     std::memcpy(into.data() + done, piece_.get() + piece_used_, count);

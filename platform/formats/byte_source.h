@@ -35,7 +35,8 @@ class MemorySource final : public ByteSource {
 };
 
 // A plain file, opened for reading by OpenForReading's rules and closed with the source. It is
-// read in pieces of a fixed size, and what is skipped beyond the piece in hand is never read.
+// read in pieces of a fixed size (a read of a piece or more goes straight to its place), and
+// what is skipped beyond the piece in hand is never read.
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(std::string_view name);
@@ -49,6 +50,7 @@ class FileSource final : public ByteSource {
   bool Skip(std::uint64_t count) override;
 
  private:
+  std::size_t ReadSome(std::uint8_t* into, std::size_t count);
   bool FillPiece();
 
   int descriptor_ = -1;

@@ -5,13 +5,15 @@
 // down the left edge in both directions.
 #include "platform/formats/screen_file.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "platform/files/host_files.h"
 
@@ -22,7 +24,7 @@ constexpr int ScanWidth = ScreenWidth + 2;  // x = -1 .. 640
 constexpr int MarkerColour = 15;
 constexpr std::size_t NumberSize = 2, RecordSize = 8;
 // Far more records than a scan can close (one per position at most); a longer file is not a
-// page and is refused rather than read into memory.
+// page and is refused before a record is drawn.
 constexpr std::size_t LongestScreenFile = NumberSize + RecordSize * (std::size_t{1} << 21);
 
 using ScanRow = std::array<std::uint8_t, ScanWidth>;
@@ -110,15 +112,19 @@ void ScanScreen(Surface& screen, ReplacementFile& file, int background) {
   }
 }
 
-bool IsScreenFileLength(std::size_t length) {
-  return length >= NumberSize && (length - NumberSize) % RecordSize == 0;
+// Records are read this many at a time (256 KB, less than the page they are drawn on): a small
+// file in one piece, a long one in pieces.
+constexpr std::uint64_t RecordsPerPiece = 32768;
+
+bool IsScreenFileLength(std::uint64_t length) {
+  return length >= NumberSize && length <= LongestScreenFile && (length - NumberSize) % RecordSize == 0;
 }
 
-// setcolor only when the colour differs from the record before, as the files were drawn.
-void DrawRecords(Surface& screen, const std::vector<std::uint8_t>& bytes) {
-  std::optional<int> previous_colour;
-  for (std::size_t offset = NumberSize; offset < bytes.size(); offset += RecordSize) {
-    const std::uint8_t* record = bytes.data() + offset;
+// setcolor only when the colour differs from the record before, as the files were drawn; the
+// colour of the last record is given back for the next piece.
+std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records, std::optional<int> previous_colour) {
+  for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
+    const std::uint8_t* record = records.data() + offset;
     const int colour = Number(record), end_x = Number(record + 2), y = Number(record + 4),
               start_x = Number(record + 6);
     if (previous_colour != colour) screen.setcolor(colour);
@@ -127,6 +133,24 @@ void DrawRecords(Surface& screen, const std::vector<std::uint8_t>& bytes) {
     screen.line(end_x, y, start_x, y);
     screen.putpixel(0, y - 1, screen.getbkcolor());
   }
+  return previous_colour;
+}
+
+bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
+  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  screen.setwritemode(COPY_PUT);
+  screen.setbkcolor(header.Background);
+  const std::uint64_t piece_records = std::min(header.RecordCount, RecordsPerPiece);
+  const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_records * RecordSize);
+  std::optional<int> previous_colour;
+  for (std::uint64_t left = header.RecordCount; left > 0;) {
+    const std::uint64_t count = std::min(left, piece_records);
+    const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
+    if (!source.Read(records)) return false;
+    previous_colour = DrawRecords(screen, records, previous_colour);
+    left -= count;
+  }
+  return true;
 }
 
 }  // namespace
@@ -141,16 +165,31 @@ bool SaveScreen(Surface& screen, std::string_view name) {
   return FinishReplacement(file);
 }
 
-// The whole file is read and its length checked before anything is drawn, so a damaged or
-// unreadable file leaves the screen and the background number as they were.
+std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source) {
+  std::array<std::uint8_t, NumberSize> background{};
+  if (!IsScreenFileLength(source.Size()) || !source.Read(background)) return std::nullopt;
+  return ScreenFileHeader{Number(background.data()), (source.Size() - NumberSize) / RecordSize};
+}
+
+// A file of one piece is read whole before anything is drawn. A longer one that failed after
+// its first piece would leave part of itself over the page, so the page is kept to put back.
+bool DrawScreenFile(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
+  std::optional<Surface> page_before;
+  if (header.RecordCount > RecordsPerPiece) page_before = screen;
+  if (DrawRecordPieces(screen, source, header)) return true;
+  if (page_before) screen = std::move(*page_before);
+  return false;
+}
+
+bool LoadScreen(Surface& screen, ByteSource& source) {
+  const std::optional<ScreenFileHeader> header = ParseScreenFile(source);
+  return header && DrawScreenFile(screen, source, *header);
+}
+
+// A file that cannot be opened is a source of no bytes, too short for the background number.
 bool LoadScreen(Surface& screen, std::string_view name) {
-  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setwritemode(COPY_PUT);
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(name, LongestScreenFile);
-  if (!bytes || !IsScreenFileLength(bytes->size())) return false;
-  screen.setbkcolor(Number(bytes->data()));
-  DrawRecords(screen, *bytes);
-  return true;
+  FileSource source(name);
+  return LoadScreen(screen, source);
 }
 
 }  // namespace pagedit

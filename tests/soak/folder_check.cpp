@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/formats/screen_file.h"
 #include "platform/cp437.h"
+#include "platform/formats/screen_file.h"
 #include "platform/surface.h"
 
 namespace pagedit::soak {
