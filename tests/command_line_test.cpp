@@ -28,12 +28,30 @@ TEST(CommandLine, TakesEachMode) {
   EXPECT_TRUE(render->Render.WithFrame);
 }
 
+TEST(CommandLine, TakesTheKeptPageOptions) {
+  std::string error;
+  const auto script = Parse({"--script", "s.script", "--recovery-dir", "kept", "--recover"}, error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->Mode, ProgramMode::Script);
+  EXPECT_EQ(script->RecoveryDirectory, "kept");
+  EXPECT_EQ(script->Recover, std::optional<std::string>(""));
+  const auto window = Parse({"--recover", "kept/page.vrn"}, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->Mode, ProgramMode::Window);
+  EXPECT_EQ(window->Recover, std::optional<std::string>("kept/page.vrn"));
+  EXPECT_FALSE(Parse({"--record", "r.script"}, error)->Recover);
+}
+
 TEST(CommandLine, RefusesWithOneLine) {
   const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"page.vrn"}, "unexpected argument page.vrn"},
       {{"--script"}, "--script takes one file name"},
       {{"--record", "a", "b"}, "--record takes one file name"},
+      {{"--script", "--recover"}, "--script takes one file name"},
+      {{"--script", "a", "--recovery-dir"}, "--recovery-dir takes a folder"},
+      {{"--recover", "a", "b"}, "unexpected argument b"},
+      {{"--recover", "--frame"}, "unknown option --frame"},
       {{"--help", "me"}, "--help takes no argument"},
       {{"--render"}, "--render takes at least one page"},
       {{"--render", "a.vrn", "--out"}, "--out takes a value"},
