@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_editor.h"
+#include "platform/key_codes.h"
 #include "session/step_taker.h"
 
 namespace pagedit {
@@ -17,14 +18,15 @@ void DrawCheckerPage(Surface& screen, int phase) {
 // Overwrite mode; A and H take turns in the first cell, Enter and Up bring the cursor back.
 void BM_StepAfterTypedKey(benchmark::State& run) {
   BenchEditor editor;
-  editor.device.Keyboard().PushKey({0, 82});  // Insert
+  editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::Insert});
   editor.Pass();
   StepTaker steps(editor.state);
   steps.Start();
   bool letter_a = true;
   for (auto _ : run) {
     run.PauseTiming();
-    for (std::uint8_t byte : {std::uint8_t{13}, std::uint8_t{0}, std::uint8_t{72}}) editor.device.Keyboard().Push(byte);
+    editor.device.Keyboard().Push(CharacterCode::Enter);
+    editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::Up});
     for (int pass = 0; pass < 2; ++pass) {
       steps.PassBegins();
       if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);

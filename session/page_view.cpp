@@ -10,6 +10,8 @@ namespace pagedit {
 namespace {
 
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+// getimage's buffers: width and height in 16 bits each, then the pixels.
+constexpr std::size_t ImageHeaderBytes = 4;
 
 int GridKey(const EditorState& state) {
   const int horizontal = state.HorizontalGridState == GridShown ? 1 : 0;
@@ -18,8 +20,8 @@ int GridKey(const EditorState& state) {
   return horizontal + vertical + 4 * ColourAsDrawn(state.GridColour);
 }
 
-int ImageWidth(const ImageBuffer& image) { return image.size() < 4 ? 0 : image[0] | (image[1] << 8); }
-int ImageHeight(const ImageBuffer& image) { return image.size() < 4 ? 0 : image[2] | (image[3] << 8); }
+int ImageWidth(const ImageBuffer& image) { return image.size() < ImageHeaderBytes ? 0 : image[0] | (image[1] << 8); }
+int ImageHeight(const ImageBuffer& image) { return image.size() < ImageHeaderBytes ? 0 : image[2] | (image[3] << 8); }
 
 }  // namespace
 
@@ -86,7 +88,7 @@ bool PointerDrawn(const EditorState& state) {
     for (int column = 0; column < width; ++column) {
       const int x = state.PointerX + column;
       if (x < 0 || x >= ScreenWidth) continue;
-      const std::size_t at = 4 + static_cast<std::size_t>(row) * width + column;
+      const std::size_t at = ImageHeaderBytes + static_cast<std::size_t>(row) * width + column;
       const int ink = sprite[at] & 15;
       any_ink = any_ink || ink != 0;
       if (state.screen.Row(y)[x] != ((background[at] ^ ink) & 15)) return false;
@@ -103,23 +105,29 @@ void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn
     const int width = ImageWidth(background);
     for (int column = 0; column < width; ++column) {
       const int x = state.PointerX + column;
-      if (x >= 0 && x < ScreenWidth) out[x] = background[4 + static_cast<std::size_t>(row) * width + column];
+      if (x >= 0 && x < ScreenWidth) out[x] = background[ImageHeaderBytes + static_cast<std::size_t>(row) * width + column];
     }
   }
   if (const std::uint8_t* lines = grid.Row(state, y))
     for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
 }
 
-// Through putimage, so the surface marks the rows for the backend.
-void WritePageRows(EditorState& state, GridPattern& grid, int first, int count, const std::uint8_t* rows) {
-  ImageBuffer image(4 + static_cast<std::size_t>(count) * ScreenWidth);
+ImageBuffer PageRowsImage(const std::uint8_t* rows, int count) {
+  const std::size_t size = static_cast<std::size_t>(count) * ScreenWidth;
+  ImageBuffer image(ImageHeaderBytes + size);
   image[0] = static_cast<std::uint8_t>(ScreenWidth & 0xFF);
   image[1] = static_cast<std::uint8_t>(ScreenWidth >> 8);
   image[2] = static_cast<std::uint8_t>(count & 0xFF);
   image[3] = static_cast<std::uint8_t>(count >> 8);
+  std::memcpy(image.data() + ImageHeaderBytes, rows, size);
+  return image;
+}
+
+// Through putimage, so the surface marks the rows for the backend.
+void WritePageRows(EditorState& state, GridPattern& grid, int first, int count, const std::uint8_t* rows) {
+  ImageBuffer image = PageRowsImage(rows, count);
   for (int row = 0; row < count; ++row) {
-    std::uint8_t* out = image.data() + 4 + static_cast<std::size_t>(row) * ScreenWidth;
-    std::memcpy(out, rows + static_cast<std::size_t>(row) * ScreenWidth, ScreenWidth);
+    std::uint8_t* out = image.data() + ImageHeaderBytes + static_cast<std::size_t>(row) * ScreenWidth;
     if (const std::uint8_t* lines = grid.Row(state, first + row))
       for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
   }

@@ -36,6 +36,9 @@ class GridPattern {
   std::vector<std::uint8_t> pixels_;
 };
 
+// A putimage buffer of count whole rows.
+ImageBuffer PageRowsImage(const std::uint8_t* rows, int count);
+
 // True when the sprite is on the page over the saved background.
 bool PointerDrawn(const EditorState& state);
 // Row y of the page without the Pointer and the grid lines, ScreenWidth pixels into out.

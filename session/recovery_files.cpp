@@ -144,13 +144,7 @@ bool WriteText(const std::string& name, const std::string& text) {
 
 // The page the screen file gets: as SAVE VRN stores it, without the frame.
 void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows, const PageColours& colours) {
-  ImageBuffer image(4 + rows.size());
-  image[0] = static_cast<std::uint8_t>(ScreenWidth & 0xFF);
-  image[1] = static_cast<std::uint8_t>(ScreenWidth >> 8);
-  image[2] = static_cast<std::uint8_t>(ScreenHeight & 0xFF);
-  image[3] = static_cast<std::uint8_t>(ScreenHeight >> 8);
-  std::copy(rows.begin(), rows.end(), image.begin() + 4);
-  page.putimage(0, 0, image, COPY_PUT);
+  page.putimage(0, 0, PageRowsImage(rows.data(), ScreenHeight), COPY_PUT);
   WriteColours(page, colours);
   ClearBorder(page, page.getbkcolor(), SaveBorder);
 }
@@ -197,7 +191,8 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   DrawKeptPage(page, rows, settings.Colours);
   // The colours first: a screen file without them beside it is no kept page.
   if (!WriteText(SettingsPath(*page_name), SettingsText(settings, file_name)) || !SaveScreen(page, *page_name)) {
-    error = std::strerror(access(directory_.c_str(), W_OK) == 0 ? ENOSPC : errno);
+    // The save says only that it failed: where the folder takes files, the disk is full.
+    error = access(directory_.c_str(), W_OK) == 0 ? std::strerror(ENOSPC) : std::strerror(errno);
     return false;
   }
   KeepNewest(directory_);

@@ -68,7 +68,7 @@ bool StepTaker::ContinuesOpenStep(PassKind kind) const {
 }
 
 bool StepTaker::PassEnded() {
-  kind_ = KindOfPass();
+  const PassKind kind = KindOfPass();
   const bool pointer = PointerDrawn(state_);
   changed_rows_.clear();
   bool page_changed = false;
@@ -86,7 +86,7 @@ bool StepTaker::PassEnded() {
   page_changed = page_changed || now.LeftMargin != settings_.LeftMargin || now.RightMargin != settings_.RightMargin ||
                  !SamePalette(now.Colours, settings_.Colours);
   if (page_changed) {
-    if (!ContinuesOpenStep(kind_)) OpenStep(kind_);
+    if (!ContinuesOpenStep(kind)) OpenStep(kind);
     for (int y : changed_rows_) {
       if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
       before_saved_[y] = true;

@@ -36,8 +36,6 @@ class StepTaker {
   // The page as of the last look: rows without Pointer and grid lines, and its settings.
   const std::vector<std::uint8_t>& PageRows() const { return shadow_; }
   const PageSettings& Settings() const { return settings_; }
-  // For the benchmarks: the step taken last.
-  PassKind LastKind() const { return kind_; }
 
  private:
   PassKind KindOfPass() const;
@@ -61,7 +59,6 @@ class StepTaker {
   std::uint64_t keys_taken_before_ = 0;
   bool left_held_ = false, pass_in_press_ = false;
   std::uint64_t press_number_ = 0;
-  PassKind kind_ = PassKind::Other;
 };
 
 }  // namespace pagedit
