@@ -23,9 +23,8 @@ class KeyboardBuffer {
   bool TakeBreak() { return std::exchange(break_pending_, false); }
   std::uint8_t Pop();  // only when a byte is waiting
   std::size_t Size() const { return bytes_.size(); }
-  // The bytes read so far, and the next one (only when a byte is waiting): what a read takes.
+  // The bytes read so far: whether a pass took a key.
   std::uint64_t BytesTaken() const { return bytes_taken_; }
-  std::uint8_t Front() const { return bytes_.front(); }
 
   // Keys typed on a full buffer are lost, so a held key stops soon after it is let go.
   static constexpr std::size_t KeyboardKeyLimit = 15;
