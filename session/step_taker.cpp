@@ -57,6 +57,9 @@ void StepTaker::PassBegins() {
 PassKind StepTaker::KindOfPass() const {
   if (pass_in_press_) return PassKind::Press;
   if (state_.device.Keyboard().BytesTaken() == keys_taken_before_) return PassKind::Other;
+  // Keys the key table takes as commands (the cursor keys, Tab, Home, End, the brush and colour
+  // keys) type nothing.
+  if (state_.KeyHandled) return PassKind::Other;
   if (state_.KeyCode == CharacterCode::Backspace) return PassKind::Erasing;
   if (state_.KeyCode == PasteKey) return PassKind::Other;
   return PassKind::Typing;
@@ -93,8 +96,10 @@ bool StepTaker::PassEnded() {
       open_first_ = std::min(open_first_, y);
       open_last_ = std::max(open_last_, y);
     }
-  } else if (!SameCursorPlace(now.Cursor, settings_.Cursor)) {
-    CloseStep();  // the cursor placed elsewhere ends a run of typing
+  } else if (!SameCursorPlace(now.Cursor, settings_.Cursor) && kind != PassKind::Typing && kind != PassKind::Erasing) {
+    // The cursor placed elsewhere ends a run of typing; a space typed on blank paper, which
+    // changes no pixel, goes on with it.
+    CloseStep();
   }
   for (int y : changed_rows_) std::memcpy(RowOf(shadow_, y), RowOf(looked_, y), ScreenWidth);
   settings_ = now;
