@@ -3,12 +3,15 @@
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/formats/png_writer.h"
@@ -87,6 +90,15 @@ std::string DriversThatCanShow() {
   return drivers;
 }
 
+// The title is UTF-8, and the X library converts it by the locale's character type; the C
+// locale has no bullet or dash, and the title would not change. The user's own locale is kept
+// where it is UTF-8.
+void UseUtf8CharacterType() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen && std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 bool StartVideo(std::string& error) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (asked && *asked) {
@@ -105,6 +117,7 @@ bool StartVideo(std::string& error) {
 }  // namespace
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& error) {
+  UseUtf8CharacterType();
   if (!StartVideo(error)) return nullptr;
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
