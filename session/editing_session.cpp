@@ -50,7 +50,8 @@ EditingSession::EditingSession(EditorState& state, SessionOptions options)
 
 bool EditingSession::Begin() {
   if (recovery_) CatchExitSignals();
-  kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory);
+  // Opening the kept page answers the note: it is taken, not shown.
+  kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory) && !options_.Recover;
   if (options_.Recover) {
     std::string path = *options_.Recover, error;
     if (path.empty()) {
