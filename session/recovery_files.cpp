@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -19,6 +18,7 @@
 #include "platform/files/host_files.h"
 #include "platform/formats/byte_source.h"
 #include "platform/formats/screen_file.h"
+#include "platform/time_stamp.h"
 #include "session/page_view.h"
 
 namespace pagedit {
@@ -35,12 +35,7 @@ std::string SettingsPath(const std::string& page_path) {
 }
 
 std::string FreshName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return std::string(NamePrefix) + stamp + "-" + std::to_string(getpid()) + std::string(PageExtension);
+  return std::string(NamePrefix) + LocalTimeStamp() + "-" + std::to_string(getpid()) + std::string(PageExtension);
 }
 
 std::string HexOf(std::string_view bytes) {

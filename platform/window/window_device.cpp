@@ -9,13 +9,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "platform/formats/png_writer.h"
 #include "platform/program_exit.h"
+#include "platform/time_stamp.h"
 #include "platform/window/frame_presenter.h"
 #include "platform/window/key_mapping.h"
 #include "platform/window/window_manager.h"
@@ -54,12 +54,7 @@ bool OpenFramebuffer(SDL_Window* window) {
 
 // pagedit-YYYYMMDD-HHMMSS.png in the current directory, -2, -3 ... when taken.
 std::string FreeScreenshotPath() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = std::string("pagedit-") + stamp;
+  const std::string base = "pagedit-" + LocalTimeStamp();
   std::string path = base + ".png";
   std::error_code error;
   for (int number = 2; std::filesystem::exists(path, error); ++number)
