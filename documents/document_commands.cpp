@@ -43,8 +43,9 @@ void SendCursorHome(EditorState& state) {
   state.ColumnLimit = 78;
 }
 
-// LOAD VRN and L RPG after the default name. A refused file draws nothing, so L RPG's border
-// stays too.
+}  // namespace
+
+// A refused file draws nothing, so L RPG's border stays too.
 bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
   ErasePointer(state);
   if (!FileExists(name)) return false;
@@ -54,8 +55,6 @@ bool LoadPage(EditorState& state, const std::string& name, bool clear_border) {
   if (!loaded) ShowFileMessage(state, name, DamagedEnd);
   return true;
 }
-
-}  // namespace
 
 bool FileExists(std::string_view name) {
   const int descriptor = OpenForReading(name);
@@ -88,16 +87,20 @@ bool LoadRpg(EditorState& state) {
 
 // The border is painted in the background number first, so the frame, the toolbar and the
 // grid lines are not stored.
-void SaveVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+bool SavePage(EditorState& state, const std::string& name) {
   ErasePointer(state);
   DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const std::string name = state.FileName + ".vrn";
   const bool saved = SaveScreen(state.screen, name);
   DrawFrame(state);
   DrawShownGrids(state);
   if (!saved) ShowFileMessage(state, name, NotWrittenEnd);
+  return saved;
+}
+
+void SaveVrn(EditorState& state) {
+  UseDefaultName(state, "vrn");
+  SavePage(state, state.FileName + ".vrn");
 }
 
 }  // namespace pagedit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "documents/name_field.h"
@@ -22,5 +23,8 @@ bool LoadRpg(EditorState& state);
 // in the title strip.
 void SaveVrn(EditorState& state);
 
+// LOAD VRN (clear_border false) and L RPG, and SAVE VRN, for a complete file name.
+bool LoadPage(EditorState& state, const std::string& name, bool clear_border);
+bool SavePage(EditorState& state, const std::string& name);
 
 }  // namespace pagedit

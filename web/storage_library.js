@@ -1,0 +1,51 @@
+// The editor's folder is kept in IndexedDB. A save calls fsync on its temporary file and then
+// renames it over the old one; both return only once the browser has stored the folder, and
+// report a storage failure as a failed write, so the editor says the file cannot be written.
+mergeInto(LibraryManager.library, {
+  $PageStorage: {
+    pending: Promise.resolve(),
+    // Stores the folder; one store at a time, in order. callback(error or null).
+    persist: function(callback) {
+      PageStorage.pending = PageStorage.pending.then(function() {
+        return new Promise(function(resolve) {
+          try {
+            FS.syncfs(false, function(error) { resolve(error || null); });
+          } catch (error) {
+            resolve(error);
+          }
+        });
+      }).then(function(error) {
+        if (error) Module["storageFailed"](String(error && error.message || error));
+        callback(error);
+      });
+    },
+  },
+
+  fd_sync__deps: ['$PageStorage'],
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!FS.getStream(fd)) {
+        wakeUp({{{ cDefine('EBADF') }}});
+        return;
+      }
+      PageStorage.persist(function(error) { wakeUp(error ? {{{ cDefine('EIO') }}} : 0); });
+    });
+  },
+
+  __syscall_renameat__deps: ['$PageStorage'],
+  __syscall_renameat__sig: 'iiiii',
+  __syscall_renameat: function(olddirfd, oldpath, newdirfd, newpath) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      try {
+        FS.rename(SYSCALLS.calculateAt(olddirfd, UTF8ToString(oldpath)),
+                  SYSCALLS.calculateAt(newdirfd, UTF8ToString(newpath)));
+      } catch (error) {
+        if (!(error instanceof FS.ErrnoError)) throw error;
+        wakeUp(-error.errno);
+        return;
+      }
+      PageStorage.persist(function(error) { wakeUp(error ? -{{{ cDefine('EIO') }}} : 0); });
+    });
+  },
+});
