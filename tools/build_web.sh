@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/ with Debian's emscripten: the site is the folder's
-# index.html, pagedit_page.js, pagedit.js and pagedit.wasm, static files to serve from anywhere.
+# Builds the browser version with Debian's emscripten: build-web/site holds index.html,
+# pagedit_page.js, pagedit.js and pagedit.wasm, static files to serve from anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh

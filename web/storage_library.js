@@ -2,6 +2,8 @@
 // renames it over the old one; both return only once the browser has stored the folder, and
 // report a storage failure as a failed write, so the editor says the file cannot be written.
 mergeInto(LibraryManager.library, {
+  // The page stores files it puts into the folder the same way, in the same order.
+  $PageStorage__postset: 'Module["persistFolder"] = function(callback) { PageStorage.persist(callback); };',
   $PageStorage: {
     pending: Promise.resolve(),
     // Stores the folder; one store at a time, in order. callback(error or null).
