@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds pagedit and starts the editor in a window; arguments go to the editor.
 #   ./run.sh --install PREFIX   builds and installs pagedit under PREFIX instead
+#   ./run.sh --web              builds the browser version and serves it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then exec tools/serve_web.sh; fi
 source tools/ensure_packages.sh
 pagedit_ensure_packages
 

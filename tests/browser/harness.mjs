@@ -74,7 +74,9 @@ export async function canvasPixels(page) {
   return Buffer.from(base64, "base64");
 }
 
-// The colour numbers of the canvas through the colours of a native screenshot.
+// The colour numbers of the canvas through the colours of a native screenshot. Numbers that
+// show the same colour (the background number shows as the colour it was set to) read as the
+// lowest of them, on both sides of a comparison.
 export function colourNumbers(rgba, palette) {
   const numbers = new Uint8Array(rgba.length / 4);
   for (let pixel = 0; pixel < numbers.length; ++pixel) {
@@ -104,6 +106,7 @@ export function readIndexedPng(file) {
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
+  const lowestAlike = palette.map(([r, g, b]) => palette.findIndex(([pr, pg, pb]) => pr === r && pg === g && pb === b));
   const numbers = new Uint8Array(width * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (width + 1)], row = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
@@ -114,7 +117,7 @@ export function readIndexedPng(file) {
       numbers[y * width + x] = (row[x] + predicted) & 255;
     }
   }
-  return { width, height, palette, numbers };
+  return { width, height, palette, numbers: numbers.map((number) => lowestAlike[number] ?? number) };
 }
 
 // The same input in the desktop program's script mode: its screenshot's colour numbers.
