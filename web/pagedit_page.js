@@ -131,7 +131,7 @@
 
   const ButtonBits = [[1, Button.Left], [2, Button.Right], [4, Button.Middle]];
   let heldBits = 0;
-  let touch = null;  // the finger that acts: { id, x, y, startX, startY, button, timer }
+  let touch = null;  // the finger that acts: { id, startX, startY, start, button, timer, pressEvent, heldMove }
 
   function pagePosition(event) {
     const place = canvas.getBoundingClientRect();
@@ -165,34 +165,48 @@
       if (touch.button === null) pressTouch(Button.Right);
       return;
     }
-    const [x, y] = pagePosition(event);
-    touch = { id: event.pointerId, startX: event.clientX, startY: event.clientY, x, y, button: null };
+    touch = { id: event.pointerId, startX: event.clientX, startY: event.clientY,
+              start: pagePosition(event), button: null };
     touch.timer = setTimeout(() => pressTouch(Button.Right), LongPressMilliseconds);
   }
 
+  // The button goes down where the finger first touched, whenever it is decided; the finger's
+  // moves wait until a pass of the program has seen the press there.
   function pressTouch(button) {
     clearTimeout(touch.timer);
     touch.button = button;
-    moveTo(touch.x, touch.y);
+    moveTo(...touch.start);
     press(button);
+    touch.pressEvent = events[events.length - 1];
+    touch.heldMove = null;
+    const finger = touch;
+    let passWhenTaken = null;
+    const moveWhenSeen = () => {
+      if (touch !== finger) return;
+      if (passWhenTaken === null && !events.includes(finger.pressEvent)) passWhenTaken = program.passes;
+      // Taken at the end of a wait, the press is seen by the pass after the next poll point.
+      if (passWhenTaken === null || program.passes < passWhenTaken + 2) { setTimeout(moveWhenSeen, 5); return; }
+      finger.pressEvent = null;
+      if (finger.heldMove) moveTo(...finger.heldMove);
+    };
+    moveWhenSeen();
   }
 
   function touchMove(event) {
     if (!touch || event.pointerId !== touch.id) return;
-    [touch.x, touch.y] = pagePosition(event);
     if (touch.button === null) {
       const distance = Math.hypot(event.clientX - touch.startX, event.clientY - touch.startY);
-      if (distance > TouchSlop) pressTouch(Button.Left);
-    } else {
-      moveTo(touch.x, touch.y);
+      if (distance <= TouchSlop) return;
+      pressTouch(Button.Left);
     }
+    if (touch.pressEvent) touch.heldMove = pagePosition(event); else moveTo(...pagePosition(event));
   }
 
   function touchUp(event) {
     if (!touch || event.pointerId !== touch.id) return;
+    if (touch.pressEvent && touch.heldMove) moveTo(...touch.heldMove);
     if (touch.button === null) pressTouch(Button.Left);  // a tap: a click
-    [touch.x, touch.y] = pagePosition(event);
-    moveTo(touch.x, touch.y);
+    moveTo(...pagePosition(event));
     release(touch.button);
     touch = null;
   }

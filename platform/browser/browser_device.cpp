@@ -30,6 +30,9 @@ EM_JS(void, DrawPageRows, (const std::uint32_t* pixels, int first, int count), {
   Module["drawRows"](HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), first, count);
 });
 
+// The page counts the passes, to know when the program has seen what it took in.
+EM_JS(void, CountPass, (), { Module["passes"] = (Module["passes"] | 0) + 1; });
+
 EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
 
 EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
@@ -79,6 +82,7 @@ void BrowserDevice::WaitMilliseconds(int milliseconds) {
 }
 
 void BrowserDevice::AtPollPoint() {
+  CountPass();
   CollectInput();
   for (const auto& [request, argument] : std::exchange(page_requests_, {})) {
     const std::string answer = page_request_handler_ ? page_request_handler_(request, argument) : "";

@@ -55,37 +55,14 @@ export async function openEditor(browser, url) {
   page.on("pageerror", (error) => problems.push(String(error)));
   page.on("requestfailed", (request) => problems.push("request failed: " + request.url()));
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.pageditStats && window.pageditStats.frames > 0, { timeout: 20000 });
+  // The start-up waits a second with the mouse driver's cursor at its corner (as on the
+  // desktop); the main loop presents a frame or two on every pass after it.
+  await page.waitForFunction(() => window.pageditStats && window.pageditStats.frames > 4, { timeout: 20000 });
+  await recordFrames(page);
   return { page, problems };
 }
 
 export const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-// The canvas as RGBA bytes.
-export async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("page");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let index = 0; index < data.length; index += 0x8000)
-      text += String.fromCharCode.apply(null, data.subarray(index, index + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(base64, "base64");
-}
-
-// The colour numbers of the canvas through the colours of a native screenshot. Numbers that
-// show the same colour (the background number shows as the colour it was set to) read as the
-// lowest of them, on both sides of a comparison.
-export function colourNumbers(rgba, palette) {
-  const numbers = new Uint8Array(rgba.length / 4);
-  for (let pixel = 0; pixel < numbers.length; ++pixel) {
-    const r = rgba[pixel * 4], g = rgba[pixel * 4 + 1], b = rgba[pixel * 4 + 2];
-    const found = palette.findIndex(([pr, pg, pb]) => pr === r && pg === g && pb === b);
-    numbers[pixel] = found < 0 ? 255 : found;
-  }
-  return numbers;
-}
 
 function paeth(a, b, c) {
   const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
@@ -120,36 +97,145 @@ export function readIndexedPng(file) {
   return { width, height, palette, numbers: numbers.map((number) => lowestAlike[number] ?? number) };
 }
 
-// The same input in the desktop program's script mode: its screenshot's colour numbers.
-export function scriptScreenshot(scriptLines) {
+// Input as steps, played in the page with real events and written as a script for the desktop
+// program: ["move", x, y], ["press" | "release", "left" | "right"], ["text", "..."],
+// ["key", NAME] (the script's key names), ["ctrl", letter]. Every step is given time for a few
+// passes, so the program sees each one on its own, as the script's passes do.
+export const StepMilliseconds = 90, StepPasses = 4;
+
+const PuppeteerKeys = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
+                        PgUp: "PageUp", PgDn: "PageDown", Esc: "Escape" };
+
+export function scriptOf(steps) {
+  const lines = [];
+  for (const [kind, ...rest] of steps) {
+    if (kind === "move") lines.push(`mouse ${rest[0]} ${rest[1]}`);
+    if (kind === "press" || kind === "release") lines.push(`${kind} ${rest[0]}`);
+    if (kind === "text") lines.push(`text ${rest[0]}`, `passes ${[...rest[0]].length}`);  // a key a pass
+    if (kind === "key") lines.push(`key ${rest[0]}`);
+    if (kind === "ctrl") lines.push(`key Ctrl+${rest[0].toUpperCase()}`);
+    lines.push(`passes ${StepPasses}`);
+  }
+  return lines;
+}
+
+// Each character as a key press of a keyboard whose layout has it, as a Hungarian one has ő:
+// a key event that carries its text (puppeteer's own typing inserts such characters as text
+// without any key event).
+async function typeText(page, text) {
+  const session = await page.createCDPSession();
+  for (const character of text) {
+    if (character.charCodeAt(0) < 128) {
+      await page.keyboard.type(character);
+      continue;
+    }
+    await session.send("Input.dispatchKeyEvent", { type: "keyDown", key: character, text: character, unmodifiedText: character });
+    await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
+  }
+  await session.detach();
+}
+
+export async function play(page, steps, { touch = false } = {}) {
+  const at = await pageToViewport(page);
+  let held = false;
+  for (const [kind, ...rest] of steps) {
+    if (kind === "move") {
+      const [x, y] = at(rest[0], rest[1]);
+      if (touch && held) await page.touchscreen.touchMove(x, y); else await page.mouse.move(x, y);
+      play.last = [x, y];
+    }
+    if (kind === "press") {
+      if (touch) { await page.touchscreen.touchStart(...play.last); held = true; }
+      else await page.mouse.down({ button: rest[0] });
+    }
+    if (kind === "release") {
+      if (touch) { await page.touchscreen.touchEnd(); held = false; }
+      else await page.mouse.up({ button: rest[0] });
+    }
+    if (kind === "text") await typeText(page, rest[0]);
+    if (kind === "key") await page.keyboard.press(PuppeteerKeys[rest[0]] || rest[0]);
+    if (kind === "ctrl") {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(rest[0]);
+      await page.keyboard.up("Control");
+    }
+    await sleep(kind === "text" ? StepMilliseconds + 30 * rest[0].length : StepMilliseconds);
+  }
+}
+
+// The same input in the desktop program's script mode, in a scratch folder holding the given
+// files: the screenshot's colour numbers and the files the folder holds afterwards.
+export function runScript(scriptLines, files = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-script-"));
   try {
     fs.copyFileSync(path.join(Root, "assets/wk2.bmp"), path.join(work, "wk2.bmp"));
+    for (const [name, bytes] of Object.entries(files)) {
+      if (bytes === null) fs.mkdirSync(path.join(work, name)); else fs.writeFileSync(path.join(work, name), bytes);
+    }
     fs.writeFileSync(path.join(work, "input.script"), scriptLines.join("\n") + "\nscreenshot shot.png\n");
     execFileSync(Native, ["--script", "input.script"], { cwd: work, stdio: "pipe" });
-    return readIndexedPng(path.join(work, "shot.png"));
+    const shot = readIndexedPng(path.join(work, "shot.png"));
+    const produced = {};
+    for (const name of fs.readdirSync(work)) {
+      if (/\.(vrn|rpg)$/.test(name) && fs.statSync(path.join(work, name)).isFile())
+        produced[name] = fs.readFileSync(path.join(work, name));
+    }
+    return { shot, files: produced };
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
 }
 
-function differences(a, b) {
-  let count = 0;
-  for (let index = 0; index < a.length; ++index) if (a[index] !== b[index]) ++count;
-  return count;
+export function scriptScreenshot(scriptLines, files = {}) { return runScript(scriptLines, files).shot; }
+
+// A file of the editor's folder as the browser has stored it (IndexedDB), or null.
+export async function storedFile(page, name) {
+  const bytes = await page.evaluate((key) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open("/pagedit");
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(null); return; }
+      const reading = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get(key);
+      reading.onerror = () => reject(reading.error);
+      reading.onsuccess = () => {
+        db.close();
+        resolve(reading.result && reading.result.contents ? Array.from(reading.result.contents) : null);
+      };
+    };
+  }), "/pagedit/" + name);
+  return bytes === null ? null : Buffer.from(bytes);
 }
 
-// The page shows the overlays of each pass for a moment; samples are taken until one equals
-// the reference (the page between passes), or the fewest differences seen are reported.
-export async function closestCanvas(page, reference, samples = 60) {
-  let fewest = Infinity;
-  for (let sample = 0; sample < samples; ++sample) {
-    const numbers = colourNumbers(await canvasPixels(page), reference.palette);
-    fewest = Math.min(fewest, differences(numbers, reference.numbers));
-    if (fewest === 0) break;
-    await sleep(7);
-  }
-  return fewest;
+// The page shows the overlays of each pass for a moment: the last frames the page drew are
+// kept (recordFrames), and the one closest to the reference (the page between passes) counts.
+async function recordFrames(page) {
+  await page.evaluate(() => {
+    window.pageditFrames = [];
+    const draw = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      draw.apply(this, args);
+      window.pageditFrames.push(this.getImageData(0, 0, 640, 480).data);
+      if (window.pageditFrames.length > 8) window.pageditFrames.shift();
+    };
+  });
+}
+
+export async function closestCanvas(page, reference) {
+  await sleep(200);
+  const counts = await page.evaluate((numbers, palette) => {
+    const colourOf = palette.map(([r, g, b]) => (r << 16) | (g << 8) | b);
+    return window.pageditFrames.map((data) => {
+      let count = 0;
+      for (let pixel = 0; pixel < numbers.length; ++pixel) {
+        const shown = (data[pixel * 4] << 16) | (data[pixel * 4 + 1] << 8) | data[pixel * 4 + 2];
+        if (shown !== colourOf[numbers[pixel]]) ++count;
+      }
+      return count;
+    });
+  }, Array.from(reference.numbers), reference.palette);
+  if (process.env.PAGEDIT_TEST_DEBUG) console.log("differences of the last frames", counts.join(" "));
+  return Math.min(...counts);
 }
 
 // The canvas's place in the viewport: page pixel (x, y) at its centre on the screen.
