@@ -1,6 +1,7 @@
 // pagedit in a web page: the editor's folder in the browser's own storage, the editor itself on
 // the page's canvas. The page script (pagedit_page.js) starts it and is told when it ends.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -54,6 +55,9 @@ std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, 
 }  // namespace
 
 int main() {
+  // The runtime starts with a mask that takes every permission from new files, so a page saved
+  // once could never be replaced; a process here gets the usual one.
+  umask(022);
   if (!OpenEditorFolder()) return 1;
   pagedit::Surface screen;
   pagedit::BrowserDevice device(screen);

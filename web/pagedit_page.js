@@ -33,7 +33,8 @@
 
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("page");
-  const context = canvas.getContext("2d", { alpha: false });
+  // Drawn by putImageData alone and read back for screenshots: a canvas kept in memory.
+  const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
   const statusLine = document.getElementById("status");
   const notice = document.getElementById("notice");
   const noticeText = document.getElementById("notice-text");
@@ -46,6 +47,7 @@
 
   let program = null;   // the running instance, null before the start and after the end
   let events = [];      // what the program takes in at the end of its next wait
+  Object.defineProperty(stats, "passes", { enumerable: true, get: () => (program && program.passes) | 0 });
 
   function say(text, trouble) {
     statusLine.textContent = text;

@@ -5,10 +5,10 @@ mergeInto(LibraryManager.library, {
   // The page stores files it puts into the folder the same way, in the same order.
   $PageStorage__postset: 'Module["persistFolder"] = function(callback) { PageStorage.persist(callback); };',
   $PageStorage: {
-    pending: Promise.resolve(),
+    pending: null,  // the last store asked for (a library's values are written out as text)
     // Stores the folder; one store at a time, in order. callback(error or null).
     persist: function(callback) {
-      PageStorage.pending = PageStorage.pending.then(function() {
+      PageStorage.pending = (PageStorage.pending || Promise.resolve()).then(function() {
         return new Promise(function(resolve) {
           try {
             FS.syncfs(false, function(error) { resolve(error || null); });
@@ -35,13 +35,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  __syscall_renameat__deps: ['$PageStorage'],
-  __syscall_renameat__sig: 'iiiii',
-  __syscall_renameat: function(olddirfd, oldpath, newdirfd, newpath) {
+  __syscall_rename__deps: ['$PageStorage'],
+  __syscall_rename__sig: 'iii',
+  __syscall_rename: function(oldpath, newpath) {
     return Asyncify.handleSleep(function(wakeUp) {
       try {
-        FS.rename(SYSCALLS.calculateAt(olddirfd, UTF8ToString(oldpath)),
-                  SYSCALLS.calculateAt(newdirfd, UTF8ToString(newpath)));
+        FS.rename(UTF8ToString(oldpath), UTF8ToString(newpath));
       } catch (error) {
         if (!(error instanceof FS.ErrnoError)) throw error;
         wakeUp(-error.errno);

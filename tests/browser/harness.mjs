@@ -83,7 +83,6 @@ export function readIndexedPng(file) {
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const lowestAlike = palette.map(([r, g, b]) => palette.findIndex(([pr, pg, pb]) => pr === r && pg === g && pb === b));
   const numbers = new Uint8Array(width * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (width + 1)], row = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
@@ -94,13 +93,14 @@ export function readIndexedPng(file) {
       numbers[y * width + x] = (row[x] + predicted) & 255;
     }
   }
-  return { width, height, palette, numbers: numbers.map((number) => lowestAlike[number] ?? number) };
+  return { width, height, palette, numbers };
 }
 
 // Input as steps, played in the page with real events and written as a script for the desktop
 // program: ["move", x, y], ["press" | "release", "left" | "right"], ["text", "..."],
-// ["key", NAME] (the script's key names), ["ctrl", letter]. Every step is given time for a few
-// passes, so the program sees each one on its own, as the script's passes do.
+// ["key", NAME] (the script's key names), ["ctrl", letter], ["name", "..."] (a click on NAME:,
+// the name typed into the field, Enter). Every step is given time for a few passes, so the
+// program sees each one on its own, as the script's passes do.
 export const StepMilliseconds = 90, StepPasses = 4;
 
 const PuppeteerKeys = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
@@ -114,6 +114,8 @@ export function scriptOf(steps) {
     if (kind === "text") lines.push(`text ${rest[0]}`, `passes ${[...rest[0]].length}`);  // a key a pass
     if (kind === "key") lines.push(`key ${rest[0]}`);
     if (kind === "ctrl") lines.push(`key Ctrl+${rest[0].toUpperCase()}`);
+    // The field reads its keys itself, between no passes: the script waits for it to open.
+    if (kind === "name") lines.push("mouse 400 470", "press left", "release left", "wait 100", `text ${rest[0]}`, "key Enter");
     lines.push(`passes ${StepPasses}`);
   }
   return lines;
@@ -135,6 +137,10 @@ async function typeText(page, text) {
   await session.detach();
 }
 
+const passesSoFar = (page) => page.evaluate(() => window.pageditStats.passes);
+const waitForPasses = (page, passes) =>
+  page.waitForFunction((least) => window.pageditStats.passes >= least, { timeout: 20000 }, passes);
+
 export async function play(page, steps, { touch = false } = {}) {
   const at = await pageToViewport(page);
   let held = false;
@@ -152,14 +158,31 @@ export async function play(page, steps, { touch = false } = {}) {
       if (touch) { await page.touchscreen.touchEnd(); held = false; }
       else await page.mouse.up({ button: rest[0] });
     }
-    if (kind === "text") await typeText(page, rest[0]);
+    if (kind === "text") {
+      // One key a pass: the text is in when as many passes as it has characters have begun.
+      const passes = await passesSoFar(page);
+      await typeText(page, rest[0]);
+      await waitForPasses(page, passes + [...rest[0]].length + StepPasses);
+    }
+    if (kind === "name") {
+      await page.mouse.move(...at(400, 470));
+      await page.mouse.down();
+      await page.mouse.up();
+      await sleep(150);
+      // The field blinks a whole cycle before each key it takes, and the main loop's passes
+      // stand still until Enter closes it.
+      const passes = await passesSoFar(page);
+      await typeText(page, rest[0]);
+      await page.keyboard.press("Enter");
+      await waitForPasses(page, passes + StepPasses);
+    }
     if (kind === "key") await page.keyboard.press(PuppeteerKeys[rest[0]] || rest[0]);
     if (kind === "ctrl") {
       await page.keyboard.down("Control");
       await page.keyboard.press(rest[0]);
       await page.keyboard.up("Control");
     }
-    await sleep(kind === "text" ? StepMilliseconds + 30 * rest[0].length : StepMilliseconds);
+    await sleep(StepMilliseconds);
   }
 }
 
@@ -209,7 +232,7 @@ export async function storedFile(page, name) {
 
 // The page shows the overlays of each pass for a moment: the last frames the page drew are
 // kept (recordFrames), and the one closest to the reference (the page between passes) counts.
-async function recordFrames(page) {
+export async function recordFrames(page) {
   await page.evaluate(() => {
     window.pageditFrames = [];
     const draw = CanvasRenderingContext2D.prototype.putImageData;
