@@ -43,6 +43,7 @@
   // What the tests and the measurements read.
   const stats = window.pageditStats = {
     navigationToFirstFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
+    memoryBytes: 0,
   };
 
   let program = null;   // the running instance, null before the start and after the end
@@ -79,6 +80,7 @@
     stats.frames += 1;
     stats.presentMilliseconds += spent;
     stats.longestPresent = Math.max(stats.longestPresent, spent);
+    stats.memoryBytes = bytes.buffer.byteLength;
     if (stats.navigationToFirstFrame === null) stats.navigationToFirstFrame = performance.now();
   }
 

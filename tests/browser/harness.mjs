@@ -244,19 +244,20 @@ export async function recordFrames(page) {
   });
 }
 
-export async function closestCanvas(page, reference) {
+// rows: the first and the last row compared, the whole screen unless given.
+export async function closestCanvas(page, reference, rows = [0, 479]) {
   await sleep(200);
-  const counts = await page.evaluate((numbers, palette) => {
+  const counts = await page.evaluate((numbers, palette, [first, last]) => {
     const colourOf = palette.map(([r, g, b]) => (r << 16) | (g << 8) | b);
     return window.pageditFrames.map((data) => {
       let count = 0;
-      for (let pixel = 0; pixel < numbers.length; ++pixel) {
+      for (let pixel = first * 640; pixel < (last + 1) * 640; ++pixel) {
         const shown = (data[pixel * 4] << 16) | (data[pixel * 4 + 1] << 8) | data[pixel * 4 + 2];
         if (shown !== colourOf[numbers[pixel]]) ++count;
       }
       return count;
     });
-  }, Array.from(reference.numbers), reference.palette);
+  }, Array.from(reference.numbers), reference.palette, rows);
   if (process.env.PAGEDIT_TEST_DEBUG) console.log("differences of the last frames", counts.join(" "));
   return Math.min(...counts);
 }

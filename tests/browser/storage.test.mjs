@@ -37,7 +37,7 @@ test("ten saves under several names, with a reload after each, are stored and lo
       assert.deepEqual(await h.storedFile(page, file), bytes, `${file} after reload ${number}`);
   }
   // LOAD VRN of a stored page draws what the desktop program draws from the same file.
-  const loading = [["move", 330, 250], ["name", "másik"], ["move", 190, 466], ["press", "left"],
+  const loading = [["move", 330, 250], ["name", "másik"], ["move", 190, 472], ["press", "left"],
                    ["release", "left"], ["move", 330, 250]];
   await h.play(page, loading);
   await h.recordFrames(page);
