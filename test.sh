@@ -11,6 +11,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The browser version, built by emscripten and tested in chromium against the same input in
+# script mode.
+tests/browser/run.sh
+
 # The benchmarks stay buildable and runnable; their figures are read by hand, not judged here.
 SDL_VIDEODRIVER=offscreen ./build/pagedit_bench --benchmark_min_time=0.01 >/dev/null
 
