@@ -101,9 +101,15 @@
     return [PcKey.Other, 0];
   }
 
+  // A numeric-pad key tells Num Lock by what it types; the lock's own state is not always known.
+  function numLockOf(event) {
+    if ((event.code || "").startsWith("Numpad")) return /^[0-9.,]$/.test(event.key || "");
+    return event.getModifierState("NumLock");
+  }
+
   function flagsOf(event) {
     return (event.shiftKey ? Flag.Shift : 0) | (event.ctrlKey ? Flag.Ctrl : 0) |
-           (event.altKey ? Flag.Alt : 0) | (event.getModifierState("NumLock") ? Flag.NumLock : 0) |
+           (event.altKey ? Flag.Alt : 0) | (numLockOf(event) ? Flag.NumLock : 0) |
            (event.repeat ? Flag.Repeat : 0);
   }
 

@@ -98,7 +98,8 @@ export function readIndexedPng(file) {
 
 // Input as steps, played in the page with real events and written as a script for the desktop
 // program: ["move", x, y], ["press" | "release", "left" | "right"], ["text", "..."],
-// ["key", NAME] (the script's key names), ["ctrl", letter], ["name", "..."] (a click on NAME:,
+// ["key", NAME] (the script's key names), ["ctrl", letter], ["chord", [puppeteer keys], "script
+// keys"] (the keys held down in order and let go), ["name", "..."] (a click on NAME:,
 // the name typed into the field, Enter). Every step is given time for a few passes, so the
 // program sees each one on its own, as the script's passes do.
 export const StepMilliseconds = 90, StepPasses = 4;
@@ -114,6 +115,7 @@ export function scriptOf(steps) {
     if (kind === "text") lines.push(`text ${rest[0]}`, `passes ${[...rest[0]].length}`);  // a key a pass
     if (kind === "key") lines.push(`key ${rest[0]}`);
     if (kind === "ctrl") lines.push(`key Ctrl+${rest[0].toUpperCase()}`);
+    if (kind === "chord" && rest[1]) lines.push(`key ${rest[1]}`);  // "": the chord gives nothing
     // The field reads its keys itself, between no passes: the script waits for it to open.
     if (kind === "name") lines.push("mouse 400 470", "press left", "release left", "wait 100", `text ${rest[0]}`, "key Enter");
     lines.push(`passes ${StepPasses}`);
@@ -177,6 +179,12 @@ export async function play(page, steps, { touch = false } = {}) {
       await waitForPasses(page, passes + StepPasses);
     }
     if (kind === "key") await page.keyboard.press(PuppeteerKeys[rest[0]] || rest[0]);
+    if (kind === "chord") {
+      const [held, last] = [rest[0].slice(0, -1), rest[0][rest[0].length - 1]];
+      for (const key of held) await page.keyboard.down(key);
+      await page.keyboard.press(last);
+      for (const key of held.reverse()) await page.keyboard.up(key);
+    }
     if (kind === "ctrl") {
       await page.keyboard.down("Control");
       await page.keyboard.press(rest[0]);

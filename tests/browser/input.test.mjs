@@ -63,6 +63,28 @@ for (const [name, steps, options] of [
   });
 }
 
+// Keys without a character type the glyphs of their codes: the page gives the window's bytes.
+const KeyTable = [
+  ["move", 330, 250],
+  ["chord", ["PageUp"], "PgUp"], ["chord", ["PageDown"], "PgDn"], ["chord", ["Delete"], "Delete"],
+  ["chord", ["Control", "KeyB"], "Ctrl+B"], ["chord", ["Alt", "KeyX"], "#0 #45"],
+  ["chord", ["Alt", "Digit1"], "#0 #120"], ["chord", ["Shift", "Tab"], "#0 #15"],
+  ["chord", ["Control", "Enter"], "#10"], ["chord", ["Control", "Home"], "#0 #119"],
+  ["chord", ["Shift", "F3"], "#0 #86"], ["chord", ["Alt", "F4"], "#0 #107"],
+  // The numeric pad as with Num Lock off: Home and Delete.
+  ["chord", ["Numpad7"], "Home"], ["chord", ["NumpadDecimal"], "Delete"],
+  ["chord", ["Alt", "Numpad1", "Numpad3"], "#13"],
+  ["chord", ["Control", "Digit5"], ""], ["chord", ["Pause"], ""],
+];
+
+test("keys give the bytes of a PC keyboard, as in the window", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  await h.play(page, KeyTable);
+  assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf(KeyTable))), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("characters outside ASCII type their code page 437 forms, as in the window", async () => {
   const { page } = await h.openEditor(browser, server.url);
   const steps = [["move", 330, 250], ["text", "Árvíztűrő tükörfúrógép ő ű é"]];
