@@ -42,7 +42,7 @@
 
   // What the tests and the measurements read.
   const stats = window.pageditStats = {
-    navigationToFirstFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
+    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
     memoryBytes: 0,
   };
 
@@ -82,6 +82,7 @@
     stats.longestPresent = Math.max(stats.longestPresent, spent);
     stats.memoryBytes = bytes.buffer.byteLength;
     if (stats.navigationToFirstFrame === null) stats.navigationToFirstFrame = performance.now();
+    if (stats.frames === 2) stats.navigationToEditorFrame = performance.now();
   }
 
   // ---- Keys: named as the PC keys the program's keyboard mapping knows.
