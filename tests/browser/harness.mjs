@@ -143,21 +143,36 @@ const passesSoFar = (page) => page.evaluate(() => window.pageditStats.passes);
 const waitForPasses = (page, passes) =>
   page.waitForFunction((least) => window.pageditStats.passes >= least, { timeout: 20000 }, passes);
 
-export async function play(page, steps, { touch = false } = {}) {
+// The pointer as a pen: the mouse events of a pen, through the protocol.
+async function penEvent(page, type, [x, y], buttons) {
+  const session = penEvent.sessions.get(page) || await page.createCDPSession();
+  penEvent.sessions.set(page, session);
+  const moved = type === "mouseMoved";
+  await session.send("Input.dispatchMouseEvent", { type, x, y, pointerType: "pen", buttons,
+                                                    button: moved && !buttons ? "none" : "left", clickCount: moved ? 0 : 1 });
+}
+penEvent.sessions = new WeakMap();
+
+// touch: the buttons as a finger (held: a finger already down); pen: as a pen.
+export async function play(page, steps, { touch = false, held = false, pen = false } = {}) {
   const at = await pageToViewport(page);
-  let held = false;
+  let penDown = 0;
   for (const [kind, ...rest] of steps) {
     if (kind === "move") {
       const [x, y] = at(rest[0], rest[1]);
-      if (touch && held) await page.touchscreen.touchMove(x, y); else await page.mouse.move(x, y);
+      if (touch && held) await page.touchscreen.touchMove(x, y);
+      else if (pen) await penEvent(page, "mouseMoved", [x, y], penDown);
+      else await page.mouse.move(x, y);
       play.last = [x, y];
     }
     if (kind === "press") {
       if (touch) { await page.touchscreen.touchStart(...play.last); held = true; }
+      else if (pen) await penEvent(page, "mousePressed", play.last, penDown = 1);
       else await page.mouse.down({ button: rest[0] });
     }
     if (kind === "release") {
       if (touch) { await page.touchscreen.touchEnd(); held = false; }
+      else if (pen) await penEvent(page, "mouseReleased", play.last, penDown = 0);
       else await page.mouse.up({ button: rest[0] });
     }
     if (kind === "text") {

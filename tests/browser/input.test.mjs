@@ -85,6 +85,31 @@ test("keys give the bytes of a PC keyboard, as in the window", async () => {
   await page.close();
 });
 
+// A finger held still gives the right button: a block selected and pasted without a mouse.
+test("a long press with a finger selects a block as the right button does", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  const dab = BlockCopyAndPaste.slice(0, 9);
+  const selecting = [["move", 108, 108], ["press", "right"], ["move", 150, 130], ["move", 188, 158], ["release", "right"]];
+  const pasting = [["move", 308, 208], ["ctrl", "v"], ["move", 330, 250]];
+  await h.play(page, dab);
+  await h.play(page, [["move", 108, 108], ["press", "left"]], { touch: true });
+  await h.sleep(700);
+  await h.play(page, [["move", 150, 130], ["move", 188, 158], ["release", "left"]], { touch: true, held: true });
+  await h.play(page, pasting);
+  const reference = h.scriptScreenshot(h.scriptOf([...dab, ...selecting, ...pasting]));
+  assert.equal(await h.closestCanvas(page, reference), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a pen draws as the mouse does", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  await h.play(page, BrushStroke, { pen: true });
+  assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf(BrushStroke))), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("characters outside ASCII type their code page 437 forms, as in the window", async () => {
   const { page } = await h.openEditor(browser, server.url);
   const steps = [["move", 330, 250], ["text", "Árvíztűrő tükörfúrógép ő ű é"]];

@@ -42,3 +42,18 @@ test("the page stands at the largest whole scale that fits, sharp and centred, t
   }
   await page.close();
 });
+
+for (const [name, breakIt, says] of [
+  ["no WebAssembly", () => { delete window.WebAssembly; }, /no WebAssembly/],
+  ["storage refused", () => { IDBFactory.prototype.open = () => { throw new DOMException("denied", "SecurityError"); }; },
+   /refused its storage/],
+]) {
+  test(`a page that cannot start says why in words: ${name}`, async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(breakIt);
+    await page.goto(server.url, { waitUntil: "load" });
+    await page.waitForFunction(() => document.getElementById("notice").classList.contains("shown"));
+    assert.match(await page.$eval("#notice", (element) => element.innerText), says);
+    await page.close();
+  });
+}
