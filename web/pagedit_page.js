@@ -48,6 +48,7 @@
 
   let program = null;   // the running instance, null before the start and after the end
   let events = [];      // what the program takes in at the end of its next wait
+  let lastComplaint = "";  // the program's last line on standard error, said when it ends
   Object.defineProperty(stats, "passes", { enumerable: true, get: () => (program && program.passes) | 0 });
 
   function say(text, trouble) {
@@ -72,15 +73,17 @@
   }
 
   function drawRows(bytes, first, count) {
-    const start = performance.now();
     const picture = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
                                   ScreenWidth, ScreenHeight);
     context.putImageData(picture, 0, 0, 0, first, ScreenWidth, count);
-    const spent = performance.now() - start;
-    stats.frames += 1;
-    stats.presentMilliseconds += spent;
-    stats.longestPresent = Math.max(stats.longestPresent, spent);
     stats.memoryBytes = bytes.buffer.byteLength;
+  }
+
+  // A present that drew anything: the colour conversion and the canvas, milliseconds.
+  function presented(milliseconds) {
+    stats.frames += 1;
+    stats.presentMilliseconds += milliseconds;
+    stats.longestPresent = Math.max(stats.longestPresent, milliseconds);
     if (stats.navigationToFirstFrame === null) stats.navigationToFirstFrame = performance.now();
     if (stats.frames === 2) stats.navigationToEditorFrame = performance.now();
   }
@@ -376,7 +379,8 @@
     program = null;
     stats.ended = code;
     stage.style.cursor = "";
-    showNotice(code === 255 ? "pagedit has ended (Ctrl+Break)." : "pagedit has ended.", true);
+    const reason = code === 0 ? "" : code === 255 ? " (Ctrl+Break)" : lastComplaint ? ": " + lastComplaint : ` (exit code ${code})`;
+    showNotice("pagedit has ended" + reason + (reason.endsWith(".") ? "" : "."), true);
   }
 
   function startFailed(reason) {
@@ -390,9 +394,11 @@
     heldBits = 0;
     touch = null;
     stats.ended = null;
+    lastComplaint = "";
     const instance = {
       pageEvents: events,
       drawRows,
+      presented,
       showPointer: (shown) => { stage.style.cursor = shown ? "" : "none"; },
       pageAction,
       pageAnswered,
@@ -400,7 +406,7 @@
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => { lastComplaint = text; console.warn(text); },
     };
     try {
       program = await createPagedit(instance);

@@ -15,7 +15,7 @@ constexpr int InputWaitMilliseconds = 10;
 // What the page script queues; the same numbers stand in web/pagedit_page.js.
 enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent };
 enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
-constexpr int EventFields = 4, EventTextSize = 64;
+constexpr int EventFields = 4, EventTextSize = 1024;  // text: a key's characters or a file name
 
 // Takes the oldest queued event: its fields and its text (UTF-8, ended by 0). 0 when none waits.
 EM_JS(int, TakePageEvent, (int* fields, char* text, int text_size), {
@@ -32,6 +32,9 @@ EM_JS(void, DrawPageRows, (const std::uint32_t* pixels, int first, int count), {
 
 // The page counts the passes, to know when the program has seen what it took in.
 EM_JS(void, CountPass, (), { Module["passes"] = (Module["passes"] | 0) + 1; });
+
+// How long a present took that drew anything, conversion and canvas together.
+EM_JS(void, ReportPresentTime, (double milliseconds), { Module["presented"](milliseconds); });
 
 EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
 
@@ -124,6 +127,8 @@ void BrowserDevice::HandleEvent(const int* fields, const char* text) {
 
 // The changed rows, converted through the 16 shown colours, in one piece for each run of rows.
 void BrowserDevice::Present() {
+  const double start = emscripten_get_now();
+  bool drawn = false;
   const bool every_row = whole_page_wanted_ || screen_.ColoursChanged();
   const std::array<std::uint32_t, 16> colours = RgbaColours(screen_);
   int run_start = -1;
@@ -137,8 +142,10 @@ void BrowserDevice::Present() {
     } else if (run_start >= 0) {
       DrawPageRows(pixels_.data(), run_start, y - run_start);
       run_start = -1;
+      drawn = true;
     }
   }
+  if (drawn) ReportPresentTime(emscripten_get_now() - start);
   screen_.ForgetChanges();
   whole_page_wanted_ = false;
   ShowSystemPointerAsDriverDoes();

@@ -80,7 +80,7 @@ try {
   console.log(`idle for ${IdleSeconds} s: ${frames} frames presented, ${(after.passes / ((Date.now() - started) / 1000)).toFixed(1)} passes a second`);
   for (const [kind, ticks] of Object.entries(byKind))
     console.log(`  CPU of the ${kind} process${kind === "browser" ? "" : "es"}: ${(100 * ticks / ClockTicks / IdleSeconds).toFixed(2)} % of a core`);
-  console.log(`present (putImageData of the changed rows): ${((after.presentMilliseconds - presentBefore) / frames).toFixed(3)} ms a frame on average, ` +
+  console.log(`present (the changed rows converted and put on the canvas): ${((after.presentMilliseconds - presentBefore) / frames).toFixed(3)} ms a frame on average, ` +
               `${after.longestPresent.toFixed(2)} ms the longest`);
 } finally {
   await browser.close();
