@@ -269,7 +269,7 @@
     const stored = sameContents(EditorFolder + "/" + plain, bytes) ? plain : freeName(plain);
     program.FS.writeFile(EditorFolder + "/" + stored, bytes);
     return new Promise((resolve, reject) => {
-      program.persistFolder((error) => error ? reject(error) : resolve(stored));
+      program.storeFiles([EditorFolder + "/" + stored], (error) => error ? reject(error) : resolve(stored));
     });
   }
 

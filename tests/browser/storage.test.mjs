@@ -61,3 +61,21 @@ test("a save the browser refuses to store says the file cannot be written", asyn
   assert.match(await page.$eval("#status", (element) => element.textContent), /did not store/);
   await page.close();
 });
+
+test("two tabs of the editor each keep what they saved", async () => {
+  const first = await h.openEditor(browser, server.url);
+  const second = await h.openEditor(browser, server.url);
+  const saving = (name) => [["move", 330, 250], ["text", name], ["name", name], ...SaveButton];
+  // Each tab in front while it is used: a tab behind gets its timers slowed down.
+  await first.page.bringToFront();
+  await h.play(first.page, saving("egyik"));
+  await second.page.bringToFront();
+  await h.play(second.page, saving("masik"));
+  await first.page.bringToFront();
+  const expected = (name) => h.runScript(h.scriptOf(saving(name))).files[name + ".vrn"];
+  await first.page.reload({ waitUntil: "load" });
+  assert.deepEqual(await h.storedFile(first.page, "egyik.vrn"), expected("egyik"));
+  assert.deepEqual(await h.storedFile(first.page, "masik.vrn"), expected("masik"));
+  await first.page.close();
+  await second.page.close();
+});
