@@ -3,9 +3,11 @@
 # called from: pages, pictures, screenshots and recordings are the caller's, and a wk2.bmp there
 # decides the pointer. Every argument goes to the editor (./run.sh --script FILE).
 #   ./run.sh --install PREFIX   builds and installs pagedit under PREFIX instead
+#   ./run.sh --web              builds the browser version and serves it on 127.0.0.1
 set -euo pipefail
 project=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$project/tools/ensure_packages.sh"
+if [ "${1:-}" = "--web" ]; then exec "$project/tools/serve_web.sh"; fi
 pagedit_ensure_packages
 
 # The build's own output goes to standard error, so that the editor's output (--help, --render)

@@ -19,6 +19,10 @@ project=$(pwd)
 test -s "$scratch/look.png" || { echo "run.sh: no screenshot in the caller's directory"; exit 1; }
 rm -rf "$scratch"
 
+# The browser version, built by emscripten and tested in chromium against the same input in
+# script mode.
+tests/browser/run.sh
+
 # The benchmarks stay buildable and runnable; their figures are read by hand, not judged here.
 SDL_VIDEODRIVER=offscreen ./build/pagedit_bench --benchmark_min_time=0.01 >/dev/null
 

@@ -97,16 +97,20 @@ bool LoadRpg(EditorState& state) {
 
 // The border is painted in the background number first, so the frame, the toolbar and the
 // grid lines are not stored.
-void SaveVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+bool SavePage(EditorState& state, const std::string& name) {
   ErasePointer(state);
   DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const std::string name = state.FileName + ".vrn";
   const bool saved = SaveScreen(state.screen, name);
   DrawFrame(state);
   DrawShownGrids(state);
   if (!saved) ShowFileMessage(state, name, NotWrittenEnd);
+  return saved;
+}
+
+void SaveVrn(EditorState& state) {
+  UseDefaultName(state, "vrn");
+  SavePage(state, state.FileName + ".vrn");
 }
 
 }  // namespace pagedit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "documents/name_field.h"
@@ -29,6 +30,7 @@ bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so
 // in the title strip.
 void SaveVrn(EditorState& state);
-
+// SAVE VRN for a complete file name; false when it could not be written.
+bool SavePage(EditorState& state, const std::string& name);
 
 }  // namespace pagedit

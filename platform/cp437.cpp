@@ -92,7 +92,7 @@ constexpr NearestCharacter NearestCharacters[] = {
 std::optional<std::uint8_t> ExactCode(char32_t character) {
   // Below 128 every character is its own byte, the control characters included.
   if (character < 0x80) return static_cast<std::uint8_t>(character);
-  const auto* found = std::ranges::find(UnicodeOfCode, character);
+  const auto* found = std::find(UnicodeOfCode.begin(), UnicodeOfCode.end(), character);
   if (found == UnicodeOfCode.end()) return std::nullopt;
   return static_cast<std::uint8_t>(found - UnicodeOfCode.begin());
 }
@@ -156,7 +156,9 @@ char32_t Cp437ToUnicode(std::uint8_t code) { return UnicodeOfCode[code]; }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character) {
   if (auto code = ExactCode(character)) return code;
-  const auto* found = std::ranges::find(NearestCharacters, character, &NearestCharacter::missing);
+  // std::find, not std::ranges::find: the browser build's standard library has no ranges.
+  const auto* found = std::find_if(std::begin(NearestCharacters), std::end(NearestCharacters),
+                                   [character](const NearestCharacter& entry) { return entry.missing == character; });
   if (found == std::end(NearestCharacters)) return std::nullopt;
   return ExactCode(found->nearest);
 }

@@ -1,5 +1,6 @@
-// The keyboard, timer and mouse driver as the editor sees them. Two backends implement the
-// hooks: the window (real time, SDL events) and the script player (virtual clock).
+// The keyboard, timer and mouse driver as the editor sees them. The backends implement the
+// hooks: the window (real time, SDL events), the script player (virtual clock) and the web page
+// (real time, the page's events).
 #pragma once
 
 #include <cstdint>

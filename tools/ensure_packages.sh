@@ -4,6 +4,8 @@
 pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev)
 # clang with its libFuzzer, for the fuzz targets only.
 pagedit_fuzz_packages=(clang libclang-rt-dev)
+# The browser version: the emscripten compiler, and chromium for its tests.
+pagedit_web_packages=(emscripten chromium)
 
 pagedit_missing_packages() {
   local package
@@ -20,7 +22,7 @@ pagedit_ensure_packages() {
     echo "Installing: $missing"
     apt-get update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
   else
     echo "pagedit needs these packages; install them with:"
     echo "  sudo apt-get install -y $missing"

@@ -38,7 +38,7 @@ FileSource::FileSource(std::string_view name) : descriptor_(OpenForReading(name)
   if (descriptor_ >= 0 && fstat(descriptor_, &status) == 0 && status.st_size > 0)
     size_ = static_cast<std::uint64_t>(status.st_size);
   piece_capacity_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(size_, 1, PieceSize));
-  piece_ = std::make_unique_for_overwrite<std::uint8_t[]>(piece_capacity_);
+  piece_ = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_capacity_]);
 }
 
 FileSource::~FileSource() {

@@ -140,11 +140,12 @@ bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeade
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setwritemode(COPY_PUT);
   screen.setbkcolor(header.Background);
-  const std::uint64_t piece_records = std::min(header.RecordCount, RecordsPerPiece);
-  const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_records * RecordSize);
+  // At most one piece, so the sizes below fit a size_t on any target.
+  const auto piece_records = static_cast<std::size_t>(std::min(header.RecordCount, RecordsPerPiece));
+  const auto piece = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_records * RecordSize]);
   std::optional<int> previous_colour;
   for (std::uint64_t left = header.RecordCount; left > 0;) {
-    const std::uint64_t count = std::min(left, piece_records);
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece_records));
     const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
     if (!source.Read(records)) return false;
     previous_colour = DrawRecords(screen, records, previous_colour);

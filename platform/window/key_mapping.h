@@ -1,63 +1,13 @@
-// Keys of the window become the bytes a PC keyboard gave a DOS program: characters in code page
-// 437, control bytes, 0 plus the scan code for keys without a character (with Ctrl, Alt and Shift
-// as on the 101-key keyboard), Alt plus digits on the numeric keypad for any byte, Ctrl+Break. Each key press gives exactly one set of bytes, whether
-// it arrives as a key event, a text event or both.
+// SDL's key events as the PC keyboard's keys; the bytes they give are decided by the keyboard
+// mapping every backend shares.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
-
-#include "platform/keyboard_buffer.h"
+#include "platform/pc_keyboard.h"
 
 namespace pagedit {
 
-// What a key press asks of the window itself; these keys never reach the program.
-enum class WindowAction { None, ToggleFullScreen, Screenshot, Undo, Redo };
-
-enum class KeyKind {
-  Typed,           // its character, if any, comes as text input
-  Bytes,           // Bytes[0..Count) go to the program (Count 0: the press gives nothing)
-  AltKey,          // 0 and Bytes[1], unless the press types another character (AltGr)
-  AltKeypadDigit,  // Bytes[0] is a digit of an Alt+keypad code
-  Break,
-  ToggleFullScreen,
-  Screenshot,
-  Undo,
-  Redo,
-};
-
-// What the key event alone says about a key press.
-struct KeyPress {
-  KeyKind Kind = KeyKind::Typed;
-  std::uint8_t Bytes[2] = {0, 0};
-  int Count = 0;
-  char Character = 0;  // AltKey: the letter or digit the key types without Alt
-};
-
-KeyPress MapKeyDown(const SDL_Keysym& key);
-
-// Follows the key and text events of the window and pushes the bytes into the buffer.
-class KeyTranslator {
- public:
-  explicit KeyTranslator(KeyboardBuffer& keyboard) : keyboard_(keyboard) {}
-
-  WindowAction KeyDown(const SDL_KeyboardEvent& event);
-  void KeyUp(const SDL_KeyboardEvent& event);
-  void TextInput(const char* utf8);
-  // No event is waiting: an Alt key press that no text followed was an Alt key after all.
-  void EndOfEvents() { SettlePendingAltKey(); }
-
- private:
-  void SettlePendingAltKey();
-  void PushText(const char* utf8);
-
-  KeyboardBuffer& keyboard_;
-  bool swallow_text_ = false;  // the last key press gave its bytes already
-  bool alt_key_pending_ = false;
-  KeyPress pending_alt_key_;
-  bool alt_digits_typed_ = false;
-  int alt_code_ = 0;
-};
+PcKeyDown PcKeyOf(const SDL_KeyboardEvent& event);
 
 }  // namespace pagedit

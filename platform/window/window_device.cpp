@@ -263,7 +263,7 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: throw ProgramExit{0};
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN:
-      switch (keys_->KeyDown(event.key)) {
+      switch (keys_->KeyDown(PcKeyOf(event.key))) {
         case WindowAction::None: break;
         case WindowAction::ToggleFullScreen: ToggleFullScreen(); break;
         case WindowAction::Screenshot: SaveScreenshot(); break;
@@ -277,7 +277,7 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
         SDL_free(event.drop.file);
       }
       break;
-    case SDL_KEYUP: keys_->KeyUp(event.key); break;
+    case SDL_KEYUP: keys_->KeyUp(PcKeyOf(event.key).Key); break;
     case SDL_TEXTINPUT: keys_->TextInput(event.text.text); break;
     case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:

@@ -1,0 +1,162 @@
+// The browser backend. The page script queues its events; the device takes them one at a time
+// when the program looks for input, and hands finished rows of the picture back to the page.
+#include "platform/browser/browser_device.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+
+namespace pagedit {
+namespace {
+
+constexpr int InputWaitMilliseconds = 10;
+
+// What the page script queues; the same numbers stand in web/pagedit_page.js.
+enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent };
+enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
+constexpr int EventFields = 4, EventTextSize = 1024;  // text: a key's characters or a file name
+
+// Takes the oldest queued event: its fields and its text (UTF-8, ended by 0). 0 when none waits.
+EM_JS(int, TakePageEvent, (int* fields, char* text, int text_size), {
+  const event = Module["pageEvents"].shift();
+  if (!event) return 0;
+  for (let index = 0; index < 4; ++index) HEAP32[(fields >> 2) + index] = event.fields[index] | 0;
+  stringToUTF8(event.text || "", text, text_size);
+  return 1;
+});
+
+EM_JS(void, DrawPageRows, (const std::uint32_t* pixels, int first, int count), {
+  Module["drawRows"](HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), first, count);
+});
+
+// The page counts the passes, to know when the program has seen what it took in.
+EM_JS(void, CountPass, (), { Module["passes"] = (Module["passes"] | 0) + 1; });
+
+// How long a present took that drew anything, conversion and canvas together.
+EM_JS(void, ReportPresentTime, (double milliseconds), { Module["presented"](milliseconds); });
+
+EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
+
+EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
+
+EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
+
+std::array<std::uint32_t, 16> RgbaColours(const Surface& screen) {
+  std::array<std::uint32_t, 16> rgba;
+  const std::array<DisplayColour, 16> colours = screen.ShownColours();
+  for (int value = 0; value < 16; ++value) {
+    const DisplayColour colour = colours[value];
+    rgba[value] = 0xFF000000u | std::uint32_t{colour.Blue} << 16 | std::uint32_t{colour.Green} << 8 | colour.Red;
+  }
+  return rgba;
+}
+
+MouseButton ButtonOf(int number) {
+  switch (number) {
+    case 1: return MouseButton::Right;
+    case 2: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+PcKeyDown KeyOf(const int* fields) {
+  const int flags = fields[3];
+  return {.Key = static_cast<PcKey>(fields[1]),
+          .Number = fields[2],
+          .Shift = (flags & ShiftFlag) != 0,
+          .Ctrl = (flags & CtrlFlag) != 0,
+          .Alt = (flags & AltFlag) != 0,
+          .NumLock = (flags & NumLockFlag) != 0,
+          .Repeat = (flags & RepeatFlag) != 0};
+}
+
+}  // namespace
+
+BrowserDevice::BrowserDevice(Surface& screen)
+    : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
+  ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::Wait(int milliseconds) {
+  Present();
+  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
+  CollectInput();
+}
+
+void BrowserDevice::PollPointReached() {
+  CountPass();
+  CollectInput();
+  for (const auto& [request, argument] : std::exchange(page_requests_, {})) {
+    const std::string answer = page_request_handler_ ? page_request_handler_(request, argument) : "";
+    AnswerPage(static_cast<int>(request), answer.c_str());
+  }
+}
+
+void BrowserDevice::CollectInput() {
+  int fields[EventFields];
+  char text[EventTextSize];
+  while (TakePageEvent(fields, text, EventTextSize)) HandleEvent(fields, text);
+  keys_.EndOfEvents();
+  ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::WaitForInput() {
+  Present();
+  emscripten_sleep(InputWaitMilliseconds);
+}
+
+void BrowserDevice::HandleEvent(const int* fields, const char* text) {
+  switch (fields[0]) {
+    case KeyDownEvent: {
+      const WindowAction action = keys_.KeyDown(KeyOf(fields));
+      if (action != WindowAction::None) AskPageAction(static_cast<int>(action));
+      if (*text) keys_.TextInput(text);
+      break;
+    }
+    case KeyUpEvent: keys_.KeyUp(static_cast<PcKey>(fields[1])); break;
+    case MoveEvent:
+      Mouse().MoveTo(std::clamp(fields[1], 0, ScreenWidth - 1), std::clamp(fields[2], 0, ScreenHeight - 1));
+      break;
+    case PressEvent: Mouse().Press(ButtonOf(fields[1])); break;
+    case ReleaseEvent: Mouse().Release(ButtonOf(fields[1])); break;
+    case PageRequestEvent: page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text); break;
+    default: break;
+  }
+}
+
+// The changed rows, converted through the 16 shown colours, in one piece for each run of rows.
+void BrowserDevice::Present() {
+  const double start = emscripten_get_now();
+  bool drawn = false;
+  const bool every_row = whole_page_wanted_ || screen_.ColoursChanged();
+  const std::array<std::uint32_t, 16> colours = RgbaColours(screen_);
+  int run_start = -1;
+  for (int y = 0; y <= ScreenHeight; ++y) {
+    const bool changed = y < ScreenHeight && (every_row || screen_.RowChanged(y));
+    if (changed) {
+      const std::uint8_t* source = screen_.Row(y);
+      std::uint32_t* target = pixels_.data() + std::size_t(y) * ScreenWidth;
+      for (int x = 0; x < ScreenWidth; ++x) target[x] = colours[source[x] & 15];
+      if (run_start < 0) run_start = y;
+    } else if (run_start >= 0) {
+      DrawPageRows(pixels_.data(), run_start, y - run_start);
+      run_start = -1;
+      drawn = true;
+    }
+  }
+  if (drawn) ReportPresentTime(emscripten_get_now() - start);
+  screen_.ForgetChanges();
+  whole_page_wanted_ = false;
+  ShowSystemPointerAsDriverDoes();
+}
+
+// Over the page the user sees the editor's own pointer only, when the driver hides its cursor.
+void BrowserDevice::ShowSystemPointerAsDriverDoes() {
+  const bool shown = Mouse().CursorShown();
+  if (shown == system_pointer_shown_) return;
+  ShowPagePointer(shown ? 1 : 0);
+  system_pointer_shown_ = shown;
+}
+
+}  // namespace pagedit

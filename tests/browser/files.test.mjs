@@ -1,0 +1,99 @@
+// Screen files reach the editor's folder from the bar, from a drop and from ?page=NAME, and
+// draw as LOAD VRN and L RPG draw them.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import * as h from "./harness.mjs";
+
+const PageSteps = [["move", 330, 250], ["key", "F5"], ["text", "Közös lap, kézből kézbe."], ["key", "Enter"],
+                   ["key", "F5"], ["key", "F5"], ["text", "Második sor ###"],
+                   ["name", "lap"], ["move", 270, 470], ["press", "left"], ["release", "left"]];
+const PageFile = h.runScript(h.scriptOf(PageSteps)).files["lap.vrn"];
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-files-"));
+fs.writeFileSync(path.join(scratch, "megosztott.vrn"), PageFile);
+
+let server, browser;
+before(async () => { server = await h.serve({ "megosztott.vrn": path.join(scratch, "megosztott.vrn") }); browser = await h.launch(); });
+after(async () => { await browser.close(); server.close(); fs.rmSync(scratch, { recursive: true, force: true }); });
+
+// NAME: and a toolbar button: LOAD VRN at (190, 472), L RPG at (30, 472).
+const loading = (name, [x, y]) => [["move", 330, 250], ["name", name], ["move", x, y], ["press", "left"],
+                                   ["release", "left"], ...PointerBack];
+// The drawing takes the Pointer off the page; a move brings it back.
+const PointerBack = [["move", 331, 250], ["move", 330, 250]];
+const LoadVrn = [190, 472], LoadRpg = [30, 472];
+
+async function drop(page, name, bytes) {
+  await page.evaluate((fileName, contents) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(contents)], fileName));
+    const stage = document.getElementById("stage");
+    for (const type of ["dragenter", "dragover", "drop"])
+      stage.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, Array.from(bytes));
+}
+
+test("files opened from the bar go into the editor's folder, a name already there kept", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  const opened = path.join(scratch, "kep.vrn");
+  for (const contents of [PageFile, Buffer.from([7, 0])]) {
+    fs.writeFileSync(opened, contents);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
+    await chooser.accept([opened]);
+    await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
+    await page.$eval("#status", (element) => { element.textContent = ""; });
+  }
+  assert.deepEqual(await h.storedFile(page, "kep.vrn"), PageFile);
+  assert.deepEqual(await h.storedFile(page, "kep-2.vrn"), Buffer.from([7, 0]));
+  const steps = loading("kep", LoadVrn);
+  await h.play(page, steps);
+  assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf(steps), { "kep.vrn": PageFile })), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+for (const [name, button] of [["ledobott.vrn", LoadVrn], ["ledobott.rpg", LoadRpg]]) {
+  test(`a dropped ${path.extname(name)} file draws as its toolbar button draws it`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url);
+    // The name in the field too, so that the page differs from LOAD VRN's only if the drawing does.
+    await h.play(page, [["move", 330, 250], ["name", "ledobott"], ["move", ...button]]);
+    await drop(page, name, PageFile);
+    await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
+    assert.deepEqual(await h.storedFile(page, name), PageFile);
+    await h.sleep(200);
+    await h.play(page, PointerBack);
+    const reference = h.scriptScreenshot(h.scriptOf(loading("ledobott", button)), { [name]: PageFile });
+    assert.equal(await h.closestCanvas(page, reference), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+test("?page=NAME opens a page served beside the app", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url + "?page=megosztott.vrn");
+  await page.waitForFunction(() => /opened/.test(document.getElementById("status").textContent));
+  await h.sleep(200);
+  await h.play(page, PointerBack);
+  const reference = h.scriptScreenshot(h.scriptOf(loading("megosztott", LoadVrn)), { "megosztott.vrn": PageFile });
+  // All but the toolbar, whose NAME: field shows the name only where it was typed.
+  assert.equal(await h.closestCanvas(page, reference, [0, 459]), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the page downloads as the screen file SAVE VRN writes", async () => {
+  const { page } = await h.openEditor(browser, server.url);
+  const steps = PageSteps.slice(0, -4);
+  await h.play(page, steps);
+  const downloads = fs.mkdtempSync(path.join(scratch, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.click("#download");
+  const file = path.join(downloads, "vrn.vrn");
+  for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries) await h.sleep(50);
+  const expected = h.runScript([...h.scriptOf(steps), "mouse 270 470", "press left", "release left", "passes 4"]).files["vrn.vrn"];
+  assert.deepEqual(fs.readFileSync(file), expected);
+  await page.close();
+});

@@ -1,0 +1,73 @@
+// pagedit in a web page: the editor's folder in the browser's own storage, the editor itself on
+// the page's canvas. The page script (pagedit_page.js) starts it and is told when it ends.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/sprite_lookup.h"
+#include "documents/document_commands.h"
+#include "platform/browser/browser_device.h"
+#include "platform/cp437.h"
+#include "loop/startup.h"
+
+namespace {
+
+using PageRequest = pagedit::BrowserDevice::PageRequest;
+
+// The editor's folder: the browser's stored copy is read in before the editor starts.
+// A refusal leaves the reason on the page and the program does not start.
+EM_ASYNC_JS(int, OpenEditorFolder, (), {
+  try {
+    FS.mkdir("/pagedit");
+    FS.mount(IDBFS, {}, "/pagedit");
+    await new Promise((resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
+    FS.chdir("/pagedit");
+    return 1;
+  } catch (error) {
+    Module["startFailed"]("the browser refused its storage (" + (error && error.message || error) + ")");
+    return 0;
+  }
+});
+
+EM_JS(void, TellPageTheEnd, (int code), { Module["programEnded"](code); });
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A page for the download button goes to the scratch folder, never into the editor's folder;
+// a dropped screen file is drawn from the editor's folder, where the page has put it.
+std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, const std::string& argument) {
+  switch (request) {
+    case PageRequest::WritePageFile: {
+      const std::string name = "/tmp/" + (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
+      return pagedit::SavePage(state, name) ? pagedit::Cp437ToUtf8(name) : "";
+    }
+    case PageRequest::DrawScreenFile: {
+      const auto name = pagedit::Utf8ToCp437Exactly(argument);
+      return name && pagedit::LoadPage(state, *name, *name, EndsWith(*name, ".rpg")) ? "1" : "";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+int main() {
+  // The runtime starts with a mask that takes every permission from new files, so a page saved
+  // once could never be replaced; a process here gets the usual one.
+  umask(022);
+  if (!OpenEditorFolder()) return 1;
+  pagedit::Surface screen;
+  pagedit::BrowserDevice device(screen);
+  pagedit::EditorState state(screen, device);
+  device.SetPageRequestHandler([&state](PageRequest request, const std::string& argument) {
+    return AnswerPageRequest(state, request, argument);
+  });
+  pagedit::StartupOptions options;
+  options.SpriteFile = pagedit::FindPointerPicture("/app");
+  const int code = pagedit::RunEditor(state, options);
+  TellPageTheEnd(code);
+  return code;
+}

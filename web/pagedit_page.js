@@ -1,0 +1,457 @@
+// The page around the editor: it starts the program (pagedit.js, pagedit.wasm), queues the
+// keyboard and pointer events the program takes in at the end of its waits, draws the rows it
+// hands back, and runs the bar: open files, download the page, screenshot, full screen.
+"use strict";
+
+(function () {
+  const ScreenWidth = 640, ScreenHeight = 480;
+
+  // The numbers of the program's own lists (platform/pc_keyboard.h, platform/browser/browser_device.cpp).
+  const PcKey = {
+    Other: 0, Modifier: 1, Alt: 2, Letter: 3, Digit: 4, KeypadDigit: 5, KeypadPeriod: 6, Function: 7,
+    Home: 8, Up: 9, PageUp: 10, Left: 11, Right: 12, End: 13, Down: 14, PageDown: 15, Insert: 16,
+    Delete: 17, Enter: 18, Backspace: 19, Tab: 20, Escape: 21, Pause: 22, PrintScreen: 23,
+    Punctuation: 24, KeypadOperator: 25, KeypadEnter: 26,
+  };
+  const Event = { KeyDown: 1, KeyUp: 2, Move: 3, Press: 4, Release: 5, PageRequest: 6 };
+  const Flag = { Shift: 1, Ctrl: 2, Alt: 4, NumLock: 8, Repeat: 16 };
+  const Button = { Left: 0, Right: 1, Middle: 2 };
+  const Request = { WritePageFile: 1, DrawScreenFile: 2 };
+  const Action = { ToggleFullScreen: 1, Screenshot: 2 };
+
+  const NamedKeys = {
+    Home: PcKey.Home, ArrowUp: PcKey.Up, PageUp: PcKey.PageUp, ArrowLeft: PcKey.Left,
+    ArrowRight: PcKey.Right, End: PcKey.End, ArrowDown: PcKey.Down, PageDown: PcKey.PageDown,
+    Insert: PcKey.Insert, Delete: PcKey.Delete, Enter: PcKey.Enter, Backspace: PcKey.Backspace,
+    Tab: PcKey.Tab, Escape: PcKey.Escape, Pause: PcKey.Pause, Cancel: PcKey.Pause,
+    PrintScreen: PcKey.PrintScreen, Alt: PcKey.Alt, Shift: PcKey.Modifier, Control: PcKey.Modifier,
+    Meta: PcKey.Modifier, OS: PcKey.Modifier, AltGraph: PcKey.Modifier, CapsLock: PcKey.Modifier,
+    NumLock: PcKey.Modifier, ScrollLock: PcKey.Modifier,
+  };
+
+  // The punctuation keys by their place on a US keyboard, and the numeric pad's operators.
+  const PunctuationPlaces = {
+    Minus: "-", Equal: "=", BracketLeft: "[", BracketRight: "]", Backslash: "\\", Semicolon: ";",
+    Quote: "'", Backquote: "`", Comma: ",", Period: ".", Slash: "/",
+  };
+  const KeypadOperators = { NumpadDivide: "/", NumpadMultiply: "*", NumpadSubtract: "-", NumpadAdd: "+" };
+
+  const LongPressMilliseconds = 450, TouchSlop = 8;
+  const EditorFolder = "/pagedit";
+
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("page");
+  // Drawn by putImageData alone and read back for screenshots: a canvas kept in memory.
+  const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
+  const statusLine = document.getElementById("status");
+  const notice = document.getElementById("notice");
+  const noticeText = document.getElementById("notice-text");
+  const restartButton = document.getElementById("restart");
+
+  // What the tests and the measurements read.
+  const stats = window.pageditStats = {
+    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
+    memoryBytes: 0,
+  };
+
+  let program = null;   // the running instance, null before the start and after the end
+  let events = [];      // what the program takes in at the end of its next wait
+  let lastComplaint = "";  // the program's last line on standard error, said when it ends
+  Object.defineProperty(stats, "passes", { enumerable: true, get: () => (program && program.passes) | 0 });
+
+  function say(text, trouble) {
+    statusLine.textContent = text;
+    statusLine.classList.toggle("trouble", !!trouble);
+  }
+
+  function showNotice(text, offerRestart) {
+    noticeText.textContent = text;
+    restartButton.hidden = !offerRestart;
+    notice.classList.add("shown");
+  }
+
+  // ---- The canvas: the largest whole scale of device pixels that fits, centred.
+
+  function placePage() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(width / ScreenWidth, height / ScreenHeight)));
+    canvas.style.width = (ScreenWidth * scale / ratio) + "px";
+    canvas.style.height = (ScreenHeight * scale / ratio) + "px";
+  }
+
+  function drawRows(bytes, first, count) {
+    const picture = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
+                                  ScreenWidth, ScreenHeight);
+    context.putImageData(picture, 0, 0, 0, first, ScreenWidth, count);
+    stats.memoryBytes = bytes.buffer.byteLength;
+  }
+
+  // A present that drew anything: the colour conversion and the canvas, milliseconds.
+  function presented(milliseconds) {
+    stats.frames += 1;
+    stats.presentMilliseconds += milliseconds;
+    stats.longestPresent = Math.max(stats.longestPresent, milliseconds);
+    if (stats.navigationToFirstFrame === null) stats.navigationToFirstFrame = performance.now();
+    if (stats.frames === 2) stats.navigationToEditorFrame = performance.now();
+  }
+
+  // ---- Keys: named as the PC keys the program's keyboard mapping knows.
+
+  function pcKeyOf(event) {
+    const code = event.code || "", key = event.key || "";
+    let match;
+    if (code === "Pause") return [PcKey.Pause, 0];
+    if ((match = /^Numpad([0-9])$/.exec(code))) return [PcKey.KeypadDigit, Number(match[1])];
+    if (code === "NumpadDecimal") return [PcKey.KeypadPeriod, 0];
+    if ((match = /^F([0-9]{1,2})$/.exec(key) || /^F([0-9]{1,2})$/.exec(code))) return [PcKey.Function, Number(match[1])];
+    if (code === "NumpadEnter") return [PcKey.KeypadEnter, 0];
+    if (code in KeypadOperators) return [PcKey.KeypadOperator, KeypadOperators[code].charCodeAt(0)];
+    if (key in NamedKeys) return [NamedKeys[key], 0];
+    if (Object.values(PunctuationPlaces).includes(key)) return [PcKey.Punctuation, key.charCodeAt(0)];
+    if (/^[a-zA-Z]$/.test(key)) return [PcKey.Letter, key.toLowerCase().charCodeAt(0)];
+    if ((match = /^Key([A-Z])$/.exec(code))) return [PcKey.Letter, match[1].toLowerCase().charCodeAt(0)];
+    if (/^[0-9]$/.test(key) && code.startsWith("Digit")) return [PcKey.Digit, Number(key)];
+    if ((match = /^Digit([0-9])$/.exec(code))) return [PcKey.Digit, Number(match[1])];
+    // By place where the key types another character: shifted (Ctrl+_ is Ctrl+-) or of another
+    // layout (Ctrl+ő where [ stands).
+    if (code in PunctuationPlaces) return [PcKey.Punctuation, PunctuationPlaces[code].charCodeAt(0)];
+    return [PcKey.Other, 0];
+  }
+
+  // A numeric-pad key tells Num Lock by what it types; the lock's own state is not always known.
+  function numLockOf(event) {
+    if ((event.code || "").startsWith("Numpad")) return /^[0-9.,]$/.test(event.key || "");
+    return event.getModifierState("NumLock");
+  }
+
+  function flagsOf(event) {
+    return (event.shiftKey ? Flag.Shift : 0) | (event.ctrlKey ? Flag.Ctrl : 0) |
+           (event.altKey ? Flag.Alt : 0) | (numLockOf(event) ? Flag.NumLock : 0) |
+           (event.repeat ? Flag.Repeat : 0);
+  }
+
+  // A key that types one character brings it as its text, like a window's text event.
+  function typedText(event) {
+    const key = event.key || "";
+    return [...key].length === 1 ? key : "";
+  }
+
+  function fromTheBar(event) {
+    return event.target instanceof Element && event.target.closest("#bar, #notice") !== null;
+  }
+
+  window.addEventListener("keydown", (event) => {
+    if (!program || fromTheBar(event)) return;
+    const [key, number] = pcKeyOf(event);
+    events.push({ fields: [Event.KeyDown, key, number, flagsOf(event)], text: typedText(event) });
+    event.preventDefault();
+  });
+
+  window.addEventListener("keyup", (event) => {
+    if (!program || fromTheBar(event)) return;
+    events.push({ fields: [Event.KeyUp, pcKeyOf(event)[0], 0, 0] });
+    event.preventDefault();
+  });
+
+  // ---- The pointer: mouse and pen buttons as they are; a finger as the left button, a long
+  // press or a second finger as the right one.
+
+  const ButtonBits = [[1, Button.Left], [2, Button.Right], [4, Button.Middle]];
+  let heldBits = 0;
+  let touch = null;  // the finger that acts: { id, startX, startY, start, button, timer, pressEvent, heldMove }
+
+  function pagePosition(event) {
+    const place = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - place.left) * ScreenWidth / place.width),
+            Math.floor((event.clientY - place.top) * ScreenHeight / place.height)];
+  }
+
+  function moveTo(x, y) {
+    const last = events[events.length - 1];
+    // Only the last of a run of moves can be seen by the program.
+    if (last && last.fields[0] === Event.Move) { last.fields[1] = x; last.fields[2] = y; return; }
+    events.push({ fields: [Event.Move, x, y, 0] });
+  }
+
+  function press(button) { events.push({ fields: [Event.Press, button, 0, 0] }); }
+  function release(button) { events.push({ fields: [Event.Release, button, 0, 0] }); }
+
+  function followButtons(event) {
+    const [x, y] = pagePosition(event);
+    moveTo(x, y);
+    for (const [bit, button] of ButtonBits) {
+      if ((event.buttons & bit) && !(heldBits & bit)) press(button);
+      if (!(event.buttons & bit) && (heldBits & bit)) release(button);
+    }
+    heldBits = event.buttons;
+  }
+
+  function touchDown(event) {
+    if (touch) {
+      // A second finger while the first has not yet acted: the right button at the first.
+      if (touch.button === null) pressTouch(Button.Right);
+      return;
+    }
+    touch = { id: event.pointerId, startX: event.clientX, startY: event.clientY,
+              start: pagePosition(event), button: null };
+    touch.timer = setTimeout(() => pressTouch(Button.Right), LongPressMilliseconds);
+  }
+
+  // The button goes down where the finger first touched, whenever it is decided; the finger's
+  // moves wait until a pass of the program has seen the press there.
+  function pressTouch(button) {
+    clearTimeout(touch.timer);
+    touch.button = button;
+    moveTo(...touch.start);
+    press(button);
+    touch.pressEvent = events[events.length - 1];
+    touch.heldMove = null;
+    const finger = touch;
+    let passWhenTaken = null;
+    const moveWhenSeen = () => {
+      if (touch !== finger) return;
+      if (passWhenTaken === null && !events.includes(finger.pressEvent)) passWhenTaken = program.passes;
+      // Taken at the end of a wait, the press is seen by the pass after the next poll point.
+      if (passWhenTaken === null || program.passes < passWhenTaken + 2) { setTimeout(moveWhenSeen, 5); return; }
+      finger.pressEvent = null;
+      if (finger.heldMove) moveTo(...finger.heldMove);
+    };
+    moveWhenSeen();
+  }
+
+  function touchMove(event) {
+    if (!touch || event.pointerId !== touch.id) return;
+    if (touch.button === null) {
+      const distance = Math.hypot(event.clientX - touch.startX, event.clientY - touch.startY);
+      if (distance <= TouchSlop) return;
+      pressTouch(Button.Left);
+    }
+    if (touch.pressEvent) touch.heldMove = pagePosition(event); else moveTo(...pagePosition(event));
+  }
+
+  function touchUp(event) {
+    if (!touch || event.pointerId !== touch.id) return;
+    if (touch.pressEvent && touch.heldMove) moveTo(...touch.heldMove);
+    if (touch.button === null) pressTouch(Button.Left);  // a tap: a click
+    moveTo(...pagePosition(event));
+    release(touch.button);
+    touch = null;
+  }
+
+  stage.addEventListener("pointerdown", (event) => {
+    if (!program || event.target !== canvas && event.target !== stage) return;
+    event.preventDefault();
+    stage.setPointerCapture(event.pointerId);
+    if (event.pointerType === "touch") touchDown(event); else followButtons(event);
+  });
+  stage.addEventListener("pointermove", (event) => {
+    if (!program) return;
+    if (event.pointerType === "touch") touchMove(event); else followButtons(event);
+  });
+  for (const name of ["pointerup", "pointercancel"]) {
+    stage.addEventListener(name, (event) => {
+      if (!program) return;
+      if (event.pointerType === "touch") touchUp(event); else followButtons(event);
+    });
+  }
+  stage.addEventListener("contextmenu", (event) => event.preventDefault());
+
+  // ---- The editor's folder: files put there by the bar, a drop or ?page=NAME.
+
+  // A file of the same name already in the folder is kept: the new one takes the next free name.
+  function freeName(name) {
+    const dot = name.lastIndexOf(".");
+    const base = dot > 0 ? name.slice(0, dot) : name, extension = dot > 0 ? name.slice(dot) : "";
+    for (let number = 1; ; ++number) {
+      const candidate = number === 1 ? name : base + "-" + number + extension;
+      const path = EditorFolder + "/" + candidate;
+      if (!program.FS.analyzePath(path).exists) return candidate;
+    }
+  }
+
+  function sameContents(path, bytes) {
+    if (!program.FS.analyzePath(path).exists) return false;
+    const stored = program.FS.readFile(path);
+    return stored.length === bytes.length && stored.every((byte, index) => byte === bytes[index]);
+  }
+
+  // Resolves to the name the file has in the folder, once the folder is stored.
+  function putIntoFolder(name, bytes) {
+    const plain = name.replace(/^.*[\\/]/, "");
+    if (!plain || plain === "." || plain === "..") return Promise.reject(new Error("no file name"));
+    const stored = sameContents(EditorFolder + "/" + plain, bytes) ? plain : freeName(plain);
+    program.FS.writeFile(EditorFolder + "/" + stored, bytes);
+    return new Promise((resolve, reject) => {
+      program.storeFiles([EditorFolder + "/" + stored], (error) => error ? reject(error) : resolve(stored));
+    });
+  }
+
+  function isScreenFile(name) { return /\.(vrn|rpg)$/i.test(name); }
+
+  function drawScreenFile(name) {
+    events.push({ fields: [Event.PageRequest, Request.DrawScreenFile, 0, 0], text: name });
+  }
+
+  async function openFiles(files, draw) {
+    for (const file of files) {
+      try {
+        const name = await putIntoFolder(file.name, new Uint8Array(await file.arrayBuffer()));
+        say(name + " is in the editor's folder");
+        if (draw && isScreenFile(name)) drawScreenFile(name);
+      } catch (error) {
+        say(file.name + " cannot be stored: " + (error.message || error), true);
+      }
+    }
+  }
+
+  async function openSharedPage(name) {
+    if (!/^[^\\/]+\.(vrn|rpg)$/i.test(name) || name.startsWith(".")) {
+      say("?page= takes the name of a .vrn or .rpg file beside the page", true);
+      return;
+    }
+    try {
+      const response = await fetch(encodeURIComponent(name));
+      if (!response.ok) throw new Error("the server answered " + response.status);
+      const stored = await putIntoFolder(name, new Uint8Array(await response.arrayBuffer()));
+      say(stored + " opened");
+      drawScreenFile(stored);
+    } catch (error) {
+      say(name + " cannot be opened: " + (error.message || error), true);
+    }
+  }
+
+  let dragDepth = 0;
+  stage.addEventListener("dragenter", (event) => { event.preventDefault(); dragDepth += 1; stage.classList.add("dropping"); });
+  stage.addEventListener("dragleave", () => { dragDepth -= 1; if (dragDepth <= 0) stage.classList.remove("dropping"); });
+  stage.addEventListener("dragover", (event) => event.preventDefault());
+  stage.addEventListener("drop", (event) => {
+    event.preventDefault();
+    dragDepth = 0;
+    stage.classList.remove("dropping");
+    if (program) openFiles([...event.dataTransfer.files], true);
+  });
+
+  // ---- The bar.
+
+  function download(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function timeStamp() {
+    const now = new Date(), two = (value) => String(value).padStart(2, "0");
+    return now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + "-" +
+           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+  }
+
+  function saveScreenshot() {
+    canvas.toBlob((blob) => download(blob, "pagedit-" + timeStamp() + ".png"), "image/png");
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch((error) => say("no full screen: " + error.message, true));
+  }
+
+  function pageAnswered(request, answer) {
+    if (request === Request.WritePageFile) {
+      if (!answer) { say("the page cannot be written", true); return; }
+      const bytes = program.FS.readFile(answer);
+      program.FS.unlink(answer);
+      download(new Blob([bytes], { type: "application/octet-stream" }), answer.replace(/^.*\//, ""));
+    } else if (request === Request.DrawScreenFile && !answer) {
+      say("the screen file cannot be drawn", true);
+    }
+  }
+
+  function pageAction(action) {
+    if (action === Action.ToggleFullScreen) toggleFullScreen();
+    if (action === Action.Screenshot) saveScreenshot();
+  }
+
+  function fromBar(id, act) {
+    const button = document.getElementById(id);
+    button.addEventListener("click", () => { act(); button.blur(); });
+  }
+  const fileInput = document.getElementById("files");
+  fromBar("open", () => fileInput.click());
+  fileInput.addEventListener("change", () => { if (program) openFiles([...fileInput.files], false); fileInput.value = ""; });
+  fromBar("download", () => { if (program) events.push({ fields: [Event.PageRequest, Request.WritePageFile, 0, 0] }); });
+  fromBar("screenshot", saveScreenshot);
+  fromBar("fullscreen", toggleFullScreen);
+  restartButton.addEventListener("click", () => start());
+
+  // ---- The program.
+
+  function programEnded(code) {
+    program = null;
+    stats.ended = code;
+    stage.style.cursor = "";
+    const reason = code === 0 ? "" : code === 255 ? " (Ctrl+Break)" : lastComplaint ? ": " + lastComplaint : ` (exit code ${code})`;
+    showNotice("pagedit has ended" + reason + (reason.endsWith(".") ? "" : "."), true);
+  }
+
+  function startFailed(reason) {
+    program = null;
+    showNotice("pagedit cannot start: " + reason + ".", true);
+  }
+
+  async function start() {
+    notice.classList.remove("shown");
+    events = [];
+    heldBits = 0;
+    touch = null;
+    stats.ended = null;
+    lastComplaint = "";
+    const instance = {
+      pageEvents: events,
+      drawRows,
+      presented,
+      showPointer: (shown) => { stage.style.cursor = shown ? "" : "none"; },
+      pageAction,
+      pageAnswered,
+      programEnded,
+      startFailed,
+      storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),
+      print: (text) => console.log(text),
+      printErr: (text) => { lastComplaint = text; console.warn(text); },
+    };
+    try {
+      program = await createPagedit(instance);
+    } catch (error) {
+      startFailed(String(error && error.message || error));
+      return;
+    }
+    // The instance is the module itself; events queued before it was ready stay queued.
+    program.pageEvents = events;
+    const shared = new URLSearchParams(location.search).get("page");
+    if (shared) openSharedPage(shared);
+  }
+
+  function load() {
+    placePage();
+    window.addEventListener("resize", placePage);
+    document.addEventListener("fullscreenchange", placePage);
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      showNotice("pagedit cannot start: this browser has no WebAssembly.", false);
+      return;
+    }
+    if (!window.indexedDB) {
+      showNotice("pagedit cannot start: this browser gives the page no storage (IndexedDB).", false);
+      return;
+    }
+    const script = document.createElement("script");
+    script.src = "pagedit.js";
+    script.onload = () => start();
+    script.onerror = () => showNotice("pagedit cannot start: pagedit.js could not be loaded.", false);
+    document.head.appendChild(script);
+  }
+
+  load();
+})();
