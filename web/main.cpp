@@ -10,6 +10,7 @@
 #include "platform/browser/browser_device.h"
 #include "platform/cp437.h"
 #include "loop/startup.h"
+#include "session/editing_session.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ int main() {
   });
   pagedit::StartupOptions options;
   options.SpriteFile = pagedit::FindPointerPicture("/app");
-  const int code = pagedit::RunEditor(state, options);
+  // Undo and redo as on the desktop; the browser keeps the folder, so no page is kept beside it.
+  pagedit::EditingSession session(state, pagedit::SessionOptions{});
+  const int code = pagedit::RunEditingSession(session, options);
   TellPageTheEnd(code);
   return code;
 }

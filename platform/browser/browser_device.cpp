@@ -40,6 +40,8 @@ EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); 
 
 EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
 
+EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+
 EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
 
 std::array<std::uint32_t, 16> RgbaColours(const Surface& screen) {
@@ -84,6 +86,12 @@ void BrowserDevice::Wait(int milliseconds) {
   CollectInput();
 }
 
+void BrowserDevice::ShowTitle(std::string_view utf8_title) {
+  if (utf8_title == title_) return;
+  title_ = utf8_title;
+  SetPageTitle(title_.c_str());
+}
+
 void BrowserDevice::PollPointReached() {
   CountPass();
   CollectInput();
@@ -110,7 +118,10 @@ void BrowserDevice::HandleEvent(const int* fields, const char* text) {
   switch (fields[0]) {
     case KeyDownEvent: {
       const WindowAction action = keys_.KeyDown(KeyOf(fields));
-      if (action != WindowAction::None) AskPageAction(static_cast<int>(action));
+      if (action == WindowAction::Undo || action == WindowAction::Redo)
+        EditorCommands().Push({.Kind = action == WindowAction::Undo ? EditorCommandKind::Undo : EditorCommandKind::Redo});
+      else if (action != WindowAction::None)
+        AskPageAction(static_cast<int>(action));
       if (*text) keys_.TextInput(text);
       break;
     }

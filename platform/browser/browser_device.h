@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ class BrowserDevice : public Device {
   // What the page asks of the program, done between passes, where the page holds no overlay;
   // the handler's answer goes back to the page.
   enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2 };
+  // The tab's title tells the page's state, as the window's does.
+  void ShowTitle(std::string_view utf8_title) override;
+
   using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
   void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
 
@@ -40,6 +44,7 @@ class BrowserDevice : public Device {
 
   Surface& screen_;
   KeyTranslator keys_;
+  std::string title_;
   std::vector<std::uint32_t> pixels_;  // the page as RGBA bytes, one row after another
   bool whole_page_wanted_ = true;
   std::vector<std::pair<PageRequest, std::string>> page_requests_;

@@ -115,6 +115,7 @@ export function scriptOf(steps) {
     if (kind === "text") lines.push(`text ${rest[0]}`, `passes ${[...rest[0]].length}`);  // a key a pass
     if (kind === "key") lines.push(`key ${rest[0]}`);
     if (kind === "ctrl") lines.push(`key Ctrl+${rest[0].toUpperCase()}`);
+    if (kind === "undo" || kind === "redo") lines.push(kind);
     if (kind === "chord" && rest[1]) lines.push(`key ${rest[1]}`);  // "": the chord gives nothing
     // The field reads its keys itself, between no passes: the script waits for it to open.
     if (kind === "name") lines.push("mouse 400 470", "press left", "release left", "wait 100", `text ${rest[0]}`, "key Enter");
@@ -198,6 +199,12 @@ export async function play(page, steps, { touch = false, held = false, pen = fal
       const [held, last] = [rest[0].slice(0, -1), rest[0][rest[0].length - 1]];
       for (const key of held) await page.keyboard.down(key);
       await page.keyboard.press(last);
+      for (const key of held.reverse()) await page.keyboard.up(key);
+    }
+    if (kind === "undo" || kind === "redo") {
+      const held = kind === "undo" ? ["Control"] : ["Control", "Shift"];
+      for (const key of held) await page.keyboard.down(key);
+      await page.keyboard.press("KeyZ");
       for (const key of held.reverse()) await page.keyboard.up(key);
     }
     if (kind === "ctrl") {

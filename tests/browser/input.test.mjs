@@ -47,8 +47,16 @@ const BlockCopyAndPaste = [
   ["move", 330, 250],
 ];
 
+// Ctrl+Z and Ctrl+Shift+Z are the page's undo and redo, as in the window.
+const UndoAndRedo = [
+  ...TypedLine,
+  ...BrushStroke,
+  ["undo"], ["undo"], ["redo"],
+];
+
 for (const [name, steps, options] of [
   ["a typed line", TypedLine, {}],
+  ["undo and redo", UndoAndRedo, {}],
   ["a brush stroke", BrushStroke, {}],
   ["a block copy and a paste", BlockCopyAndPaste, {}],
   ["a brush stroke with a finger", BrushStroke, { touch: true }],
@@ -75,6 +83,9 @@ const KeyTable = [
   ["chord", ["Numpad7"], "Home"], ["chord", ["NumpadDecimal"], "Delete"],
   ["chord", ["Alt", "Numpad1", "Numpad3"], "#13"],
   ["chord", ["Control", "Digit5"], ""], ["chord", ["Pause"], ""],
+  ["chord", ["Control", "Digit2"], "#0 #3"], ["chord", ["Control", "Digit6"], "#30"],
+  ["chord", ["Control", "Backslash"], "#28"], ["chord", ["Control", "Minus"], "#31"],
+  ["chord", ["Alt", "Minus"], "#0 #130"], ["chord", ["Control", "ArrowUp"], "#0 #141"],
 ];
 
 test("keys give the bytes of a PC keyboard, as in the window", async () => {
