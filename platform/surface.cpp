@@ -165,6 +165,16 @@ std::array<DisplayColour, 16> Surface::ShownColours() const {
   return colours;
 }
 
+std::array<std::uint32_t, 16> Surface::ShownPixels(int red_shift, int green_shift, int blue_shift) const {
+  std::array<std::uint32_t, 16> pixels;
+  for (int value = 0; value < 16; ++value) {
+    const DisplayColour colour = ShownColour(value);
+    pixels[value] = 0xFF000000u | std::uint32_t{colour.Red} << red_shift | std::uint32_t{colour.Green} << green_shift |
+                    std::uint32_t{colour.Blue} << blue_shift;
+  }
+  return pixels;
+}
+
 void Surface::ForgetChanges() {
   changed_rows_.fill(0);
   colours_changed_ = false;

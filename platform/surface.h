@@ -124,6 +124,8 @@ class Surface {
   const std::uint8_t* Row(int y) const { return pixels_.data() + y * ScreenWidth; }
   DisplayColour ShownColour(int colour_number) const;
   std::array<DisplayColour, 16> ShownColours() const;
+  // The same as opaque 32-bit pixels, red, green and blue at the given bit offsets.
+  std::array<std::uint32_t, 16> ShownPixels(int red_shift, int green_shift, int blue_shift) const;
   int PaletteEntry(int value) const { return palette_[ColourAsDrawn(value)]; }
   HardwareColour HardwareColourAt(int index) const { return hardware_[index & 255]; }
   bool RowChanged(int y) const { return changed_rows_[y] != 0; }

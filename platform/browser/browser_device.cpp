@@ -44,16 +44,6 @@ EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(t
 
 EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
 
-std::array<std::uint32_t, 16> RgbaColours(const Surface& screen) {
-  std::array<std::uint32_t, 16> rgba;
-  const std::array<DisplayColour, 16> colours = screen.ShownColours();
-  for (int value = 0; value < 16; ++value) {
-    const DisplayColour colour = colours[value];
-    rgba[value] = 0xFF000000u | std::uint32_t{colour.Blue} << 16 | std::uint32_t{colour.Green} << 8 | colour.Red;
-  }
-  return rgba;
-}
-
 MouseButton ButtonOf(int number) {
   switch (number) {
     case 1: return MouseButton::Right;
@@ -141,7 +131,7 @@ void BrowserDevice::Present() {
   const double start = emscripten_get_now();
   bool drawn = false;
   const bool every_row = whole_page_wanted_ || screen_.ColoursChanged();
-  const std::array<std::uint32_t, 16> colours = RgbaColours(screen_);
+  const std::array<std::uint32_t, 16> colours = screen_.ShownPixels(0, 8, 16);
   int run_start = -1;
   for (int y = 0; y <= ScreenHeight; ++y) {
     const bool changed = y < ScreenHeight && (every_row || screen_.RowChanged(y));

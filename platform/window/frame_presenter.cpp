@@ -11,16 +11,6 @@
 namespace pagedit {
 namespace {
 
-std::array<std::uint32_t, 16> ArgbColours(const Surface& screen) {
-  std::array<std::uint32_t, 16> argb;
-  const std::array<DisplayColour, 16> colours = screen.ShownColours();
-  for (int value = 0; value < 16; ++value) {
-    const DisplayColour colour = colours[value];
-    argb[value] = 0xFF000000u | std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue;
-  }
-  return argb;
-}
-
 // Two neighbouring pixels at a time, by the pair of colour numbers: half the lookups.
 using PixelPairs = std::array<std::uint64_t, 256>;
 
@@ -63,7 +53,7 @@ int SourceOf(int offset, int shown, int size) {
 
 ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row) {
   assert(pixels.size() >= std::size_t{ScreenWidth} * ScreenHeight);
-  const PixelPairs pairs = PairsOf(ArgbColours(screen));
+  const PixelPairs pairs = PairsOf(screen.ShownPixels(16, 8, 0));
   every_row = every_row || screen.ColoursChanged();
   ConvertedRows rows;
   for (int y = 0; y < ScreenHeight; ++y) {
