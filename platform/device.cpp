@@ -35,6 +35,19 @@ void Device::AtPollPoint() {
   EndOnCaughtSignal();
 }
 
+void Device::ShowTitle(std::string_view utf8_title) {
+  if (utf8_title == title_) return;
+  title_ = utf8_title;
+  SetTitle(title_);
+}
+
+void Device::ShowSystemPointerAsDriverDoes() {
+  const bool shown = mouse_.CursorShown();
+  if (shown == system_pointer_shown_) return;
+  ShowSystemPointer(shown);
+  system_pointer_shown_ = shown;
+}
+
 void Device::CallMouseDriver(MouseRegisterRecord& registers) {
   CollectInput();
   mouse_.Call(registers);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/editor_commands.h"
@@ -39,10 +40,16 @@ class Device {
   // What lives around the page: the window's own commands, its title, the program's clock (the
   // sum of its waits). A device without a window has no title.
   EditorCommandQueue& EditorCommands() { return editor_commands_; }
-  virtual void ShowTitle(std::string_view /*utf8_title*/) {}
+  // Hands the title on only when it changed.
+  void ShowTitle(std::string_view utf8_title);
   virtual long long ClockMilliseconds() const { return 0; }
 
  protected:
+  virtual void SetTitle(const std::string& /*utf8_title*/) {}
+  // Over the page the user sees the editor's own pointer only, when the driver hides its cursor.
+  void ShowSystemPointerAsDriverDoes();
+  virtual void ShowSystemPointer(bool /*shown*/) {}
+
   // The backend's wait: shows the page and lets the time pass.
   virtual void Wait(int milliseconds) = 0;
   virtual void PollPointReached() {}
@@ -55,6 +62,8 @@ class Device {
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
   EditorCommandQueue editor_commands_;
+  std::string title_;
+  bool system_pointer_shown_ = true;
   bool waited_since_poll_point_ = true;  // what runs before the first poll point is no pass
 };
 

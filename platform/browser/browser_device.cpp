@@ -76,11 +76,7 @@ void BrowserDevice::Wait(int milliseconds) {
   CollectInput();
 }
 
-void BrowserDevice::ShowTitle(std::string_view utf8_title) {
-  if (utf8_title == title_) return;
-  title_ = utf8_title;
-  SetPageTitle(title_.c_str());
-}
+void BrowserDevice::SetTitle(const std::string& utf8_title) { SetPageTitle(utf8_title.c_str()); }
 
 void BrowserDevice::PollPointReached() {
   CountPass();
@@ -152,12 +148,6 @@ void BrowserDevice::Present() {
   ShowSystemPointerAsDriverDoes();
 }
 
-// Over the page the user sees the editor's own pointer only, when the driver hides its cursor.
-void BrowserDevice::ShowSystemPointerAsDriverDoes() {
-  const bool shown = Mouse().CursorShown();
-  if (shown == system_pointer_shown_) return;
-  ShowPagePointer(shown ? 1 : 0);
-  system_pointer_shown_ = shown;
-}
+void BrowserDevice::ShowSystemPointer(bool shown) { ShowPagePointer(shown ? 1 : 0); }
 
 }  // namespace pagedit

@@ -24,8 +24,6 @@ class BrowserDevice : public Device {
   // What the page asks of the program, done between passes, where the page holds no overlay;
   // the handler's answer goes back to the page.
   enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2 };
-  // The tab's title tells the page's state, as the window's does.
-  void ShowTitle(std::string_view utf8_title) override;
 
   using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
   void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
@@ -36,19 +34,19 @@ class BrowserDevice : public Device {
   void PollPointReached() override;
   void CollectInput() override;
   void WaitForInput() override;
+  // The tab's title tells the page's state, as the window's does.
+  void SetTitle(const std::string& utf8_title) override;
+  void ShowSystemPointer(bool shown) override;
 
  private:
   void Present();
   void HandleEvent(const int* fields, const char* text);
-  void ShowSystemPointerAsDriverDoes();
 
   Surface& screen_;
   KeyTranslator keys_;
-  std::string title_;
   std::vector<std::uint32_t> pixels_;  // the page as RGBA bytes, one row after another
   bool whole_page_wanted_ = true;
   std::vector<std::pair<PageRequest, std::string>> page_requests_;
-  bool system_pointer_shown_ = true;
   PageRequestHandler page_request_handler_;
 };
 

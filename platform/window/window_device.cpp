@@ -305,11 +305,7 @@ void WindowDevice::StageCommand(EditorCommand command) {
   staged_.push_back({.What = StagedInput::Command, .Given = std::move(command)});
 }
 
-void WindowDevice::ShowTitle(std::string_view utf8_title) {
-  if (utf8_title == title_) return;
-  title_ = utf8_title;
-  SDL_SetWindowTitle(window_, title_.c_str());
-}
+void WindowDevice::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitle(window_, utf8_title.c_str()); }
 
 void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
@@ -382,12 +378,6 @@ void WindowDevice::SaveScreenshot() {
   if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
 }
 
-// Over the window the user sees the editor's own pointer only, when the driver hides its cursor.
-void WindowDevice::ShowSystemPointerAsDriverDoes() {
-  const bool shown = Mouse().CursorShown();
-  if (shown == system_pointer_shown_) return;
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-  system_pointer_shown_ = shown;
-}
+void WindowDevice::ShowSystemPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 }  // namespace pagedit

@@ -33,7 +33,6 @@ class WindowDevice : public Device {
   // The SDL id of the window, for events made up by tests.
   std::uint32_t WindowId() const;
 
-  void ShowTitle(std::string_view utf8_title) override;
   long long ClockMilliseconds() const override { return program_clock_; }
 
  protected:
@@ -42,6 +41,8 @@ class WindowDevice : public Device {
   void PollPointReached() override;
   void CollectInput() override;
   void WaitForInput() override;
+  void SetTitle(const std::string& utf8_title) override;
+  void ShowSystemPointer(bool shown) override;
 
  private:
   WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<FramePresenter> presenter);
@@ -53,7 +54,6 @@ class WindowDevice : public Device {
   void ToggleFullScreen();
   void ToggleCoverDisplay();
   void SaveScreenshot();
-  void ShowSystemPointerAsDriverDoes();
   void StageKeys();
   void HandBack(HandBackPoint point);
   void DropKeysBeyondRoom();
@@ -77,8 +77,6 @@ class WindowDevice : public Device {
   ScriptRecorder* recorder_ = nullptr;
   bool loop_started_ = false;
   long long program_clock_ = 0;  // the sum of the program's waits
-  bool system_pointer_shown_ = true;
-  std::string title_;
   struct WindowPlace {
     int X = 0, Y = 0, Width = 0, Height = 0;
   };
