@@ -150,6 +150,26 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position)
   return character;
 }
 
+// The code whose own character this is: the control characters, drawn as symbols, have none.
+std::optional<std::uint8_t> RoundTripCode(char32_t character) {
+  const auto code = ExactCode(character);
+  if (!code || UnicodeOfCode[*code] != character) return std::nullopt;
+  return code;
+}
+
+// Every character converted by `code_of`, or nothing when one is malformed or has no code.
+std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std::uint8_t> (*code_of)(char32_t)) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t position = 0; position < utf8.size();) {
+    const auto character = DecodeUtf8(utf8, position);
+    const auto code = character ? code_of(*character) : std::nullopt;
+    if (!code) return std::nullopt;
+    bytes.push_back(static_cast<char>(*code));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return UnicodeOfCode[code]; }
@@ -181,22 +201,8 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return bytes;
 }
 
-std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  for (std::size_t position = 0; position < utf8.size();) {
-    const auto character = DecodeUtf8(utf8, position);
-    const auto code = character ? UnicodeToCp437(*character) : std::nullopt;
-    if (!code) return std::nullopt;
-    bytes.push_back(static_cast<char>(*code));
-  }
-  return bytes;
-}
+std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) { return ConvertWhole(utf8, UnicodeToCp437); }
 
-std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
-  std::string cp437 = Utf8ToCp437(utf8);
-  if (Cp437ToUtf8(cp437) != utf8) return std::nullopt;
-  return cp437;
-}
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) { return ConvertWhole(utf8, RoundTripCode); }
 
 }  // namespace pagedit
