@@ -5,7 +5,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
+
+#include "platform/pixel_rows.h"
 
 namespace pagedit {
 namespace {
@@ -122,27 +123,20 @@ void BrowserDevice::HandleEvent(const int* fields, const char* text) {
   }
 }
 
-// The changed rows, converted through the 16 shown colours, in one piece for each run of rows.
+// The changed rows, in one piece for each run of rows.
 void BrowserDevice::Present() {
   const double start = emscripten_get_now();
-  bool drawn = false;
-  const bool every_row = whole_page_wanted_ || screen_.ColoursChanged();
-  const std::array<std::uint32_t, 16> colours = screen_.ShownPixels(0, 8, 16);
-  int run_start = -1;
-  for (int y = 0; y <= ScreenHeight; ++y) {
-    const bool changed = y < ScreenHeight && (every_row || screen_.RowChanged(y));
-    if (changed) {
-      const std::uint8_t* source = screen_.Row(y);
-      std::uint32_t* target = pixels_.data() + std::size_t(y) * ScreenWidth;
-      for (int x = 0; x < ScreenWidth; ++x) target[x] = colours[source[x] & 15];
-      if (run_start < 0) run_start = y;
-    } else if (run_start >= 0) {
-      DrawPageRows(pixels_.data(), run_start, y - run_start);
-      run_start = -1;
-      drawn = true;
+  const ConvertedRows rows = ConvertChangedRows(screen_, pixels_, whole_page_wanted_, RgbaPixels);
+  for (int y = 0; y < ScreenHeight;) {
+    if (!rows.test(y)) {
+      ++y;
+      continue;
     }
+    const int first = y;
+    while (y < ScreenHeight && rows.test(y)) ++y;
+    DrawPageRows(pixels_.data(), first, y - first);
   }
-  if (drawn) ReportPresentTime(emscripten_get_now() - start);
+  if (rows.any()) ReportPresentTime(emscripten_get_now() - start);
   screen_.ForgetChanges();
   whole_page_wanted_ = false;
   ShowSystemPointerAsDriverDoes();

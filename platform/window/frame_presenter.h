@@ -4,26 +4,16 @@
 // mark changes a few rows per pass, costs next to nothing even on a software display.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
-#include <memory>
-#include <span>
-#include <string>
 #include <vector>
 
+#include "platform/pixel_rows.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace pagedit {
-
-using ConvertedRows = std::bitset<ScreenHeight>;
-
-// Converts the rows changed since the screen's last ForgetChanges (every row when the colours
-// changed, or when every_row asks for it) into ARGB8888 pixels, ScreenWidth a row; other rows
-// of pixels are left alone.
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row = false);
 
 // Where the page stands in a window of the given size, centred: at the largest whole scale that
 // fits, or, in a window smaller than the page (a tiling window manager ignores the minimum
@@ -53,7 +43,6 @@ class FramePresenter {
   void Place(const PagePlacement& place);
   void DrawRows(SDL_Surface* target, const ConvertedRows& rows);
   void SendRows(const ConvertedRows& rows);
-
 
   SDL_Window* window_;
   std::vector<std::uint32_t> pixels_;  // the page as ARGB8888, one row after another
