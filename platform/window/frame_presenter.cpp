@@ -49,9 +49,7 @@ PagePlacement PlacePage(int window_width, int window_height) {
 int PagePlacement::ScreenX(int window_x) const { return SourceOf(window_x - Left, Width, ScreenWidth); }
 int PagePlacement::ScreenY(int window_y) const { return SourceOf(window_y - Top, Height, ScreenHeight); }
 
-FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
-  Place(place_);
-}
+FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
 
 void FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
