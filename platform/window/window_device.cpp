@@ -338,17 +338,18 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
   }
 }
 
+// Whether a manager runs is asked only on the way into full screen: the way out follows the way in.
 void WindowDevice::ToggleFullScreen() {
-  if (covered_from_ || !WindowManagerRuns(window_)) {
-    ToggleCoverDisplay();
-  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
-    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
     // SDL keeps the full screen's size where no manager answers (an offscreen display); a
     // manager gives the window this size back anyway.
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  } else if (covered_from_ || !WindowManagerRuns(window_)) {
+    ToggleCoverDisplay();
+  } else {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   presenter_->NeedRedraw();
 }
