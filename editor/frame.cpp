@@ -23,6 +23,28 @@ void DrawBars(Surface& screen) {
   screen.bar(24, 4, screen.getmaxx() - 23, 16);
 }
 
+void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                std::string_view caption, const ButtonLook& look) {
+  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  screen.setcolor(look.TopLeftColour);
+  screen.line(x1, y1, x2, y1);
+  screen.line(x1 + 3, y1 + 3, x2 - 3, y1 + 3);
+  screen.line(x1, y1, x1, y2);
+  screen.line(x1 + 3, y1 + 3, x1 + 3, y2 - 3);
+  // Drawn after the top and left edges, so the top-right and bottom-left corners take this colour.
+  screen.setcolor(look.BottomRightColour);
+  screen.line(x2, y1, x2, y2);
+  screen.line(x2 - 3, y1 + 3, x2 - 3, y2 - 3);
+  screen.line(x1, y2, x2, y2);
+  screen.line(x1 + 3, y2 - 3, x2 - 3, y2 - 3);
+  screen.setcolor(GREEN);
+  for (int y = y1 + 4; y <= y2 - 4; ++y) screen.line(x1 + 4, y, x2 - 4, y);
+  screen.setcolor(RED);
+  for (int y = y1 + 4; y <= y1 + 15; ++y) screen.line(x1 + 4, y, x2 - 4, y);
+  screen.setcolor(look.CaptionColour);
+  screen.outtextxy(x1 + 8, y1 + 6, caption);
+}
+
 void DrawToolbar(Surface& screen, const FrameContent& content) {
   DrawToolbarButton(screen, RpgButton, NormalLook);
   DrawToolbarButton(screen, FlowButton, FlowButtonLook(content.FlowMode));
@@ -69,28 +91,6 @@ ButtonLook PaintButtonLook(std::int16_t paint_cycle) {
     case 0: return PressedLook(WHITE);
     default: return NormalLook;
   }
-}
-
-void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                std::string_view caption, const ButtonLook& look) {
-  screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  screen.setcolor(look.TopLeftColour);
-  screen.line(x1, y1, x2, y1);
-  screen.line(x1 + 3, y1 + 3, x2 - 3, y1 + 3);
-  screen.line(x1, y1, x1, y2);
-  screen.line(x1 + 3, y1 + 3, x1 + 3, y2 - 3);
-  // Drawn after the top and left edges, so the top-right and bottom-left corners take this colour.
-  screen.setcolor(look.BottomRightColour);
-  screen.line(x2, y1, x2, y2);
-  screen.line(x2 - 3, y1 + 3, x2 - 3, y2 - 3);
-  screen.line(x1, y2, x2, y2);
-  screen.line(x1 + 3, y2 - 3, x2 - 3, y2 - 3);
-  screen.setcolor(GREEN);
-  for (int y = y1 + 4; y <= y2 - 4; ++y) screen.line(x1 + 4, y, x2 - 4, y);
-  screen.setcolor(RED);
-  for (int y = y1 + 4; y <= y1 + 15; ++y) screen.line(x1 + 4, y, x2 - 4, y);
-  screen.setcolor(look.CaptionColour);
-  screen.outtextxy(x1 + 8, y1 + 6, caption);
 }
 
 void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look) {

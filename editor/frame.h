@@ -49,8 +49,6 @@ FrameContent FrameContentOf(const EditorState& state);
 
 void DrawFrame(Surface& screen, const FrameContent& content);
 void DrawFrame(EditorState& state);
-void DrawButton(Surface& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                std::string_view caption, const ButtonLook& look);
 // A toolbar button in the given look, in the place DrawFrame gives it.
 void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look);
 

@@ -102,12 +102,12 @@ void PollPointer(EditorState& state) {
   DrawPointer(state);
 }
 
-bool InsideRectangle(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  return x >= x1 && y >= y1 && x <= x2 && y <= y2;
+bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rectangle) {
+  return x >= rectangle.X1 && y >= rectangle.Y1 && x <= rectangle.X2 && y <= rectangle.Y2;
 }
 
-HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode) {
-  if (!InsideRectangle(state.PointerX, state.PointerY, x1, y1, x2, y2)) return HitOutside;
+HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
+  if (!InsideRectangle(state.PointerX, state.PointerY, rectangle)) return HitOutside;
   if (mode == PressMode) {
     CallDriver(state, 3);
     switch (state.MouseRegisters.BX) {
@@ -123,7 +123,7 @@ HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int1
   // elsewhere clicks nothing here, even when the Pointer has come in since.
   const std::int16_t release_x = static_cast<std::int16_t>(state.MouseRegisters.CX - HotSpotOffset);
   const std::int16_t release_y = static_cast<std::int16_t>(state.MouseRegisters.DX - HotSpotOffset);
-  const bool released_inside = InsideRectangle(release_x, release_y, x1, y1, x2, y2);
+  const bool released_inside = InsideRectangle(release_x, release_y, rectangle);
   return state.MouseRegisters.BX == 1 && released_inside ? HitClicked : HitInside;
 }
 

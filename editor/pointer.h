@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/toolbar_layout.h"
 
 namespace pagedit {
 
@@ -18,10 +19,10 @@ void ErasePointer(EditorState& state);
 void ForgetPointerBackground(EditorState& state);
 void PollPointer(EditorState& state);
 // Edges included.
-bool InsideRectangle(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rectangle);
 // Release mode gives 2 for exactly one left release since the last release query, made with the
 // Pointer inside the rectangle.
-HitState HitTest(EditorState& state, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, HitMode mode);
+HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode);
 void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
 
 // The mouse driver wrapper.

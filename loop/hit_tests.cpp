@@ -32,24 +32,16 @@ constexpr std::array<ToolbarTarget, 10> ToolbarTargets = {{
     {&EditorState::BottomStripState, BottomStripBox, PressMode},
 }};
 
-HitState Test(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
-  return HitTest(state, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2, mode);
-}
-
-bool PointerInside(const EditorState& state, const ScreenRectangle& rectangle) {
-  return InsideRectangle(state.PointerX, state.PointerY, rectangle.X1, rectangle.Y1, rectangle.X2, rectangle.Y2);
-}
-
 }  // namespace
 
 ScreenRectangle CanvasRectangle(const Surface& screen) {
   return {12, 34, static_cast<std::int16_t>(screen.getmaxx() - 4), static_cast<std::int16_t>(screen.getmaxy() - 34)};
 }
 
-void TestCanvas(EditorState& state) { state.CanvasState = Test(state, CanvasRectangle(state.screen), PressMode); }
+void TestCanvas(EditorState& state) { state.CanvasState = HitTest(state, CanvasRectangle(state.screen), PressMode); }
 
 void TestToolbar(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = Test(state, target.Rectangle, target.Mode);
+  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = HitTest(state, target.Rectangle, target.Mode);
 }
 
 void ClearClickStates(EditorState& state) {
@@ -63,7 +55,7 @@ void ClearButtonStates(EditorState& state) {
 
 void ForgetReleasesOffTheButtons(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode && PointerInside(state, target.Rectangle)) return;
+    if (target.Mode == ReleaseMode && InsideRectangle(state.PointerX, state.PointerY, target.Rectangle)) return;
   ForgetLeftReleases(state);
 }
 
