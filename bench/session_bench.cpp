@@ -1,10 +1,13 @@
 // The undo steps: what filing a step costs after a pass that typed a key, and after a pass that
 // changed the whole page (NEW or LOAD VRN of the worst-case page, every pixel a run of its own);
-// then one undo followed by one redo of such a full-page step. The pass itself is not measured.
+// then one undo followed by one redo of such a full-page step. The pass itself is not measured,
+// but for the idle turn: one pass with everything the session does around it, to set beside
+// the idle pass of the main loop alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_editor.h"
 #include "platform/key_codes.h"
+#include "session/editing_session.h"
 #include "session/step_taker.h"
 
 namespace pagedit {
@@ -77,6 +80,15 @@ void BM_UndoThenRedoOfFullPage(benchmark::State& run) {
   run.SetLabel("one undo and one redo");
 }
 BENCHMARK(BM_UndoThenRedoOfFullPage)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleTurnInSession(benchmark::State& run) {
+  BenchEditor editor;
+  EditingSession session(editor.state, SessionOptions{});
+  session.Begin();
+  PassEnd next = PassEnd::PollPoint;
+  for (auto _ : run) benchmark::DoNotOptimize(next = session.RunTurn(next));
+}
+BENCHMARK(BM_IdleTurnInSession);
 
 }  // namespace
 }  // namespace pagedit

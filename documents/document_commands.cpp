@@ -110,7 +110,7 @@ bool SavePage(EditorState& state, const std::string& name) {
 
 void SaveVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
-  SavePage(state, state.FileName + ".vrn");
+  if (SavePage(state, state.FileName + ".vrn")) ++state.PagesSaved;
 }
 
 }  // namespace pagedit

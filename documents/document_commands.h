@@ -28,7 +28,7 @@ bool LoadPage(EditorState& state, const std::string& name, std::string_view show
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
 bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so
-// in the title strip.
+// in the title strip; one that is written counts in PagesSaved.
 void SaveVrn(EditorState& state);
 // SAVE VRN for a complete file name; false when it could not be written.
 bool SavePage(EditorState& state, const std::string& name);

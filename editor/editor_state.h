@@ -100,6 +100,8 @@ struct EditorState {
   std::string FileName;  // code page 437 bytes
   // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp.
   std::string DroppedPicture;
+  // How many times SAVE VRN has written its file: what tells the page is saved.
+  std::uint64_t PagesSaved = 0;
 };
 
 }  // namespace pagedit

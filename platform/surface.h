@@ -55,6 +55,7 @@ struct FigurePoint {
 // A hardware colour: 6-bit intensities, as the display adapter's colour registers hold them.
 struct HardwareColour {
   std::uint8_t Red = 0, Green = 0, Blue = 0;
+  bool operator==(const HardwareColour&) const = default;
 };
 
 struct DisplayColour {

@@ -1,12 +1,9 @@
 #include "session/editing_session.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <limits>
 
 #include "platform/exit_signals.h"
-#include "platform/files/host_file_name.h"
 #include "platform/program_exit.h"
 #include "session/dropped_files.h"
 #include "session/window_title.h"
@@ -15,19 +12,6 @@ namespace pagedit {
 namespace {
 
 constexpr std::uint64_t NeverSaved = std::numeric_limits<std::uint64_t>::max();
-
-// What tells a written file from the one before: a save renames a new file over the old.
-std::optional<std::string> FileIdentity(const std::string& cp437_name) {
-  const auto host = HostFileName(cp437_name);
-  struct stat status {};
-  if (!host || stat(host->c_str(), &status) != 0) return std::nullopt;
-  return std::to_string(status.st_ino) + ":" + std::to_string(status.st_mtim.tv_sec) + ":" +
-         std::to_string(status.st_mtim.tv_nsec) + ":" + std::to_string(status.st_size);
-}
-
-std::string SaveFileName(const EditorState& state) {
-  return (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
-}
 
 // The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
 std::string ShownColoursText(const Surface& screen) {
@@ -88,24 +72,17 @@ PassEnd EditingSession::RunTurn(PassEnd next) {
 
 void EditingSession::NoteBeforePass() {
   steps_.PassBegins();
-  save_file_before_ = FileIdentity(SaveFileName(state_)).value_or("");
+  pages_saved_before_ = state_.PagesSaved;
 }
 
 // Runs at the poll point after the pass, the page as the pass left it.
 void EditingSession::NoteAfterPass() {
   const bool changed = steps_.PassEnded();
   const bool loaded = state_.LoadButtonState == HitClicked || state_.RpgButtonState == HitClicked;
-  if ((changed && loaded) || SavedThisPass()) {
+  if ((changed && loaded) || state_.PagesSaved != pages_saved_before_) {
     steps_.CloseStep();
     clean_position_ = steps_.History().Position();
   }
-  save_file_before_.reset();
-}
-
-bool EditingSession::SavedThisPass() const {
-  if (!save_file_before_ || state_.SaveButtonState != HitClicked) return false;
-  const auto now = FileIdentity(SaveFileName(state_));
-  return now && *now != *save_file_before_;
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.

@@ -50,7 +50,6 @@ class EditingSession {
   void KeepPageWhenDue();
   bool KeepPage();
   void ShowTitle();
-  bool SavedThisPass() const;
 
   EditorState& state_;
   SessionOptions options_;
@@ -62,7 +61,7 @@ class EditingSession {
   bool fault_told_ = false;
   bool kept_note_shown_ = false;
   std::uint64_t keys_at_start_ = 0;
-  std::optional<std::string> save_file_before_;  // SAVE VRN's file before the pass: "" none
+  std::uint64_t pages_saved_before_ = 0;
 };
 
 // The start-up and the main loop as RunEditor runs them, with the session around the passes.

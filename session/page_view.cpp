@@ -26,10 +26,7 @@ int ImageHeight(const ImageBuffer& image) { return image.size() < ImageHeaderByt
 }  // namespace
 
 bool SamePalette(const PageColours& a, const PageColours& b) {
-  if (a.Palette != b.Palette) return false;
-  return std::equal(a.Hardware.begin(), a.Hardware.end(), b.Hardware.begin(), [](HardwareColour x, HardwareColour y) {
-    return x.Red == y.Red && x.Green == y.Green && x.Blue == y.Blue;
-  });
+  return a.Palette == b.Palette && a.Hardware == b.Hardware;
 }
 
 bool SameColours(const PageColours& a, const PageColours& b) {
@@ -95,6 +92,14 @@ bool PointerDrawn(const EditorState& state) {
     }
   }
   return any_ink;
+}
+
+bool PointerDrawnOnTouchedRows(const EditorState& state) {
+  const int top = std::max<int>(state.PointerY, 0);
+  const int bottom = std::min<int>(state.PointerY + ImageHeight(state.PointerBackground), ScreenHeight);
+  for (int y = top; y < bottom; ++y)
+    if (state.screen.RowTouched(y)) return PointerDrawn(state);
+  return false;
 }
 
 void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out) {

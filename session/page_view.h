@@ -41,6 +41,9 @@ ImageBuffer PageRowsImage(const std::uint8_t* rows, int count);
 
 // True when the sprite is on the page over the saved background.
 bool PointerDrawn(const EditorState& state);
+// The same, but only where it matters to reading the rows the surface marks as touched: false
+// when none of them is under the sprite.
+bool PointerDrawnOnTouchedRows(const EditorState& state);
 // Row y of the page without the Pointer and the grid lines, ScreenWidth pixels into out.
 void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out);
 // Rows first.. of the page replaced by these (without Pointer and grid lines), with the shown

@@ -144,7 +144,8 @@ void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows, const Pa
   ClearBorder(page, page.getbkcolor(), SaveBorder);
 }
 
-void KeepNewest(const std::string& directory) {
+// The kept pages' screen files, oldest first: their names carry the time they were taken.
+std::vector<std::string> KeptPagePaths(const std::string& directory) {
   std::vector<std::string> pages;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
@@ -152,6 +153,12 @@ void KeepNewest(const std::string& directory) {
     if (name.starts_with(NamePrefix) && name.ends_with(PageExtension)) pages.push_back(entry.path().string());
   }
   std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+void KeepNewest(const std::string& directory) {
+  const std::vector<std::string> pages = KeptPagePaths(directory);
+  std::error_code error;
   for (std::size_t index = 0; index + KeptPages < pages.size(); ++index) {
     fs::remove(pages[index], error);
     fs::remove(SettingsPath(pages[index]), error);
@@ -195,14 +202,9 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
 }
 
 std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
-  std::optional<std::string> newest;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(NamePrefix) || !name.ends_with(PageExtension)) continue;
-    if (!newest || entry.path().string() > *newest) newest = entry.path().string();
-  }
-  return newest;
+  const std::vector<std::string> pages = KeptPagePaths(directory);
+  if (pages.empty()) return std::nullopt;
+  return pages.back();
 }
 
 bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {

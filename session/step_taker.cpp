@@ -72,7 +72,7 @@ bool StepTaker::ContinuesOpenStep(PassKind kind) const {
 
 bool StepTaker::PassEnded() {
   const PassKind kind = KindOfPass();
-  const bool pointer = PointerDrawn(state_);
+  const bool pointer = PointerDrawnOnTouchedRows(state_);
   changed_rows_.clear();
   bool page_changed = false;
   for (int y = 0; y < ScreenHeight; ++y) {
