@@ -21,14 +21,12 @@ namespace pagedit {
 namespace {
 
 // The colours of a 4-bit picture that the reader accepts, from its header and palette alone:
-// its rows are never read.
-bool TakePalette(const std::string& picture, Surface& screen) {
+// its rows are never read. Nothing when it is refused.
+std::optional<BmpPicture> ReadPalette(const std::string& picture) {
   const auto name = Utf8ToCp437Exactly(picture);
-  if (!name) return false;
+  if (!name) return std::nullopt;
   FileSource source(*name);
-  const ParsedBmp parsed = ParseBmp(source);
-  if (parsed.Picture) ApplyPalette(screen, *parsed.Picture);
-  return parsed.Picture.has_value();
+  return ParseBmp(source).Picture;
 }
 
 std::filesystem::path PicturePath(const std::string& page, const std::string& output_directory) {
@@ -56,12 +54,14 @@ void ReportFailure(const std::string& file, const char* contents_fault) {
   std::fprintf(stderr, "pagedit: %s: %s\n", file.c_str(), reason ? reason->c_str() : contents_fault);
 }
 
-bool RenderPage(const std::string& page, const RenderRequest& request) {
+// palette: the picture read from the request's palette file, if it names one.
+bool RenderPage(const std::string& page, const RenderRequest& request, const std::optional<BmpPicture>& palette) {
   Surface screen;
-  if (!request.PaletteFile.empty() && !TakePalette(request.PaletteFile, screen)) {
+  if (!request.PaletteFile.empty() && !palette) {
     ReportFailure(request.PaletteFile, "not a 16-colour picture that can be drawn");
     return false;
   }
+  if (palette) ApplyPalette(screen, *palette);
   const auto name = Utf8ToCp437Exactly(page);
   if (!name || !LoadScreen(screen, *name)) {
     ReportFailure(page, "damaged: not a screen file");
@@ -90,8 +90,11 @@ bool MakeOutputDirectory(const std::string& directory) {
 
 int RenderPages(const RenderRequest& request) {
   if (!MakeOutputDirectory(request.OutputDirectory)) return 1;
+  // The palette file is the same for every page: read once.
+  const std::optional<BmpPicture> palette =
+      request.PaletteFile.empty() ? std::nullopt : ReadPalette(request.PaletteFile);
   bool all_rendered = true;
-  for (const std::string& page : request.Pages) all_rendered = RenderPage(page, request) && all_rendered;
+  for (const std::string& page : request.Pages) all_rendered = RenderPage(page, request, palette) && all_rendered;
   return all_rendered ? 0 : 1;
 }
 

@@ -9,13 +9,13 @@
 #include "editor/home_values.h"
 #include "editor/pointer.h"
 #include "platform/files/host_files.h"
+#include "platform/formats/bmp_reader.h"
 #include "platform/formats/screen_file.h"
 
 namespace pagedit {
 namespace {
 
 // Code page 437 bytes, in the form of the picture reader's messages.
-constexpr std::string_view FileMessageStart = "A(z) ";
 constexpr std::string_view NotWrittenEnd = " nev\x96 f\xA0jl nem \xA1rhat\xA2!";
 constexpr std::string_view DamagedEnd = " nev\x96 f\xA0jl s\x82r\x81lt!";
 
@@ -23,7 +23,7 @@ constexpr int MessageX = 28, MessageY = 7;
 constexpr std::size_t MessageLength = (615 - MessageX + 1) / 8;
 
 void ShowFileMessage(EditorState& state, std::string_view name, std::string_view end) {
-  ShowTitleMessage(state, std::string(FileMessageStart) + std::string(name) + std::string(end));
+  ShowTitleMessage(state, FileMessage(name, end));
 }
 
 void UseDefaultName(EditorState& state, std::string_view default_name) {
@@ -43,8 +43,9 @@ void SendCursorHome(EditorState& state) {
 // A refused file draws nothing, so L RPG's border stays too.
 bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border) {
   ErasePointer(state);
-  if (!FileExists(name)) return false;
-  const bool loaded = LoadScreen(state.screen, name);
+  FileSource source(name);
+  if (!source.Opened()) return false;
+  const bool loaded = LoadScreen(state.screen, source);
   if (loaded && clear_border) ClearBorder(state.screen, BLACK, LoadBorder);
   DrawFrame(state);
   if (!loaded) ShowDamagedMessage(state, shown_name);

@@ -37,12 +37,13 @@ bool StampPicture(EditorState& state) {
   ErasePointer(state);
   DrawShownGrids(state);
   const std::string name = state.DroppedPicture.empty() ? state.FileName + ".bmp" : state.DroppedPicture;
-  if (!FileExists(name)) {
+  FileSource source(name);
+  if (!source.Opened()) {
     DrawShownGrids(state);
     ShowTitleMessage(state, MissingFileMessage(name));
     return false;
   }
-  const std::optional<std::string> refusal = DrawBmpFileOrRefuse(state.screen, name, state.PointerX, state.PointerY);
+  const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
   state.PictureMode = PictureOff;

@@ -14,7 +14,7 @@ constexpr std::size_t PaletteSize = 16 * 4;
 constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
 
 // Code page 437 bytes. A literal is split where a hex escape would swallow the next letter.
-constexpr std::string_view MissingFileStart = "A(z) ";
+constexpr std::string_view FileMessageStart = "A(z) ";
 constexpr std::string_view MissingFileEnd = " nev\x96 f\xA0jl nem l\x82tezik!";
 constexpr std::string_view NotWindowsBitmap = "Nem Windows bitk\x82p \xA0llom\xA0ny!";
 constexpr std::string_view CompressedBitmap =
@@ -112,9 +112,11 @@ void DrawRow(Surface& screen, std::span<const std::uint8_t> row, int transparent
 
 }  // namespace
 
-std::string MissingFileMessage(std::string_view name) {
-  return std::string(MissingFileStart) + std::string(name) + std::string(MissingFileEnd);
+std::string FileMessage(std::string_view name, std::string_view end) {
+  return std::string(FileMessageStart) + std::string(name) + std::string(end);
 }
+
+std::string MissingFileMessage(std::string_view name) { return FileMessage(name, MissingFileEnd); }
 
 // The width and the size are checked before the palette is read, so that a header no picture
 // can have is named as such even when the file is also cut short.
@@ -168,14 +170,10 @@ std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, 
   return parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
 }
 
-std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
-  FileSource source(name);
-  if (!source.Opened()) return MissingFileMessage(name);
-  return DrawBmpOrRefuse(screen, source, x, y);
-}
-
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
-  const std::optional<std::string> refusal = DrawBmpFileOrRefuse(screen, name, x, y);
+  FileSource source(name);
+  const std::optional<std::string> refusal =
+      source.Opened() ? DrawBmpOrRefuse(screen, source, x, y) : MissingFileMessage(name);
   if (refusal) screen.outtext(*refusal);
   return !refusal;
 }

@@ -52,9 +52,8 @@ std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, 
 // any pixel changes: then the result is false. So it is for a file that fails part way through
 // its rows, but the rows before the failure stay drawn.
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
-// The same, but a refused file's message is given back instead of drawn; nothing when the
-// picture is drawn.
-std::optional<std::string> DrawBmpFileOrRefuse(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
+// "A(z) NAME" followed by end: the form of every message about a named file.
+std::string FileMessage(std::string_view name, std::string_view end);
 // The message for a file that cannot be opened.
 std::string MissingFileMessage(std::string_view name);
 
