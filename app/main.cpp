@@ -39,7 +39,10 @@ pagedit::SessionOptions SessionOptionsOf(const pagedit::CommandLine& line, bool 
   pagedit::SessionOptions options;
   options.RecoveryDirectory = line.RecoveryDirectory;
   if (in_window && options.RecoveryDirectory.empty()) options.RecoveryDirectory = pagedit::DefaultRecoveryDirectory();
+  options.TellsWhenNotKept = in_window;
   options.Recover = line.Recover;
+  // A script keeps no page of its own without the option, but opens one from the usual folder.
+  options.RecoverFrom = line.RecoveryDirectory.empty() ? pagedit::DefaultRecoveryDirectory() : line.RecoveryDirectory;
   options.ShowKeptNote = in_window;
   return options;
 }

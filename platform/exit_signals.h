@@ -1,5 +1,6 @@
 // SIGINT, SIGTERM and SIGHUP taken over, so the program can keep its page before it ends: the
-// handler only notes the signal, and the device ends the program at its next wait or read.
+// handler only notes the signal, and the device ends the program at its next wait or read. A
+// signal that was ignored when the program started is left ignored.
 #pragma once
 
 namespace pagedit {

@@ -33,28 +33,38 @@ EditingSession::EditingSession(EditorState& state, SessionOptions options)
 }
 
 bool EditingSession::Begin() {
-  if (recovery_) CatchExitSignals();
+  // Whether or not a page can be kept, a signal ends the program its own way, with 128 + it.
+  CatchExitSignals();
+  if (recovery_) TidyRecoveryDirectory(recovery_->Directory());
   // Opening the kept page answers the note: it is taken, not shown.
   kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory) && !options_.Recover;
-  if (options_.Recover) {
-    std::string path = *options_.Recover, error;
-    if (path.empty()) {
-      const auto newest = NewestRecoveryFile(options_.RecoveryDirectory);
-      if (!newest) {
-        std::fprintf(stderr, "pagedit: no kept page in %s\n", options_.RecoveryDirectory.c_str());
-        return false;
-      }
-      path = *newest;
-    }
-    if (!LoadRecoveryFile(state_, path, error)) {
-      std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
-      return false;
-    }
-    clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
-  }
+  std::string recovered;
+  if (options_.Recover && !OpenKeptPage(recovered)) return false;
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
+  // The page opened is kept where it was: no change, no second copy.
+  if (recovery_ && !recovered.empty()) recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.FileName);
   started_ = true;
+  return true;
+}
+
+bool EditingSession::OpenKeptPage(std::string& path) {
+  std::string error;
+  path = *options_.Recover;
+  if (path.empty()) {
+    const auto newest = options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
+    if (!newest) {
+      std::fprintf(stderr, "pagedit: no kept page in %s\n",
+                   options_.RecoverFrom.empty() ? "any folder (no home folder is known)" : options_.RecoverFrom.c_str());
+      return false;
+    }
+    path = *newest;
+  }
+  if (!LoadRecoveryFile(state_, path, error)) {
+    std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
   return true;
 }
 
@@ -67,11 +77,15 @@ PassEnd EditingSession::RunTurn(PassEnd next) {
   ShowTitle();
   NoteBeforePass();
   // What the Esc pass itself drew is no change of the page: the kept page is the one before it.
-  return RunPass(state_);
+  const PassEnd end = RunPass(state_);
+  name_before_pass_.reset();
+  return end;
 }
 
 void EditingSession::NoteBeforePass() {
   steps_.PassBegins();
+  // A program ended in the pass (the window closed while NAME: is half typed) keeps this name.
+  name_before_pass_ = state_.FileName;
   pages_saved_before_ = state_.PagesSaved;
 }
 
@@ -114,13 +128,13 @@ void EditingSession::KeepPageWhenDue() {
   const long long now = state_.device.ClockMilliseconds();
   if (!modified_since_) modified_since_ = now;
   if (now - *modified_since_ < AutosaveMilliseconds) return;
-  KeepPage();
+  KeepPage(state_.FileName);
   modified_since_ = now;
 }
 
-bool EditingSession::KeepPage() {
+bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
-  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), state_.FileName, error)) return true;
+  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
   if (!fault_told_)
     std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n", recovery_->Directory().c_str(),
                  error.c_str());
@@ -128,10 +142,20 @@ bool EditingSession::KeepPage() {
   return false;
 }
 
+// Nothing unsaved: what this program kept while changes were pending is of no use any more.
 void EditingSession::End() {
-  if (!started_ || !recovery_ || !Modified()) return;
-  if (!KeepPage()) return;
-  LeaveKeptNote(recovery_->Directory());
+  if (!started_) return;
+  if (!Modified()) {
+    if (recovery_) recovery_->Remove();
+    return;
+  }
+  if (!recovery_) {
+    if (options_.TellsWhenNotKept)
+      std::fputs("pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor HOME is set)\n",
+                 stderr);
+    return;
+  }
+  if (!KeepPage(name_before_pass_.value_or(state_.FileName))) return;
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
                recovery_->Path().c_str());
 }

@@ -20,7 +20,9 @@ namespace pagedit {
 
 struct SessionOptions {
   std::string RecoveryDirectory;       // empty: no page is kept
-  std::optional<std::string> Recover;  // empty string: the newest kept page
+  bool TellsWhenNotKept = false;       // with no folder, an unsaved page at the end costs a line
+  std::optional<std::string> Recover;  // empty string: the newest kept page of RecoverFrom
+  std::string RecoverFrom;
   bool ShowKeptNote = false;           // a window's first start after a page was kept says so
 };
 
@@ -34,7 +36,7 @@ class EditingSession {
   bool Begin();
   // One turn of the main loop from its poll point; EndProgram after Esc.
   PassEnd RunTurn(PassEnd next);
-  // The program ends: an unsaved page is kept.
+  // The program ends: an unsaved page is kept; with nothing unsaved, what it kept is removed.
   void End();
 
   bool Modified() const;
@@ -48,7 +50,8 @@ class EditingSession {
   void NoteBeforePass();
   void NoteAfterPass();
   void KeepPageWhenDue();
-  bool KeepPage();
+  bool KeepPage(const std::string& file_name);
+  bool OpenKeptPage(std::string& path);
   void ShowTitle();
 
   EditorState& state_;
@@ -62,6 +65,7 @@ class EditingSession {
   bool kept_note_shown_ = false;
   std::uint64_t keys_at_start_ = 0;
   std::uint64_t pages_saved_before_ = 0;
+  std::optional<std::string> name_before_pass_;  // while a pass runs
 };
 
 // The start-up and the main loop as RunEditor runs them, with the session around the passes.

@@ -1,14 +1,19 @@
 #include "session/recovery_files.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <system_error>
@@ -16,6 +21,7 @@
 #include "editor/frame.h"
 #include "platform/cp437.h"
 #include "platform/files/host_files.h"
+#include "platform/files/temporary_file_guard.h"
 #include "platform/formats/byte_source.h"
 #include "platform/formats/screen_file.h"
 #include "platform/time_stamp.h"
@@ -27,15 +33,27 @@ namespace {
 
 constexpr std::string_view FirstLine = "pagedit kept page";
 constexpr std::string_view NamePrefix = "pagedit-", PageExtension = ".vrn", SettingsExtension = ".vrn.colours";
-constexpr std::string_view NoteName = "kept";
+// Named and worded so that no user's file is taken for it.
+constexpr std::string_view NoteName = "pagedit-kept-note", NoteFirstLine = "pagedit kept a page";
 constexpr std::size_t LongestSettings = 16 * 1024;
 
 std::string SettingsPath(const std::string& page_path) {
   return page_path.substr(0, page_path.size() - PageExtension.size()) + std::string(SettingsExtension);
 }
 
-std::string FreshName() {
-  return std::string(NamePrefix) + LocalTimeStamp() + "-" + std::to_string(getpid()) + std::string(PageExtension);
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// A name no file has yet: programs of one process id in one second, or a user's file of the
+// name, get a number after it.
+std::string FreshPath(const std::string& directory) {
+  const std::string stem = (fs::path(directory) / NamePrefix).string() + LocalTimeStamp() + "-" + std::to_string(getpid());
+  std::string path = stem + std::string(PageExtension);
+  for (int number = 2; Exists(path) || Exists(SettingsPath(path)); ++number)
+    path = stem + "-" + std::to_string(number) + std::string(PageExtension);
+  return path;
 }
 
 std::string HexOf(std::string_view bytes) {
@@ -74,7 +92,22 @@ std::string SettingsText(const PageSettings& settings, const std::string& file_n
 struct KeptSettings {
   std::string FileName;
   PageColours Colours;
+  std::optional<std::uint64_t> PageFingerprint;  // kept pages of earlier versions have none
 };
+
+std::string PageLine(std::uint64_t fingerprint) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fingerprint));
+  return "page " + std::string(hex) + "\n";
+}
+
+std::optional<std::uint64_t> ParsePageLine(const std::string& line) {
+  std::uint64_t fingerprint = 0;
+  if (!line.starts_with("page ") || line.size() != 5 + 16) return std::nullopt;
+  const auto [end, result] = std::from_chars(line.data() + 5, line.data() + line.size(), fingerprint, 16);
+  if (result != std::errc() || end != line.data() + line.size()) return std::nullopt;
+  return fingerprint;
+}
 
 bool ReadNumbers(std::istringstream& line, int* into, std::size_t count, int highest) {
   for (std::size_t index = 0; index < count; ++index)
@@ -113,6 +146,9 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
     kept.Colours.Hardware[index] = {static_cast<std::uint8_t>(hardware[3 * index]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 1]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 2])};
+  if (!std::getline(lines, line)) return kept;
+  kept.PageFingerprint = ParsePageLine(line);
+  if (!kept.PageFingerprint) return std::nullopt;
   return kept;
 }
 
@@ -127,14 +163,32 @@ std::optional<std::string> ReadText(const std::string& name) {
   return text;
 }
 
-bool WriteText(const std::string& name, const std::string& text) {
-  ReplacementFile file;
-  BeginReplacement(file, name);
+std::optional<std::uint64_t> FingerprintOfFile(const std::string& name) {
+  FileSource source(name);
+  if (!source.Opened()) return std::nullopt;
+  std::vector<std::uint8_t> piece(ReplacementBufferSize);
+  std::uint64_t fingerprint = FingerprintStart;
+  for (std::uint64_t left = source.Size(); left > 0;) {
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+    if (!source.Read(std::span(piece.data(), count))) return std::nullopt;
+    fingerprint = ContinueFingerprint(fingerprint, piece.data(), count);
+    left -= count;
+  }
+  return fingerprint;
+}
+
+void WriteTextInto(ReplacementFile& file, const std::string& text) {
   for (std::size_t at = 0; at < text.size(); at += ReplacementBufferSize) {
     const std::size_t count = std::min(ReplacementBufferSize, text.size() - at);
     std::memcpy(ReserveBytes(file, count), text.data() + at, count);
   }
-  return FinishReplacement(file);
+}
+
+bool WriteText(const std::string& name, const std::string& text) {
+  auto file = std::make_unique<ReplacementFile>();
+  BeginReplacement(*file, name);
+  WriteTextInto(*file, text);
+  return FinishReplacement(*file);
 }
 
 // The page the screen file gets: as SAVE VRN stores it, without the frame.
@@ -144,25 +198,131 @@ void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows, const Pa
   ClearBorder(page, page.getbkcolor(), SaveBorder);
 }
 
-// The kept pages' screen files, oldest first: their names carry the time they were taken.
-std::vector<std::string> KeptPagePaths(const std::string& directory) {
-  std::vector<std::string> pages;
+bool StartsWithLine(const std::string& path, std::string_view first_line) {
+  const auto name = FileLayerName(path);
+  const auto text = name ? ReadText(*name) : std::nullopt;
+  return text && text->starts_with(std::string(first_line) + "\n");
+}
+
+bool IsPlainFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+std::string PagePathOf(const std::string& settings_path) {
+  return settings_path.substr(0, settings_path.size() - SettingsExtension.size()) + std::string(PageExtension);
+}
+
+// Colours files that say they are a kept page's, in the folder.
+std::vector<std::string> KeptSettingsPaths(const std::string& directory) {
+  std::vector<std::string> paths;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(NamePrefix) && name.ends_with(PageExtension)) pages.push_back(entry.path().string());
+    if (name.starts_with(NamePrefix) && name.ends_with(SettingsExtension) && IsPlainFile(entry.path()) &&
+        StartsWithLine(entry.path().string(), FirstLine))
+      paths.push_back(entry.path().string());
   }
-  std::sort(pages.begin(), pages.end());
+  return paths;
+}
+
+struct KeptPage {
+  std::string Path;
+  fs::file_time_type Written;  // of its colours, which take their name last
+};
+
+// The kept pages whose colours and screen file are both there, the one kept last at the end.
+std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
+  std::vector<KeptPage> pages;
+  for (const std::string& settings : KeptSettingsPaths(directory)) {
+    std::error_code error;
+    const auto written = fs::last_write_time(settings, error);
+    if (!error && IsPlainFile(PagePathOf(settings))) pages.push_back({PagePathOf(settings), written});
+  }
+  std::sort(pages.begin(), pages.end(), [](const KeptPage& one, const KeptPage& other) {
+    return one.Written != other.Written ? one.Written < other.Written : one.Path < other.Path;
+  });
   return pages;
 }
 
-void KeepNewest(const std::string& directory) {
-  const std::vector<std::string> pages = KeptPagePaths(directory);
+// The screen file first: colours left alone by a crash are still known and tidied away later.
+void RemovePair(const std::string& page_path) {
   std::error_code error;
-  for (std::size_t index = 0; index + KeptPages < pages.size(); ++index) {
-    fs::remove(pages[index], error);
-    fs::remove(SettingsPath(pages[index]), error);
+  fs::remove(page_path, error);
+  fs::remove(SettingsPath(page_path), error);
+}
+
+// The page just kept is the one kept last whatever the clock says (set back, another time zone):
+// its time is set past every other page's, so the newest is always the one written last.
+void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages) {
+  std::error_code error;
+  const std::string settings = SettingsPath(page_path);
+  const auto written = fs::last_write_time(settings, error);
+  if (error) return;
+  auto latest = written;
+  for (const KeptPage& page : pages)
+    if (page.Path != page_path) latest = std::max(latest, page.Written + fs::file_time_type::duration(1));
+  if (latest != written) fs::last_write_time(settings, latest, error);
+}
+
+void KeepNewest(const std::string& directory, const std::string& own_path) {
+  std::vector<KeptPage> pages = KeptPagesOf(directory);
+  MakeNewest(own_path, pages);
+  std::erase_if(pages, [&](const KeptPage& page) { return page.Path == own_path; });
+  for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index) RemovePair(pages[index].Path);
+}
+
+std::string NoteText(const std::string& page_path) {
+  return std::string(NoteFirstLine) + "\n" + fs::path(page_path).filename().string() + "\n";
+}
+
+std::string NotePath(const std::string& directory) { return (fs::path(directory) / NoteName).string(); }
+
+bool IsNote(const std::string& path) { return StartsWithLine(path, NoteFirstLine); }
+
+// A file of the note's name that is no note is left as it is.
+void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
+  const std::string path = NotePath(directory);
+  const auto name = FileLayerName(path);
+  if (name && (!Exists(path) || IsNote(path))) WriteText(*name, NoteText(page_path));
+}
+
+void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
+  const std::string path = NotePath(directory);
+  const auto name = FileLayerName(path);
+  const auto text = name ? ReadText(*name) : std::nullopt;
+  std::error_code error;
+  if (text && *text == NoteText(page_path)) fs::remove(path, error);
+}
+
+// Both files are written out before either takes its name, so a full disk or a size limit
+// leaves the earlier pair as it was. The colours then take their name first, and stay locked
+// until the page has its own, so that no tidying takes them for left over in between. A page
+// that then cannot take its name leaves no pair at all.
+bool WritePair(const std::string& page_path, const std::string& page_name, Surface& page, const std::string& settings,
+               int& failure) {
+  auto page_file = std::make_unique<ReplacementFile>(), settings_file = std::make_unique<ReplacementFile>();
+  BeginReplacement(*page_file, page_name);
+  WriteScreen(page, *page_file);
+  if (!CompleteReplacement(*page_file)) {
+    failure = page_file->Error;
+    return false;
   }
+  BeginReplacement(*settings_file, SettingsPath(page_name));
+  WriteTextInto(*settings_file, settings + PageLine(page_file->Fingerprint));
+  if (!CompleteReplacement(*settings_file)) {
+    failure = settings_file->Error;
+    AbandonReplacement(*page_file);
+    return false;
+  }
+  const int held = fcntl(settings_file->Guard.Lock, F_DUPFD_CLOEXEC, 0);
+  const bool settings_placed = PutReplacementInPlace(*settings_file);
+  const bool placed = settings_placed && PutReplacementInPlace(*page_file);
+  if (!settings_placed) AbandonReplacement(*page_file);
+  if (settings_placed && !placed) RemovePair(page_path);
+  if (!placed) failure = settings_placed ? page_file->Error : settings_file->Error;
+  if (held >= 0) close(held);
+  return placed;
 }
 
 }  // namespace
@@ -171,19 +331,23 @@ std::string DefaultRecoveryDirectory() {
   const char* state_home = std::getenv("XDG_STATE_HOME");
   if (state_home && *state_home == '/') return std::string(state_home) + "/pagedit";
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/state/pagedit";
+  if (home && *home == '/') return std::string(home) + "/.local/state/pagedit";
+  const passwd* user = getpwuid(getuid());
+  if (user && user->pw_dir && *user->pw_dir == '/') return std::string(user->pw_dir) + "/.local/state/pagedit";
   return "";
 }
 
 bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
                          const std::string& file_name, std::string& error) {
+  const std::string settings_text = SettingsText(settings, file_name);
+  if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_) return true;
   std::error_code made;
   fs::create_directories(directory_, made);
   if (made) {
     error = made.message();
     return false;
   }
-  if (path_.empty()) path_ = (fs::path(directory_) / FreshName()).string();
+  if (path_.empty()) path_ = FreshPath(directory_);
   const auto page_name = FileLayerName(path_);
   if (!page_name) {
     error = "the folder's name cannot be written to";
@@ -191,20 +355,53 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   }
   Surface page;
   DrawKeptPage(page, rows, settings.Colours);
-  // The colours first: a screen file without them beside it is no kept page.
-  if (!WriteText(SettingsPath(*page_name), SettingsText(settings, file_name)) || !SaveScreen(page, *page_name)) {
-    // The save says only that it failed: where the folder takes files, the disk is full.
-    error = access(directory_.c_str(), W_OK) == 0 ? std::strerror(ENOSPC) : std::strerror(errno);
+  int failure = 0;
+  if (!WritePair(path_, *page_name, page, settings_text, failure)) {
+    error = std::strerror(failure != 0 ? failure : EIO);
     return false;
   }
-  KeepNewest(directory_);
+  written_rows_ = rows;
+  written_settings_ = settings_text;
+  KeepNewest(directory_, path_);
+  LeaveKeptNote(directory_, path_);
   return true;
 }
 
+void RecoveryFile::Adopt(const std::string& path, const std::vector<std::uint8_t>& rows, const PageSettings& settings,
+                         const std::string& file_name) {
+  std::error_code error;
+  if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(), directory_, error))
+    return;
+  path_ = path;
+  written_rows_ = rows;
+  written_settings_ = SettingsText(settings, file_name);
+}
+
+void RecoveryFile::Remove() {
+  if (path_.empty()) return;
+  TakeBackKeptNote(directory_, path_);
+  RemovePair(path_);
+  path_.clear();
+  written_rows_.clear();
+  written_settings_.clear();
+}
+
+void TidyRecoveryDirectory(const std::string& directory) {
+  RemoveStaleTemporaries(directory);
+  for (const std::string& settings : KeptSettingsPaths(directory)) {
+    if (Exists(PagePathOf(settings))) continue;
+    const int descriptor = open(settings.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0) continue;
+    std::error_code error;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !Exists(PagePathOf(settings))) fs::remove(settings, error);
+    close(descriptor);
+  }
+}
+
 std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
-  const std::vector<std::string> pages = KeptPagePaths(directory);
+  const std::vector<KeptPage> pages = KeptPagesOf(directory);
   if (pages.empty()) return std::nullopt;
-  return pages.back();
+  return pages.back().Path;
 }
 
 bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {
@@ -216,7 +413,8 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  if (!LoadScreen(state.screen, *page_name)) {
+  if ((kept->PageFingerprint && FingerprintOfFile(*page_name) != kept->PageFingerprint) ||
+      !LoadScreen(state.screen, *page_name)) {
     error = "a damaged page";
     return false;
   }
@@ -226,13 +424,10 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
   return true;
 }
 
-void LeaveKeptNote(const std::string& directory) {
-  std::ofstream note(fs::path(directory) / NoteName);
-}
-
 bool TakeKeptNote(const std::string& directory) {
+  if (directory.empty() || !IsNote(NotePath(directory))) return false;
   std::error_code error;
-  return !directory.empty() && fs::remove(fs::path(directory) / NoteName, error);
+  return fs::remove(NotePath(directory), error);
 }
 
 }  // namespace pagedit

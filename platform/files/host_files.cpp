@@ -15,7 +15,6 @@
 namespace pagedit {
 namespace {
 
-constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
 constexpr int MaxLinkHops = 40;  // as the system itself follows them
 
 // Only plain files hold pages: a directory opens on the host but never on the system the
@@ -25,13 +24,20 @@ bool IsPlainFile(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// The first failure stays the one the writer is told of.
+void Fail(ReplacementFile& file, int error) {
+  if (!file.Failed) file.Error = error;
+  file.Failed = true;
+}
+
+std::string DirectoryOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? "" : target.substr(0, slash + 1);
+}
+
 // The temporary file stands in the target's directory, so that renaming it is one step of
 // the file system and never a copy.
-std::string TemporaryNameBeside(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  return directory + std::string(TemporaryPattern);
-}
+std::string TemporaryNameBeside(const std::string& target) { return DirectoryOf(target) + std::string(TemporaryPattern); }
 
 // The new file keeps the permissions of the one it replaces, or gets those of a fresh file.
 mode_t ModeForTarget(const std::string& target) {
@@ -57,23 +63,25 @@ std::string ThroughLinks(const std::string& name) {
 
 // What the name leads to, links followed by the system itself, is a plain file or nothing. A
 // chain of links too long for the system to follow is refused here, never followed part way.
-bool LeadsToPlainFileOrNothing(const std::string& name) {
+// 0, or why not.
+int LeadsToPlainFileOrNothing(const std::string& name) {
   struct stat status {};
-  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode);
-  return errno == ENOENT;
+  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
+  return errno == ENOENT ? 0 : errno;
 }
 
 // The name itself, after the links, is a plain file or no file: the rename replaces exactly
-// that, so it is checked again right before the rename.
-bool IsPlainFileOrNothing(const std::string& target) {
+// that, so it is checked again right before the rename. 0, or why not.
+int IsPlainFileOrNothing(const std::string& target) {
   struct stat status {};
-  if (lstat(target.c_str(), &status) == 0) return S_ISREG(status.st_mode);
-  return errno == ENOENT;
+  if (lstat(target.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
+  return errno == ENOENT ? 0 : errno;
 }
 
-// A file of the name that may not be written (read-only) is not replaced either.
-bool TargetWritable(const std::string& target) {
-  return faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+// A file of the name that may not be written (read-only) is not replaced either. 0, or why not.
+int TargetWritable(const std::string& target) {
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  return errno == ENOENT ? 0 : errno;
 }
 
 void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t count) {
@@ -81,9 +89,10 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
     const ssize_t written = write(file.Descriptor, bytes, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      file.Failed = true;
+      Fail(file, written < 0 ? errno : ENOSPC);
       return;
     }
+    file.Fingerprint = ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
@@ -103,15 +112,19 @@ int OpenForReading(std::string_view name) {
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
   const std::optional<std::string> host_name = HostFileName(name);
-  file.Failed = !host_name || !LeadsToPlainFileOrNothing(*host_name);
-  if (file.Failed) return;
+  if (!host_name) return Fail(file, EINVAL);
+  if (const int error = LeadsToPlainFileOrNothing(*host_name)) return Fail(file, error);
   file.TargetName = ThroughLinks(*host_name);
-  file.Failed = !IsPlainFileOrNothing(file.TargetName) || !TargetWritable(file.TargetName);
-  if (file.Failed) return;
+  if (const int error = IsPlainFileOrNothing(file.TargetName)) return Fail(file, error);
+  if (const int error = TargetWritable(file.TargetName)) return Fail(file, error);
+  RemoveStaleTemporaries(DirectoryOf(file.TargetName));
   file.TemporaryName = TemporaryNameBeside(file.TargetName);
   file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
-  file.Failed = file.Descriptor < 0;
-  if (!file.Failed && fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) file.Failed = true;
+  if (file.Descriptor < 0) {
+    file.TemporaryName.clear();
+    return Fail(file, errno);
+  }
+  if (fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) Fail(file, errno);
 }
 
 void FlushReplacement(ReplacementFile& file) {
@@ -121,17 +134,41 @@ void FlushReplacement(ReplacementFile& file) {
 
 // The data reaches the disk before the rename, so that no crash can leave the name on a file
 // that is shorter than what was written.
-bool FinishReplacement(ReplacementFile& file) {
-  if (file.Descriptor < 0) return false;
+bool CompleteReplacement(ReplacementFile& file) {
+  if (file.Descriptor < 0) {
+    Fail(file, EBADF);
+    AbandonReplacement(file);
+    return false;
+  }
   FlushReplacement(file);
-  if (!file.Failed && fsync(file.Descriptor) != 0) file.Failed = true;
-  if (close(file.Descriptor) != 0) file.Failed = true;
+  if (!file.Failed && fsync(file.Descriptor) != 0) Fail(file, errno);
+  if (close(file.Descriptor) != 0) Fail(file, errno);
   file.Descriptor = -1;
-  if (!file.Failed && !IsPlainFileOrNothing(file.TargetName)) file.Failed = true;
-  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) file.Failed = true;
-  if (file.Failed) unlink(file.TemporaryName.c_str());
-  ReleaseGuard(file.Guard);
+  if (file.Failed) AbandonReplacement(file);
   return !file.Failed;
 }
+
+bool PutReplacementInPlace(ReplacementFile& file) {
+  if (file.Failed || file.TemporaryName.empty()) return false;
+  if (const int error = IsPlainFileOrNothing(file.TargetName)) Fail(file, error);
+  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) Fail(file, errno);
+  if (file.Failed) {
+    AbandonReplacement(file);
+    return false;
+  }
+  file.TemporaryName.clear();
+  ReleaseGuard(file.Guard);
+  return true;
+}
+
+void AbandonReplacement(ReplacementFile& file) {
+  if (file.Descriptor >= 0) close(file.Descriptor);
+  file.Descriptor = -1;
+  if (!file.TemporaryName.empty()) unlink(file.TemporaryName.c_str());
+  file.TemporaryName.clear();
+  ReleaseGuard(file.Guard);
+}
+
+bool FinishReplacement(ReplacementFile& file) { return CompleteReplacement(file) && PutReplacementInPlace(file); }
 
 }  // namespace pagedit

@@ -1,10 +1,14 @@
 #include "platform/files/temporary_file_guard.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -14,6 +18,7 @@ namespace {
 // The signals that end the program by default; SIGXFSZ last, which is ignored instead.
 constexpr std::array<int, 4> GuardedSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 constexpr std::size_t FileSizeSignal = 3;
+constexpr int CreationAttempts = 8;
 
 // A signal handler sees nothing but static storage; one save runs at a time.
 char GuardedName[PATH_MAX];
@@ -47,21 +52,79 @@ void TakeOver(TemporaryFileGuard& guard, std::size_t index) {
   guard.Replaced[index] = sigaction(GuardedSignals[index], &action, nullptr) == 0;
 }
 
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The name still leads to the open file: nobody removed it in the meantime.
+bool StillNamed(int descriptor, const std::string& name) {
+  struct stat opened {}, named {};
+  return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(opened, named);
+}
+
+// Another program's sweep may find the new file before it is locked and remove it: the file is
+// then made again under a new name.
+int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& pattern) {
+  const std::string unfilled = pattern;
+  for (int attempt = 0; attempt < CreationAttempts; ++attempt) {
+    pattern = unfilled;
+    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, pattern)) {
+      // The lock belongs to the open file, so a copy of the descriptor keeps it past the close.
+      guard.Lock = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+      if (guard.Lock >= 0) return descriptor;
+      unlink(pattern.c_str());
+    }
+    close(descriptor);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool HasTemporaryForm(std::string_view name) {
+  const std::string_view prefix = TemporaryPattern.substr(0, TemporaryPattern.find('X'));
+  if (name.size() != TemporaryPattern.size() || !name.starts_with(prefix)) return false;
+  for (const char character : name.substr(prefix.size()))
+    if (!(character >= '0' && character <= '9') && !(character >= 'A' && character <= 'Z') &&
+        !(character >= 'a' && character <= 'z'))
+      return false;
+  return true;
+}
+
+// The lock is taken before the last look at the name, so that a writer which just began (and
+// has not locked yet) keeps its file or makes it again.
+void RemoveIfStale(int folder, const char* name) {
+  const int descriptor = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return;
+  struct stat opened {}, named {};
+  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+      opened.st_nlink == 1 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+    unlinkat(folder, name, 0);
+  close(descriptor);
+}
+
 }  // namespace
 
 int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& pattern) {
-  if (pattern.size() >= sizeof GuardedName) return -1;
+  if (pattern.size() >= sizeof GuardedName) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   const sigset_t set = GuardedSet();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &set, &before);
   for (std::size_t index = 0; index < GuardedSignals.size(); ++index) TakeOver(guard, index);
-  const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+  const int descriptor = CreateLockedTemporary(guard, pattern);
+  const int created_error = errno;
   if (descriptor >= 0) {
     std::memcpy(GuardedName, pattern.c_str(), pattern.size() + 1);
     NameRecorded = 1;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   if (descriptor < 0) ReleaseGuard(guard);
+  errno = created_error;
   return descriptor;
 }
 
@@ -70,6 +133,16 @@ void ReleaseGuard(TemporaryFileGuard& guard) {
   for (std::size_t index = 0; index < GuardedSignals.size(); ++index)
     if (guard.Replaced[index]) sigaction(GuardedSignals[index], &guard.Previous[index], nullptr);
   guard.Replaced = {};
+  if (guard.Lock >= 0) close(guard.Lock);
+  guard.Lock = -1;
+}
+
+void RemoveStaleTemporaries(const std::string& directory) {
+  DIR* folder = opendir(directory.empty() ? "." : directory.c_str());
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder))
+    if (HasTemporaryForm(entry->d_name)) RemoveIfStale(dirfd(folder), entry->d_name);
+  closedir(folder);
 }
 
 }  // namespace pagedit

@@ -1,25 +1,38 @@
 // While a save writes its temporary file, a signal that would end the program removes that file
 // first, and a file size limit makes a write fail (as a full disk does) instead of ending the
-// program with the page.
+// program with the page. What no handler can clean up (kill -9, a crash, a power cut) the next
+// save into the folder does: the writer holds a lock on its temporary file as long as it lives.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace pagedit {
+
+// The name of every temporary file, beside the file it is written for.
+constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
 
 struct TemporaryFileGuard {
   // The signals' actions before the save, restored after it.
   std::array<struct sigaction, 4> Previous = {};
   std::array<bool, 4> Replaced = {};
+  int Lock = -1;  // holds the writer's lock on the temporary file until the guard is released
 };
 
 // mkostemp on pattern, the signals held off until the new file's name is recorded, so that no
-// moment leaves it behind. The descriptor, or -1 (nothing is guarded then).
+// moment leaves it behind, and the file locked. The descriptor, or -1 with errno (nothing is
+// guarded then).
 int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& pattern);
-// After the temporary file has been renamed or removed: the signals act as before.
+// After the temporary file has been renamed or removed: the signals act as before, the lock is
+// given up. Releasing twice does nothing more.
 void ReleaseGuard(TemporaryFileGuard& guard);
+
+// Removes the temporary files in directory ("" is the current one) that writers which are gone
+// left: a file is taken for one only when its name has the pattern's form, it is a plain file of
+// this user with no other name, and nobody holds its lock.
+void RemoveStaleTemporaries(const std::string& directory);
 
 }  // namespace pagedit

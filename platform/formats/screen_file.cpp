@@ -156,13 +156,17 @@ bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeade
 
 }  // namespace
 
-bool SaveScreen(Surface& screen, std::string_view name) {
+void WriteScreen(Surface& screen, ReplacementFile& file) {
   ClearLeftColumn(screen);
-  ReplacementFile file;
-  BeginReplacement(file, name);
   const int background = screen.getbkcolor();
   WriteNumber(file, background);
   ScanScreen(screen, file, background);
+}
+
+bool SaveScreen(Surface& screen, std::string_view name) {
+  ReplacementFile file;
+  BeginReplacement(file, name);
+  WriteScreen(screen, file);
   return FinishReplacement(file);
 }
 

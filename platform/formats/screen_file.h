@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files/host_files.h"
 #include "platform/formats/byte_source.h"
 #include "platform/surface.h"
 
@@ -16,6 +17,8 @@ namespace pagedit {
 // name: the complete file name, code page 437 bytes. False when the file could not be written
 // (an earlier file of that name is then left as it was); the screen is scanned either way.
 bool SaveScreen(Surface& screen, std::string_view name);
+// The same into a file begun by the caller, who finishes it.
+void WriteScreen(Surface& screen, ReplacementFile& file);
 
 // A screen file whose length is right: its background number, and how many run records follow
 // it in the source.
