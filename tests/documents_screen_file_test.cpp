@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -399,6 +401,57 @@ TEST_F(FailedSave, ASignalDuringTheSaveLeavesNoTemporaryFile) {
   EXPECT_TRUE(FinishReplacement(*file));
   EXPECT_EQ(signal(SIGHUP, previous_handler), SIG_IGN);
   EXPECT_EQ(ReadFileBytes("keep.vrn"), ScreenFileBytes(7, {}));
+}
+
+// What no handler can clean up (kill -9 in the middle of a save) the next save into the folder
+// does once the writer is gone. The temporary file of a save still going on stays, and so do
+// files that only look like temporary files.
+TEST_F(FailedSave, TheNextSaveRemovesWhatKilledWritersLeft) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < 3; ++writer) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto file = std::make_unique<ReplacementFile>();
+      BeginReplacement(*file, "keep.vrn");
+      ReserveBytes(*file, 2)[0] = 7;
+      FlushReplacement(*file);
+      if (write(ready[1], "w", 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    writers.push_back(child);
+  }
+  const auto end_writer = [&](std::size_t writer) {
+    kill(writers[writer], SIGKILL);
+    waitpid(writers[writer], nullptr, 0);
+  };
+  end_writer(0);
+  end_writer(1);
+  const Bytes users_file(5, 'u');
+  for (const char* name : {".pagedit-backupAB", ".pagedit-Ab12Cd", ".pagedit-notes"}) WriteFileBytes(name, users_file);
+  const auto temporaries = [] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      count += entry.path().filename().string().starts_with(".pagedit-") &&
+               ReadFileBytes(entry.path()) != Bytes(5, 'u');
+    return count;
+  };
+  EXPECT_EQ(temporaries(), 3);
+  EXPECT_TRUE(SaveScreen(screen, "other.vrn"));
+  EXPECT_EQ(temporaries(), 1) << "the live writer's file stays, the killed ones' go";
+  end_writer(2);
+  EXPECT_TRUE(SaveScreen(screen, "other.vrn"));
+  EXPECT_EQ(temporaries(), 0);
+  for (const char* name : {".pagedit-backupAB", ".pagedit-Ab12Cd", ".pagedit-notes"})
+    EXPECT_EQ(ReadFileBytes(name), users_file) << name;
+  EXPECT_EQ(ReadFileBytes("keep.vrn"), old_page);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(ScreenFile, ASaveReplacesAnEarlierFileAndKeepsItsPermissions) {

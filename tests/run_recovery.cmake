@@ -1,7 +1,9 @@
 # Runs a script of two runs in a fresh scratch directory: the lines up to "# then: OPTIONS" as
 # one run, the rest as a second run with OPTIONS. Header lines set the first run's options
 # ("# options: ..."), exit codes ("# exit-code: N", "# then-exit-code: N", 0 unless given) and
-# what standard error must match ("# stderr: REGEX", "# then-stderr: REGEX").
+# what standard error must match ("# stderr: REGEX", "# then-stderr: REGEX"), and how many kept
+# pages a folder holds after both ("# kept-pages: DIR N"). XDG_STATE_HOME is a folder of the
+# scratch directory, so that no run sees the user's own kept pages.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(READ ${SCRIPT} text)
@@ -26,7 +28,7 @@ function(header name default result)
 endfunction()
 
 function(run script options expected_code stderr_pattern)
-  execute_process(COMMAND ${PAGEDIT} --script ${script} ${options}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_STATE_HOME=${WORK}/state ${PAGEDIT} --script ${script} ${options}
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE errors TIMEOUT 60)
   string(STRIP "${errors}" errors)
   if(NOT code EQUAL expected_code)
@@ -45,3 +47,13 @@ header(then-exit-code 0 second_code)
 header(then-stderr "" second_stderr)
 run(first.script "${first_options}" ${first_code} "${first_stderr}")
 run(second.script "${then_options}" ${second_code} "${second_stderr}")
+
+if("${text}" MATCHES "\n# kept-pages: ([^ \n]+) ([0-9]+)")
+  set(folder "${CMAKE_MATCH_1}")
+  set(expected_pages "${CMAKE_MATCH_2}")
+  file(GLOB pages "${WORK}/${folder}/pagedit-*.vrn")
+  list(LENGTH pages count)
+  if(NOT count EQUAL expected_pages)
+    message(FATAL_ERROR "${folder} holds ${count} kept pages, expected ${expected_pages}: ${pages}")
+  endif()
+endif()

@@ -1,19 +1,29 @@
 // The rules under the undo steps and the kept pages: the row packing, a signal that ends the
-// program keeping its page, and kept pages that are refused.
+// program keeping its page, kept pages that are refused, and what the kept folder holds.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "loop/state_listing.h"
+#include "platform/exit_signals.h"
+#include "platform/files/host_files.h"
 #include "platform/script/script_device.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
+#include "session/page_view.h"
 #include "session/row_codec.h"
 
 namespace pagedit {
@@ -66,8 +76,217 @@ class KeptPageTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
+  struct Run {
+    int Code = 0;
+    std::string Said;  // on standard error
+  };
+  // The script in a session with options, in the test's folder; inspect runs at each state
+  // command.
+  Run RunSession(const std::string& text, const SessionOptions& options, const std::function<void()>& inspect = [] {}) {
+    std::string error;
+    auto script = ParseScript(text, "session", error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return {};
+    Surface screen;
+    ScriptDevice device(screen, std::move(*script));
+    EditorState state(screen, device);
+    EditingSession session(state, options);
+    device.SetStateSource([&state, &inspect] {
+      inspect();
+      return ListStateVariables(state);
+    });
+    StartupOptions startup;
+    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Run run;
+    run.Code = RunEditingSession(session, startup);
+    testing::internal::GetCapturedStdout();
+    run.Said = testing::internal::GetCapturedStderr();
+    fs::current_path(previous);
+    return run;
+  }
+
+  static constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+  // A page of the colour at every pixel, with the standard colours.
+  static std::vector<std::uint8_t> PageOf(std::uint8_t colour) { return std::vector<std::uint8_t>(PageSize, colour); }
+  static PageSettings StandardSettings() {
+    Surface screen;
+    screen.initgraph();
+    PageSettings settings;
+    settings.Colours = ReadColours(screen);
+    return settings;
+  }
+  static std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   fs::path folder_;
 };
+
+// A script that types A, waits past the autosave, types H, looks (state), saves with SAVE VRN
+// and ends with Esc.
+constexpr const char* AutosavedThenSaved =
+    "passes 1\ntext A\npasses 2\nwait 31000\nkey Enter\ntext H\npasses 3\nstate -\n"
+    "mouse 270 470\npress left\nrelease left\npasses 2\nkey Esc\npasses 1\n";
+
+// An autosave leaves the note at once, so a start after kill -9 says a page was kept; a session
+// that then saves its page takes back all it kept, note and page.
+TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  const fs::path killed_here = folder_ / "as-kill-9-left-it";
+  const Run run = RunSession(AutosavedThenSaved, options,
+                             [&] { fs::copy(folder_ / "kept", killed_here, fs::copy_options::recursive); });
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Said, "");
+  EXPECT_TRUE(TakeKeptNote(killed_here.string()));
+  const auto autosaved = NewestRecoveryFile(killed_here.string());
+  ASSERT_TRUE(autosaved);
+  Surface reopened;
+  ScriptDevice idle(reopened, Script{});
+  EditorState again(reopened, idle);
+  std::string error;
+  ASSERT_TRUE(LoadRecoveryFile(again, *autosaved, error)) << error;
+  EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A
+  EXPECT_EQ(reopened.getpixel(13, 43), 0);   // no H below it
+  EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
+}
+
+// Neither HOME nor XDG_STATE_HOME: the folder comes from the password database. With no folder
+// at all a window's unsaved page costs one line, and SIGTERM still ends the program with 143.
+TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home ? home : "";
+  unsetenv("HOME");
+  unsetenv("XDG_STATE_HOME");
+  const std::string fallback = DefaultRecoveryDirectory();
+  if (home) setenv("HOME", saved_home.c_str(), 1);
+  EXPECT_TRUE(fallback.ends_with("/.local/state/pagedit")) << fallback;
+  SessionOptions window_without_folder;
+  window_without_folder.TellsWhenNotKept = true;
+  const auto run_and_exit = [&] {
+    std::string error;
+    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate -\npasses 5\n", "sigterm", error);
+    Surface screen;
+    ScriptDevice device(screen, std::move(*script));
+    EditorState state(screen, device);
+    EditingSession session(state, window_without_folder);
+    device.SetStateSource([&state] {
+      raise(SIGTERM);
+      return ListStateVariables(state);
+    });
+    StartupOptions startup;
+    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    std::exit(RunEditingSession(session, startup));
+  };
+  EXPECT_EXIT(run_and_exit(), testing::ExitedWithCode(128 + SIGTERM), "the unsaved page cannot be kept: no folder");
+}
+
+// nohup: a hang-up ignored when the program started stays ignored; the others are caught.
+TEST(ExitSignals, AnIgnoredSignalStaysIgnored) {
+  struct sigaction ignore {}, before_hangup {}, before_term {}, hangup {}, term {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &before_hangup);
+  sigaction(SIGTERM, nullptr, &before_term);
+  CatchExitSignals();
+  sigaction(SIGHUP, &before_hangup, &hangup);
+  sigaction(SIGTERM, &before_term, &term);
+  EXPECT_EQ(hangup.sa_handler, SIG_IGN);
+  EXPECT_NE(term.sa_handler, SIG_DFL);
+}
+
+// With the kept folder in a working folder, the user's own files stay as they were, however
+// many pages are kept and pruned, and however much they look like pagedit's.
+TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
+  const std::string screen_file("\x07\x00\x0E\x00\x2C\x01\xC8\x00\xC8\x00", 10);
+  const std::map<std::string, std::string> users_files = {
+      {"kept", "my notes\n"},
+      {"pagedit-kept-note", "my other notes\n"},
+      {"pagedit-chapter01.vrn", screen_file},
+      {"pagedit-0001.vrn", screen_file},
+      {"pagedit-0002.vrn", screen_file},
+      {"pagedit-0002.vrn.colours", "my colours\n"},
+  };
+  for (const auto& [name, bytes] : users_files) std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  // What a killed writer left: a kept page's colours without their page.
+  std::ofstream(folder_ / "pagedit-0003.vrn.colours") << "pagedit kept page\nname 00\n";
+  TidyRecoveryDirectory(folder_.string());
+  EXPECT_FALSE(fs::exists(folder_ / "pagedit-0003.vrn.colours"));
+  std::vector<std::string> kept;
+  for (int page = 0; page < 25; ++page) {
+    RecoveryFile file(folder_.string());
+    std::string error;
+    ASSERT_TRUE(file.Write(PageOf(static_cast<std::uint8_t>(page % 16)), StandardSettings(), "oldal", error)) << error;
+    kept.push_back(file.Path());
+  }
+  EXPECT_FALSE(TakeKeptNote(folder_.string())) << "the user's file of the note's name is no note";
+  for (const auto& [name, bytes] : users_files) {
+    std::ifstream file(folder_ / name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << name;
+  }
+  for (std::size_t page = kept.size() - KeptPages; page < kept.size(); ++page) EXPECT_TRUE(fs::exists(kept[page]));
+  EXPECT_EQ(NamesIn(folder_).size(), users_files.size() + 2 * KeptPages) << "the user's and the kept pairs, no note";
+  EXPECT_EQ(NewestRecoveryFile(folder_.string()), kept.back());
+}
+
+// The newest page is the one kept last, not the last by name, and the page just kept survives
+// the pruning when the clock was set back after the others were kept.
+TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
+  const fs::path elsewhere = folder_ / "elsewhere";
+  RecoveryFile model(elsewhere.string());
+  std::string error;
+  ASSERT_TRUE(model.Write(PageOf(1), StandardSettings(), "regi", error)) << error;
+  const auto in_an_hour = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  for (int page = 0; page < static_cast<int>(KeptPages); ++page) {
+    const std::string stem = (folder_ / ("pagedit-99991231-235959-1-" + std::to_string(page))).string();
+    fs::copy_file(model.Path(), stem + ".vrn");
+    fs::copy_file(model.Path() + ".colours", stem + ".vrn.colours");
+    fs::last_write_time(stem + ".vrn.colours", in_an_hour + std::chrono::seconds(page));
+  }
+  RecoveryFile latest(folder_.string());
+  ASSERT_TRUE(latest.Write(PageOf(2), StandardSettings(), "uj", error)) << error;
+  EXPECT_TRUE(fs::exists(latest.Path()));
+  EXPECT_EQ(NewestRecoveryFile(folder_.string()), latest.Path());
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(folder_)) pages += entry.path().extension() == ".vrn";
+  EXPECT_EQ(pages, static_cast<int>(KeptPages));
+}
+
+// A file size limit while a kept page is written over: the pair written before stays as it was,
+// no temporary file is left, and the reason is the limit's own.
+TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
+  RecoveryFile file(folder_.string());
+  std::string error;
+  ASSERT_TRUE(file.Write(PageOf(3), StandardSettings(), "elso", error)) << error;
+  const auto bytes_of = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<std::string> names_before = NamesIn(folder_);
+  const std::string page_before = bytes_of(file.Path()), colours_before = bytes_of(file.Path() + ".colours");
+  std::vector<std::uint8_t> stripes(PageSize);  // a record for every other pixel
+  for (std::size_t pixel = 0; pixel < stripes.size(); ++pixel) stripes[pixel] = static_cast<std::uint8_t>(pixel % 2 + 1);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = previous;
+  limit.rlim_cur = 100'000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool written = file.Write(stripes, StandardSettings(), "masodik", error);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, std::strerror(EFBIG));
+  EXPECT_EQ(NamesIn(folder_), names_before);
+  EXPECT_EQ(bytes_of(file.Path()), page_before);
+  EXPECT_EQ(bytes_of(file.Path() + ".colours"), colours_before);
+}
 
 // SIGTERM while the page has changes: the program ends with 128 + 15 at its next wait, the page
 // kept. The signal is raised from the script's state command, in the middle of the run.
@@ -140,6 +359,8 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
          return text;
        }(), good_page, false},
       {"a cut-off screen file", good_colours, good_page.substr(0, 7), false},
+      {"a screen file not written with the colours", good_colours + "page 0123456789abcdef\n", good_page, false},
+      {"a damaged fingerprint", good_colours + "page 01234567\n", good_page, false},
   };
   for (const auto& kept : cases) {
     SCOPED_TRACE(kept.Name);

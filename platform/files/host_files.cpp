@@ -30,14 +30,12 @@ void Fail(ReplacementFile& file, int error) {
   file.Failed = true;
 }
 
+// The temporary file stands in the target's directory, so that renaming it is one step of
+// the file system and never a copy.
 std::string DirectoryOf(const std::string& target) {
   const std::size_t slash = target.rfind('/');
   return slash == std::string::npos ? "" : target.substr(0, slash + 1);
 }
-
-// The temporary file stands in the target's directory, so that renaming it is one step of
-// the file system and never a copy.
-std::string TemporaryNameBeside(const std::string& target) { return DirectoryOf(target) + std::string(TemporaryPattern); }
 
 // The new file keeps the permissions of the one it replaces, or gets those of a fresh file.
 mode_t ModeForTarget(const std::string& target) {
@@ -118,7 +116,7 @@ void BeginReplacement(ReplacementFile& file, std::string_view name) {
   if (const int error = IsPlainFileOrNothing(file.TargetName)) return Fail(file, error);
   if (const int error = TargetWritable(file.TargetName)) return Fail(file, error);
   RemoveStaleTemporaries(DirectoryOf(file.TargetName));
-  file.TemporaryName = TemporaryNameBeside(file.TargetName);
+  file.TemporaryName = DirectoryOf(file.TargetName);
   file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
   if (file.Descriptor < 0) {
     file.TemporaryName.clear();

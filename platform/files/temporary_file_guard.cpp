@@ -5,12 +5,14 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace pagedit {
 namespace {
@@ -18,7 +20,10 @@ namespace {
 // The signals that end the program by default; SIGXFSZ last, which is ignored instead.
 constexpr std::array<int, 4> GuardedSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 constexpr std::size_t FileSizeSignal = 3;
-constexpr int CreationAttempts = 8;
+constexpr int CreationAttempts = 100;
+constexpr std::string_view TemporaryPrefix = ".pagedit-";
+constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t RandomLetters = 6, CheckLetters = 2;
 
 // A signal handler sees nothing but static storage; one save runs at a time.
 char GuardedName[PATH_MAX];
@@ -62,34 +67,49 @@ bool StillNamed(int descriptor, const std::string& name) {
   return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(opened, named);
 }
 
+std::string CheckOf(std::string_view random) {
+  std::uint32_t hash = 5381;
+  for (const char character : std::string_view("pagedit")) hash = hash * 33 + static_cast<unsigned char>(character);
+  for (const char character : random) hash = hash * 33 + static_cast<unsigned char>(character);
+  return {Letters[hash % Letters.size()], Letters[hash / Letters.size() % Letters.size()]};
+}
+
+bool HasTemporaryForm(std::string_view name) {
+  if (name.size() != TemporaryPrefix.size() + RandomLetters + CheckLetters || !name.starts_with(TemporaryPrefix))
+    return false;
+  const std::string_view random = name.substr(TemporaryPrefix.size(), RandomLetters);
+  return random.find_first_not_of(Letters) == std::string_view::npos && name.ends_with(CheckOf(random));
+}
+
+// A name of the temporary form in the folder; empty when the system gives no random bytes.
+std::string RandomName(const std::string& folder) {
+  unsigned char bytes[RandomLetters];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return "";
+  std::string random;
+  for (const unsigned char byte : bytes) random += Letters[byte % Letters.size()];
+  return folder + std::string(TemporaryPrefix) + random + CheckOf(random);
+}
+
 // Another program's sweep may find the new file before it is locked and remove it: the file is
 // then made again under a new name.
-int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& pattern) {
-  const std::string unfilled = pattern;
+int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
+  const std::string folder = name;
   for (int attempt = 0; attempt < CreationAttempts; ++attempt) {
-    pattern = unfilled;
-    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    name = RandomName(folder);
+    if (name.empty()) return -1;
+    const int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) return -1;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, pattern)) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, name)) {
       // The lock belongs to the open file, so a copy of the descriptor keeps it past the close.
       guard.Lock = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
       if (guard.Lock >= 0) return descriptor;
-      unlink(pattern.c_str());
+      unlink(name.c_str());
     }
     close(descriptor);
   }
   errno = EEXIST;
   return -1;
-}
-
-bool HasTemporaryForm(std::string_view name) {
-  const std::string_view prefix = TemporaryPattern.substr(0, TemporaryPattern.find('X'));
-  if (name.size() != TemporaryPattern.size() || !name.starts_with(prefix)) return false;
-  for (const char character : name.substr(prefix.size()))
-    if (!(character >= '0' && character <= '9') && !(character >= 'A' && character <= 'Z') &&
-        !(character >= 'a' && character <= 'z'))
-      return false;
-  return true;
 }
 
 // The lock is taken before the last look at the name, so that a writer which just began (and
@@ -107,8 +127,8 @@ void RemoveIfStale(int folder, const char* name) {
 
 }  // namespace
 
-int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& pattern) {
-  if (pattern.size() >= sizeof GuardedName) {
+int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& name) {
+  if (name.size() + TemporaryPrefix.size() + RandomLetters + CheckLetters >= sizeof GuardedName) {
     errno = ENAMETOOLONG;
     return -1;
   }
@@ -116,10 +136,10 @@ int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& pattern) {
   sigset_t before;
   sigprocmask(SIG_BLOCK, &set, &before);
   for (std::size_t index = 0; index < GuardedSignals.size(); ++index) TakeOver(guard, index);
-  const int descriptor = CreateLockedTemporary(guard, pattern);
+  const int descriptor = CreateLockedTemporary(guard, name);
   const int created_error = errno;
   if (descriptor >= 0) {
-    std::memcpy(GuardedName, pattern.c_str(), pattern.size() + 1);
+    std::memcpy(GuardedName, name.c_str(), name.size() + 1);
     NameRecorded = 1;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -8,12 +8,8 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace pagedit {
-
-// The name of every temporary file, beside the file it is written for.
-constexpr std::string_view TemporaryPattern = ".pagedit-XXXXXX";
 
 struct TemporaryFileGuard {
   // The signals' actions before the save, restored after it.
@@ -22,17 +18,19 @@ struct TemporaryFileGuard {
   int Lock = -1;  // holds the writer's lock on the temporary file until the guard is released
 };
 
-// mkostemp on pattern, the signals held off until the new file's name is recorded, so that no
-// moment leaves it behind, and the file locked. The descriptor, or -1 with errno (nothing is
-// guarded then).
-int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& pattern);
+// A new file in the folder that name names ("" or ending in '/'), the signals held off until
+// its name is recorded, so that no moment leaves it behind, and the file locked; name is then
+// the file's. Its name is .pagedit- and eight letters or digits, the last two following from
+// the six before them, so that a user's own file is not taken for one. The descriptor, or -1
+// with errno (nothing is guarded then).
+int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& name);
 // After the temporary file has been renamed or removed: the signals act as before, the lock is
 // given up. Releasing twice does nothing more.
 void ReleaseGuard(TemporaryFileGuard& guard);
 
 // Removes the temporary files in directory ("" is the current one) that writers which are gone
-// left: a file is taken for one only when its name has the pattern's form, it is a plain file of
-// this user with no other name, and nobody holds its lock.
+// left: a file is taken for one only when its name has their form, it is a plain file of this
+// user with no other name, and nobody holds its lock.
 void RemoveStaleTemporaries(const std::string& directory);
 
 }  // namespace pagedit
