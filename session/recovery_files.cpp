@@ -340,7 +340,7 @@ std::string DefaultRecoveryDirectory() {
 bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
                          const std::string& file_name, std::string& error) {
   const std::string settings_text = SettingsText(settings, file_name);
-  if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_) return true;
+  if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ && Exists(path_)) return true;
   std::error_code made;
   fs::create_directories(directory_, made);
   if (made) {

@@ -214,10 +214,17 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
       {"pagedit-0002.vrn.colours", "my colours\n"},
   };
   for (const auto& [name, bytes] : users_files) std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  // What a killed writer left: a kept page's colours without their page.
+  // What a killed writer left: a kept page's colours without their page, a temporary file that
+  // nobody holds.
   std::ofstream(folder_ / "pagedit-0003.vrn.colours") << "pagedit kept page\nname 00\n";
+  auto killed = std::make_unique<ReplacementFile>();
+  BeginReplacement(*killed, (folder_ / "pagedit-0004.vrn").string());
+  close(killed->Descriptor);
+  ReleaseGuard(killed->Guard);
+  ASSERT_TRUE(fs::exists(killed->TemporaryName));
   TidyRecoveryDirectory(folder_.string());
   EXPECT_FALSE(fs::exists(folder_ / "pagedit-0003.vrn.colours"));
+  EXPECT_FALSE(fs::exists(killed->TemporaryName));
   std::vector<std::string> kept;
   for (int page = 0; page < 25; ++page) {
     RecoveryFile file(folder_.string());

@@ -5,7 +5,6 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +83,7 @@ bool HasTemporaryForm(std::string_view name) {
 // A name of the temporary form in the folder; empty when the system gives no random bytes.
 std::string RandomName(const std::string& folder) {
   unsigned char bytes[RandomLetters];
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return "";
+  if (getentropy(bytes, sizeof bytes) != 0) return "";
   std::string random;
   for (const unsigned char byte : bytes) random += Letters[byte % Letters.size()];
   return folder + std::string(TemporaryPrefix) + random + CheckOf(random);
