@@ -278,21 +278,23 @@ std::string NoteText(const std::string& page_path) {
 
 std::string NotePath(const std::string& directory) { return (fs::path(directory) / NoteName).string(); }
 
-bool IsNote(const std::string& path) { return StartsWithLine(path, NoteFirstLine); }
+std::optional<std::string> NoteInFolder(const std::string& directory) {
+  const auto name = FileLayerName(NotePath(directory));
+  return name ? ReadText(*name) : std::nullopt;
+}
 
 // A file of the note's name that is no note is left as it is.
 void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
-  const std::string path = NotePath(directory);
+  const std::string path = NotePath(directory), text = NoteText(page_path);
   const auto name = FileLayerName(path);
-  if (name && (!Exists(path) || IsNote(path))) WriteText(*name, NoteText(page_path));
+  const auto there = NoteInFolder(directory);
+  if (!name || there == text) return;
+  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n"))) WriteText(*name, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
-  const std::string path = NotePath(directory);
-  const auto name = FileLayerName(path);
-  const auto text = name ? ReadText(*name) : std::nullopt;
   std::error_code error;
-  if (text && *text == NoteText(page_path)) fs::remove(path, error);
+  if (NoteInFolder(directory) == NoteText(page_path)) fs::remove(NotePath(directory), error);
 }
 
 // Both files are written out before either takes its name, so a full disk or a size limit
@@ -425,7 +427,7 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
 }
 
 bool TakeKeptNote(const std::string& directory) {
-  if (directory.empty() || !IsNote(NotePath(directory))) return false;
+  if (directory.empty() || !StartsWithLine(NotePath(directory), NoteFirstLine)) return false;
   std::error_code error;
   return fs::remove(NotePath(directory), error);
 }

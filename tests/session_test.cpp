@@ -190,15 +190,16 @@ TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
 
 // nohup: a hang-up ignored when the program started stays ignored; the others are caught.
 TEST(ExitSignals, AnIgnoredSignalStaysIgnored) {
-  struct sigaction ignore {}, before_hangup {}, before_term {}, hangup {}, term {};
+  constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction before[3] {}, after[3] {}, ignore {};
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGHUP, &ignore, &before_hangup);
-  sigaction(SIGTERM, nullptr, &before_term);
+  for (int index = 0; index < 3; ++index) sigaction(Signals[index], nullptr, &before[index]);
+  sigaction(SIGHUP, &ignore, nullptr);
   CatchExitSignals();
-  sigaction(SIGHUP, &before_hangup, &hangup);
-  sigaction(SIGTERM, &before_term, &term);
-  EXPECT_EQ(hangup.sa_handler, SIG_IGN);
-  EXPECT_NE(term.sa_handler, SIG_DFL);
+  for (int index = 0; index < 3; ++index) sigaction(Signals[index], &before[index], &after[index]);
+  EXPECT_NE(after[0].sa_handler, SIG_DFL);
+  EXPECT_NE(after[1].sa_handler, SIG_DFL);
+  EXPECT_EQ(after[2].sa_handler, SIG_IGN);
 }
 
 // With the kept folder in a working folder, the user's own files stay as they were, however
