@@ -66,6 +66,8 @@ bool StillNamed(int descriptor, const std::string& name) {
   return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(opened, named);
 }
 
+// Two letters that follow from the six random ones: a user's file of a like name almost never
+// has them, so it is never taken for a temporary file.
 std::string CheckOf(std::string_view random) {
   std::uint32_t hash = 5381;
   for (const char character : std::string_view("pagedit")) hash = hash * 33 + static_cast<unsigned char>(character);
