@@ -1,17 +1,15 @@
 #include "session/editing_session.h"
 
 #include <cstdio>
-#include <limits>
 
 #include "platform/exit_signals.h"
 #include "platform/program_exit.h"
 #include "session/dropped_files.h"
+#include "session/saved_page.h"
 #include "session/window_title.h"
 
 namespace pagedit {
 namespace {
-
-constexpr std::uint64_t NeverSaved = std::numeric_limits<std::uint64_t>::max();
 
 // The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
 std::string ShownColoursText(const Surface& screen) {
@@ -50,10 +48,12 @@ bool EditingSession::Begin() {
       std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
       return false;
     }
-    clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
   }
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
+  // A fresh page loses nothing; the kept page is saved nowhere yet.
+  if (!options_.Recover) saved_.Take(steps_.PageRows(), steps_.Settings().Colours, state_.FileName, steps_.PageRows());
+  UpdateModified();
   started_ = true;
   return true;
 }
@@ -75,17 +75,25 @@ void EditingSession::NoteBeforePass() {
   pages_saved_before_ = state_.PagesSaved;
 }
 
-// Runs at the poll point after the pass, the page as the pass left it.
+// Runs at the poll point after the pass, the page as the pass left it. A save or a load is a
+// step of its own, and the file it wrote or read is what the page is held to from then on.
 void EditingSession::NoteAfterPass() {
   const bool changed = steps_.PassEnded();
-  const bool loaded = state_.LoadButtonState == HitClicked || state_.RpgButtonState == HitClicked;
-  if ((changed && loaded) || state_.PagesSaved != pages_saved_before_) {
+  FollowPage();
+  const bool vrn_loaded = state_.LoadButtonState == HitClicked, rpg_loaded = state_.RpgButtonState == HitClicked;
+  if (state_.PagesSaved != pages_saved_before_) {
     steps_.CloseStep();
-    clean_position_ = steps_.History().Position();
+    TakeSavedPage(".vrn", true);
+  } else if (vrn_loaded || rpg_loaded) {
+    if (changed) steps_.CloseStep();
+    TakeSavedPage(rpg_loaded ? ".rpg" : ".vrn", false);
+  } else if (changed) {
+    UpdateModified();
   }
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.
+// A drop keeps NAME:, so the page is held to the file it was held to before.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
     switch (command->Kind) {
@@ -98,12 +106,28 @@ void EditingSession::TakeEditorCommands() {
         steps_.CloseStep();
         break;
     }
+    FollowPage();
+    UpdateModified();
   }
 }
 
-bool EditingSession::Modified() const {
-  return steps_.StepOpen() || steps_.History().Position() != clean_position_;
+// The file is read back as LOAD VRN would read it; a save that cannot be read back holds the
+// page to nothing, a load that drew nothing leaves it held as it was.
+void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
+  auto rows = ReloadedRows(state_.FileName + std::string(extension));
+  if (rows)
+    saved_.Take(std::move(*rows), steps_.Settings().Colours, state_.FileName, steps_.PageRows());
+  else if (written)
+    saved_.Forget();
+  UpdateModified();
 }
+
+void EditingSession::FollowPage() {
+  const std::uint8_t* rows = steps_.PageRows().data();
+  for (int y : steps_.RowsChanged()) saved_.NoteRow(y, rows + static_cast<std::size_t>(y) * ScreenWidth);
+}
+
+void EditingSession::UpdateModified() { modified_ = !saved_.Holds(steps_.Settings().Colours, state_.FileName); }
 
 // Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
 void EditingSession::KeepPageWhenDue() {
@@ -136,8 +160,11 @@ void EditingSession::End() {
                recovery_->Path().c_str());
 }
 
+// Built only when something it shows has changed: it is asked for in every pass.
 void EditingSession::ShowTitle() {
   if (kept_note_shown_ && state_.device.Keyboard().BytesTaken() != keys_at_start_) kept_note_shown_ = false;
+  if (title_shown_ && title_shown_->Shows(state_, Modified(), kept_note_shown_)) return;
+  title_shown_ = TitleContentOf(state_, Modified(), kept_note_shown_);
   state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
 }
 

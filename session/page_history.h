@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -13,12 +14,15 @@
 
 namespace pagedit {
 
-// What a step gives back besides the pixels.
+// What a step gives back besides the pixels. The F9 and F10 keys count from BackgroundColour,
+// so it goes back with the background number it gave.
 struct PageSettings {
   TextCursorRecord Cursor;
   std::int16_t ColumnLimit = 0;
   std::int16_t LeftMargin = 0, RightMargin = 0;
   PageColours Colours;
+  std::int16_t BackgroundColour = 0;
+  std::string FileName;  // code page 437 bytes, as NAME: holds it
 };
 
 struct PageStep {
