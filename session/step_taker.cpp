@@ -96,14 +96,18 @@ bool StepTaker::PassEnded() {
   state_.screen.ForgetTouches();
   std::optional<PageColours> colours;
   if (colours_touched) colours = ReadColours(state_.screen);
-  page_changed = page_changed || state_.LeftMargin != settings_.LeftMargin ||
-                 state_.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours)) ||
-                 (state_.FileName != settings_.FileName &&
-                  NameSavedUnder(state_.FileName) != NameSavedUnder(settings_.FileName));
+  // NAME: reads its keys within the pass, which then passes for typing: a new name is a step
+  // of its own.
+  const bool renamed =
+      state_.FileName != settings_.FileName && NameSavedUnder(state_.FileName) != NameSavedUnder(settings_.FileName);
+  if (renamed) kind = PassKind::Other;
+  page_changed = page_changed || renamed || state_.LeftMargin != settings_.LeftMargin ||
+                 state_.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours));
   // SAVE VRN writes the background number, and F9 and F10 count from BackgroundColour.
   const bool background_changed = (colours && colours->Background != settings_.Colours.Background) ||
                                   state_.BackgroundColour != settings_.BackgroundColour;
-  if (!page_changed && background_changed && kind == PassKind::Other) kind = PassKind::Background;
+  // F9 and F10 leave KeyCode 0, which would pass for a typed character.
+  if (!page_changed && background_changed && kind != PassKind::Press) kind = PassKind::Background;
   const bool changed = page_changed || background_changed;
   if (changed) {
     if (!ContinuesOpenStep(kind)) OpenStep(kind);
