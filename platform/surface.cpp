@@ -185,7 +185,7 @@ bool Surface::AnyRowTouched() const {
 }
 
 void Surface::ForgetTouches() {
-  touched_rows_.fill(0);
+  if (AnyRowTouched()) touched_rows_.fill(0);
   colours_touched_ = false;
 }
 
