@@ -12,6 +12,7 @@
 
 #include "loop/state_listing.h"
 #include "tests/documents_files.h"
+#include "tests/scripted_session.h"
 #include "platform/script/script_device.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
@@ -184,16 +185,11 @@ TEST(SavedPage, ALoadHoldsThePageToItsFile) {
     std::string error;
     auto parsed = ParseScript(script, "load", error);
     ASSERT_TRUE(parsed) << error;
-    Surface screen;
-    ScriptDevice device(screen, std::move(*parsed));
-    EditorState state(screen, device);
-    EditingSession session(state, SessionOptions{});
-    StartupOptions options;
-    options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    ASSERT_EQ(RunEditingSession(session, options), 0);
-    EXPECT_EQ(screen.getpixel(250, 200), 14);
-    EXPECT_EQ(screen.getpixel(13, 33) == 12, load.TypedFirst);
-    EXPECT_EQ(session.Modified(), load.TypedFirst);
+    ScriptedSession editor(std::move(*parsed));
+    ASSERT_EQ(editor.Run(), 0);
+    EXPECT_EQ(editor.screen.getpixel(250, 200), 14);
+    EXPECT_EQ(editor.screen.getpixel(13, 33) == 12, load.TypedFirst);
+    EXPECT_EQ(editor.session.Modified(), load.TypedFirst);
   }
 }
 
