@@ -29,7 +29,6 @@ struct PageStep {
   int FirstRow = 0, RowCount = 0;
   std::vector<std::uint8_t> Before, After;  // packed rows
   PageSettings SettingsBefore, SettingsAfter;
-  std::uint64_t Number = 0;  // one for each step taken, never used again
   std::size_t Bytes() const { return sizeof(PageStep) + Before.size() + After.size(); }
 };
 
@@ -48,16 +47,12 @@ class PageHistory {
   std::size_t UndoCount() const { return undo_.size(); }
   std::size_t RedoCount() const { return redo_.size(); }
   std::size_t Bytes() const { return bytes_; }
-  // The number of the last step the page has had, 0 before any: equal numbers, equal pages.
-  std::uint64_t Position() const { return undo_.empty() ? 0 : undo_.back().Number; }
-  std::uint64_t NextNumber() { return ++numbers_; }
 
  private:
   void DropOldest();
 
   std::deque<PageStep> undo_, redo_;
   std::size_t bytes_ = 0;
-  std::uint64_t numbers_ = 0;
 };
 
 }  // namespace pagedit

@@ -128,6 +128,8 @@ bool StepTaker::PassEnded() {
   return changed;
 }
 
+// The copy of the settings follows the state in place: a pass copies no colours and no name it
+// did not change.
 void StepTaker::FollowSettings(const std::optional<PageColours>& colours) {
   settings_.Cursor = state_.TextCursor;
   settings_.ColumnLimit = state_.ColumnLimit;
@@ -155,7 +157,6 @@ void StepTaker::CloseStep() {
   PageStep step;
   step.SettingsBefore = settings_before_;
   step.SettingsAfter = settings_;
-  step.Number = history_.NextNumber();
   if (open_last_ >= open_first_) {
     step.FirstRow = open_first_;
     step.RowCount = open_last_ - open_first_ + 1;
