@@ -52,7 +52,8 @@ bool EditingSession::Begin() {
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // A fresh page loses nothing; the kept page is saved nowhere yet.
-  if (!options_.Recover) saved_.Take(steps_.PageRows(), steps_.Settings().Colours, state_.FileName, steps_.PageRows());
+  const PageColours& colours = steps_.Settings().Colours;
+  if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.FileName, steps_.PageRows());
   UpdateModified();
   started_ = true;
   return true;
@@ -78,6 +79,7 @@ void EditingSession::NoteBeforePass() {
 // Runs at the poll point after the pass, the page as the pass left it. A save or a load is a
 // step of its own, and the file it wrote or read is what the page is held to from then on.
 void EditingSession::NoteAfterPass() {
+  const bool renamed = state_.FileName != steps_.Settings().FileName;
   const bool changed = steps_.PassEnded();
   FollowPage();
   const bool vrn_loaded = state_.LoadButtonState == HitClicked, rpg_loaded = state_.RpgButtonState == HitClicked;
@@ -87,6 +89,8 @@ void EditingSession::NoteAfterPass() {
   } else if (vrn_loaded || rpg_loaded) {
     if (changed) steps_.CloseStep();
     TakeSavedPage(rpg_loaded ? ".rpg" : ".vrn", false);
+  } else if (renamed) {
+    HoldToNamedFile();
   } else if (changed) {
     UpdateModified();
   }
@@ -96,6 +100,7 @@ void EditingSession::NoteAfterPass() {
 // A drop keeps NAME:, so the page is held to the file it was held to before.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
+    const std::string name = state_.FileName;
     switch (command->Kind) {
       case EditorCommandKind::Undo: steps_.Undo(); break;
       case EditorCommandKind::Redo: steps_.Redo(); break;
@@ -107,18 +112,34 @@ void EditingSession::TakeEditorCommands() {
         break;
     }
     FollowPage();
-    UpdateModified();
+    if (state_.FileName != name)
+      HoldToNamedFile();
+    else
+      UpdateModified();
   }
 }
 
 // The file is read back as LOAD VRN would read it; a save that cannot be read back holds the
 // page to nothing, a load that drew nothing leaves it held as it was.
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
-  auto rows = ReloadedRows(state_.FileName + std::string(extension));
-  if (rows)
-    saved_.Take(std::move(*rows), steps_.Settings().Colours, state_.FileName, steps_.PageRows());
+  const PageColours& colours = steps_.Settings().Colours;
+  auto reloaded = ReloadPage(state_.FileName + std::string(extension), colours.Background);
+  if (reloaded)
+    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
   else if (written)
     saved_.Forget();
+  UpdateModified();
+}
+
+// A file of the new name is what the page is held to now, with the colours of its save when it
+// is the file the page was saved in; with none of that name, the page stays held as it was.
+void EditingSession::HoldToNamedFile() {
+  const PageColours& in_force = steps_.Settings().Colours;
+  auto reloaded = ReloadPage(std::string(NameSavedUnder(state_.FileName)) + ".vrn", in_force.Background);
+  if (reloaded) {
+    const PageColours colours = saved_.Names(state_.FileName) ? saved_.Colours() : in_force;
+    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
+  }
   UpdateModified();
 }
 

@@ -53,6 +53,7 @@ class EditingSession {
   void NoteBeforePass();
   void NoteAfterPass();
   void TakeSavedPage(std::string_view extension, bool written);
+  void HoldToNamedFile();
   void FollowPage();
   void UpdateModified();
   void KeepPageWhenDue();

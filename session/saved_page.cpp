@@ -29,18 +29,20 @@ std::string_view NameSavedUnder(const std::string& file_name) {
   return file_name.empty() ? std::string_view("vrn") : std::string_view(file_name);
 }
 
-std::optional<std::vector<std::uint8_t>> ReloadedRows(const std::string& name) {
+std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force) {
   Surface page;
+  page.setbkcolor(background_in_force);
   FileSource source(name);
   if (!source.Opened() || !LoadScreen(page, source)) return std::nullopt;
-  return std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize);
+  return ReloadedPage{std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize), page.getbkcolor()};
 }
 
-void SavedPage::Take(std::vector<std::uint8_t> rows, const PageColours& colours, const std::string& file_name,
+void SavedPage::Take(ReloadedPage saved, const PageColours& colours, const std::string& file_name,
                      const std::vector<std::uint8_t>& page_rows) {
   known_ = true;
-  rows_ = std::move(rows);
+  rows_ = std::move(saved.Rows);
   colours_ = colours;
+  colours_.Background = saved.Background;
   file_name_ = file_name;
   differs_.fill(false);
   differing_rows_ = 0;
@@ -64,8 +66,11 @@ bool SavedPage::RowDiffers(int y, const std::uint8_t* row) const {
 }
 
 bool SavedPage::Holds(const PageColours& colours, const std::string& file_name) const {
-  return known_ && differing_rows_ == 0 && SameColours(colours, colours_) &&
-         NameSavedUnder(file_name) == NameSavedUnder(file_name_);
+  return Names(file_name) && differing_rows_ == 0 && SameColours(colours, colours_);
+}
+
+bool SavedPage::Names(const std::string& file_name) const {
+  return known_ && NameSavedUnder(file_name) == NameSavedUnder(file_name_);
 }
 
 }  // namespace pagedit

@@ -19,15 +19,21 @@ namespace pagedit {
 // The name SAVE VRN writes under: the default one while none is given.
 std::string_view NameSavedUnder(const std::string& file_name);
 
-// The screen file drawn onto a cleared page, as LOAD VRN draws it after NEW: the whole screen,
-// ScreenWidth pixels a row. Nothing when it cannot be opened or is refused.
-std::optional<std::vector<std::uint8_t>> ReloadedRows(const std::string& name);
+// A screen file drawn onto a cleared page, as LOAD VRN draws it after NEW: the whole screen,
+// ScreenWidth pixels a row, and the background number then in force.
+struct ReloadedPage {
+  std::vector<std::uint8_t> Rows;
+  int Background = 0;
+};
+// Nothing when the file cannot be opened or is refused; a background number the file gives
+// out of range leaves the one in force.
+std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force);
 
 class SavedPage {
  public:
-  // The page is saved as rows (the whole screen) with these colours under this name;
-  // page_rows is the page as it is now.
-  void Take(std::vector<std::uint8_t> rows, const PageColours& colours, const std::string& file_name,
+  // The page is saved as the reloaded page with these colours (and its own background number)
+  // under this name; page_rows is the page as it is now.
+  void Take(ReloadedPage saved, const PageColours& colours, const std::string& file_name,
             const std::vector<std::uint8_t>& page_rows);
   // Saved nowhere: every page is modified.
   void Forget();
@@ -35,6 +41,9 @@ class SavedPage {
   void NoteRow(int y, const std::uint8_t* row);
   // True when the page, with these colours and this name, is the saved one.
   bool Holds(const PageColours& colours, const std::string& file_name) const;
+  // True when the page is held to the file of this name; then Colours are those of its save.
+  bool Names(const std::string& file_name) const;
+  const PageColours& Colours() const { return colours_; }
 
  private:
   bool RowDiffers(int y, const std::uint8_t* row) const;
