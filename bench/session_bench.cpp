@@ -1,8 +1,9 @@
 // The undo steps: what filing a step costs after a pass that typed a key, and after a pass that
 // changed the whole page (NEW or LOAD VRN of the worst-case page, every pixel a run of its own);
-// then one undo followed by one redo of such a full-page step. The pass itself is not measured,
-// but for the idle turn: one pass with everything the session does around it, to set beside
-// the idle pass of the main loop alone.
+// then one undo followed by one redo of such a full-page step, by the step taker alone and as
+// two turns of the session, which also holds every row to the saved page. The pass itself is
+// not measured, but for the turns: one pass with everything the session does around it, to set
+// beside the idle pass of the main loop alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_editor.h"
@@ -80,6 +81,23 @@ void BM_UndoThenRedoOfFullPage(benchmark::State& run) {
   run.SetLabel("one undo and one redo");
 }
 BENCHMARK(BM_UndoThenRedoOfFullPage)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoThenRedoTurnsOfFullPage(benchmark::State& run) {
+  BenchEditor editor;
+  EditingSession session(editor.state, SessionOptions{});
+  session.Begin();
+  PassEnd next = session.RunTurn(PassEnd::PollPoint);
+  DrawCheckerPage(editor.screen, 0);
+  next = session.RunTurn(next);
+  for (auto _ : run) {
+    editor.device.EditorCommands().Push({EditorCommandKind::Undo});
+    next = session.RunTurn(next);
+    editor.device.EditorCommands().Push({EditorCommandKind::Redo});
+    benchmark::DoNotOptimize(next = session.RunTurn(next));
+  }
+  run.SetLabel(std::string("one undo and one redo, ") + (session.Modified() ? "modified" : "unmodified"));
+}
+BENCHMARK(BM_UndoThenRedoTurnsOfFullPage)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleTurnInSession(benchmark::State& run) {
   BenchEditor editor;

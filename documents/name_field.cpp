@@ -96,6 +96,8 @@ void EditFileName(EditorState& state) {
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   screen.setcolor(LIGHTRED);
   TextField(state, FileNameX, NameTextY, 20, state.FileName);
+  // The field had the keyboard: Ctrl+Z and Ctrl+Shift+Z pressed meanwhile were not meant for the page.
+  state.device.EditorCommands().DropUndoAndRedo();
   screen.setcolor(LIGHTRED);
   screen.outtextxy(FileNameX, NameTextY, state.FileName);
   screen.setcolor(GREEN);

@@ -30,10 +30,14 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
   DrawCursorMark(state);
 }
 
+// The two halves leave the page as it was, so a watcher of the page is not sent to look at the
+// rows they touched: in an idle pass they are the only rows touched.
 void RunOverlayPhase(EditorState& state) {
+  const Surface::TouchedRowMarks touched = state.screen.TouchedRows();
   DrawOverlays(state, OverlayHalf::Showing);
   state.device.WaitMilliseconds(state.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
   DrawOverlays(state, OverlayHalf::Removing);
+  state.screen.RestoreTouchedRows(touched);
   state.device.WaitMilliseconds(HiddenTime);
 }
 

@@ -24,6 +24,10 @@ class EditorCommandQueue {
     commands_.pop_front();
     return command;
   }
+  // Undo and redo given while something else had the keyboard act on nothing, now or later.
+  void DropUndoAndRedo() {
+    std::erase_if(commands_, [](const EditorCommand& command) { return command.Kind != EditorCommandKind::DropFile; });
+  }
 
  private:
   std::deque<EditorCommand> commands_;

@@ -61,7 +61,7 @@ void Surface::initgraph() {
   for (int index = 0; index < HardwareColourCount; ++index)
     hardware_[index] = index < 64 ? DefaultHardwareColour(index) : HardwareColour{};
   MarkRows(0, ScreenHeight - 1);
-  colours_changed_ = true;
+  MarkColours();
 }
 
 // ---- pixels ----
@@ -133,21 +133,21 @@ void Surface::setwritemode(int mode) { write_mode_ = mode == XOR_PUT ? XOR_PUT :
 void Surface::setbkcolor(int colour) {
   if (colour < 0 || colour > 15) return;
   background_number_ = colour;
-  colours_changed_ = true;
+  MarkColours();
 }
 
 void Surface::setpalette(int value, int hardware_colour) {
   if (value < 0 || value > 15) return;
   palette_[value] = hardware_colour & (HardwareColourCount - 1);
   if (value == 0) background_number_ = 0;
-  colours_changed_ = true;
+  MarkColours();
 }
 
 void Surface::setrgbpalette(int hardware_colour, int red, int green, int blue) {
   hardware_[hardware_colour & (HardwareColourCount - 1)] = {
       static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
       static_cast<std::uint8_t>(blue & 63)};
-  colours_changed_ = true;
+  MarkColours();
 }
 
 DisplayColour Surface::ShownColour(int colour_number) const {
@@ -180,7 +180,14 @@ void Surface::ForgetChanges() {
   colours_changed_ = false;
 }
 
-void Surface::ForgetTouchedRows() { touched_rows_.fill(0); }
+bool Surface::AnyRowTouched() const {
+  return std::memchr(touched_rows_.data(), 1, touched_rows_.size()) != nullptr;
+}
+
+void Surface::ForgetTouches() {
+  if (AnyRowTouched()) touched_rows_.fill(0);
+  colours_touched_ = false;
+}
 
 // ---- figures ----
 

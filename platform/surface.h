@@ -134,7 +134,14 @@ class Surface {
   void ForgetChanges();  // the backend has shown everything up to now
   // The same marks kept a second time, for a watcher of the page that is not the backend.
   bool RowTouched(int y) const { return touched_rows_[y] != 0; }
-  void ForgetTouchedRows();
+  bool AnyRowTouched() const;
+  bool ColoursTouched() const { return colours_touched_; }
+  void ForgetTouches();
+  // For drawing that leaves the page as it found it (XOR figures drawn twice): the marks as
+  // they were before it, to be put back after it.
+  using TouchedRowMarks = std::array<std::uint8_t, ScreenHeight>;
+  const TouchedRowMarks& TouchedRows() const { return touched_rows_; }
+  void RestoreTouchedRows(const TouchedRowMarks& marks) { touched_rows_ = marks; }
 
  private:
   bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight; }
@@ -149,11 +156,13 @@ class Surface {
   void DrawGlyph(int x, int y, std::uint8_t code);
   void MarkRows(int first, int last);
   void MarkRow(int y) { changed_rows_[y] = touched_rows_[y] = 1; }
+  void MarkColours() { colours_changed_ = colours_touched_ = true; }
 
   std::vector<std::uint8_t> pixels_;
   std::array<std::uint8_t, ScreenHeight> changed_rows_{};
   std::array<std::uint8_t, ScreenHeight> touched_rows_{};
   bool colours_changed_ = true;
+  bool colours_touched_ = true;
 
   int drawing_colour_ = WHITE;
   int fill_pattern_ = SOLID_FILL;

@@ -1,17 +1,15 @@
 #include "session/editing_session.h"
 
 #include <cstdio>
-#include <limits>
 
 #include "platform/exit_signals.h"
 #include "platform/program_exit.h"
 #include "session/dropped_files.h"
+#include "session/saved_page.h"
 #include "session/window_title.h"
 
 namespace pagedit {
 namespace {
-
-constexpr std::uint64_t NeverSaved = std::numeric_limits<std::uint64_t>::max();
 
 // The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
 std::string ShownColoursText(const Surface& screen) {
@@ -44,6 +42,10 @@ bool EditingSession::Begin() {
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
   if (recovery_ && !recovered.empty()) recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.FileName);
+  // A fresh page loses nothing; the kept page is saved nowhere yet.
+  const PageColours& colours = steps_.Settings().Colours;
+  if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.FileName, steps_.PageRows());
+  UpdateModified();
   started_ = true;
   return true;
 }
@@ -64,7 +66,6 @@ bool EditingSession::OpenKeptPage(std::string& path) {
     std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
-  clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
   return true;
 }
 
@@ -89,19 +90,31 @@ void EditingSession::NoteBeforePass() {
   pages_saved_before_ = state_.PagesSaved;
 }
 
-// Runs at the poll point after the pass, the page as the pass left it.
+// Runs at the poll point after the pass, the page as the pass left it. A save or a load is a
+// step of its own, and the file it wrote or read is what the page is held to from then on.
 void EditingSession::NoteAfterPass() {
+  const bool renamed = state_.FileName != steps_.Settings().FileName;
   const bool changed = steps_.PassEnded();
-  const bool loaded = state_.LoadButtonState == HitClicked || state_.RpgButtonState == HitClicked;
-  if ((changed && loaded) || state_.PagesSaved != pages_saved_before_) {
+  FollowPage();
+  const bool vrn_loaded = state_.LoadButtonState == HitClicked, rpg_loaded = state_.RpgButtonState == HitClicked;
+  if (state_.PagesSaved != pages_saved_before_) {
     steps_.CloseStep();
-    clean_position_ = steps_.History().Position();
+    TakeSavedPage(".vrn", true);
+  } else if (vrn_loaded || rpg_loaded) {
+    if (changed) steps_.CloseStep();
+    TakeSavedPage(rpg_loaded ? ".rpg" : ".vrn", false);
+  } else if (renamed) {
+    HoldToNamedFile();
+  } else if (changed) {
+    UpdateModified();
   }
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.
+// A drop keeps NAME:, so the page is held to the file it was held to before.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
+    const std::string name = state_.FileName;
     switch (command->Kind) {
       case EditorCommandKind::Undo: steps_.Undo(); break;
       case EditorCommandKind::Redo: steps_.Redo(); break;
@@ -112,12 +125,44 @@ void EditingSession::TakeEditorCommands() {
         steps_.CloseStep();
         break;
     }
+    FollowPage();
+    if (state_.FileName != name)
+      HoldToNamedFile();
+    else
+      UpdateModified();
   }
 }
 
-bool EditingSession::Modified() const {
-  return steps_.StepOpen() || steps_.History().Position() != clean_position_;
+// The file is read back as LOAD VRN would read it; a save that cannot be read back holds the
+// page to nothing, a load that drew nothing leaves it held as it was.
+void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
+  const PageColours& colours = steps_.Settings().Colours;
+  auto reloaded = ReloadPage(state_.FileName + std::string(extension), colours.Background);
+  if (reloaded)
+    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
+  else if (written)
+    saved_.Forget();
+  UpdateModified();
 }
+
+// A file of the new name is what the page is held to now, with the colours of its save when it
+// is the file the page was saved in; with none of that name, the page stays held as it was.
+void EditingSession::HoldToNamedFile() {
+  const PageColours& in_force = steps_.Settings().Colours;
+  auto reloaded = ReloadPage(std::string(NameSavedUnder(state_.FileName)) + ".vrn", in_force.Background);
+  if (reloaded) {
+    const PageColours colours = saved_.Names(state_.FileName) ? saved_.Colours() : in_force;
+    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
+  }
+  UpdateModified();
+}
+
+void EditingSession::FollowPage() {
+  const std::uint8_t* rows = steps_.PageRows().data();
+  for (int y : steps_.RowsChanged()) saved_.NoteRow(y, rows + static_cast<std::size_t>(y) * ScreenWidth);
+}
+
+void EditingSession::UpdateModified() { modified_ = !saved_.Holds(steps_.Settings().Colours, state_.FileName); }
 
 // Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
 void EditingSession::KeepPageWhenDue() {
@@ -160,8 +205,11 @@ void EditingSession::End() {
                recovery_->Path().c_str());
 }
 
+// Built only when something it shows has changed: it is asked for in every pass.
 void EditingSession::ShowTitle() {
   if (kept_note_shown_ && state_.device.Keyboard().BytesTaken() != keys_at_start_) kept_note_shown_ = false;
+  if (title_shown_ && title_shown_->Shows(state_, Modified(), kept_note_shown_)) return;
+  title_shown_ = TitleContentOf(state_, Modified(), kept_note_shown_);
   state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -14,7 +15,9 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "session/recovery_files.h"
+#include "session/saved_page.h"
 #include "session/step_taker.h"
+#include "session/window_title.h"
 
 namespace pagedit {
 
@@ -39,7 +42,9 @@ class EditingSession {
   // The program ends: an unsaved page is kept; with nothing unsaved, what it kept is removed.
   void End();
 
-  bool Modified() const;
+  // True when closing now would lose something: the page, its colours or its name are not what
+  // reloading its file would give.
+  bool Modified() const { return modified_; }
   StepTaker& Steps() { return steps_; }
   EditorState& State() { return state_; }
   // UndoSteps, RedoSteps and Modified, for the script's state listing.
@@ -49,6 +54,10 @@ class EditingSession {
   void TakeEditorCommands();
   void NoteBeforePass();
   void NoteAfterPass();
+  void TakeSavedPage(std::string_view extension, bool written);
+  void HoldToNamedFile();
+  void FollowPage();
+  void UpdateModified();
   void KeepPageWhenDue();
   bool KeepPage(const std::string& file_name);
   bool OpenKeptPage(std::string& path);
@@ -59,7 +68,9 @@ class EditingSession {
   StepTaker steps_;
   std::optional<RecoveryFile> recovery_;
   bool started_ = false;
-  std::uint64_t clean_position_ = 0;
+  SavedPage saved_;
+  bool modified_ = false;
+  std::optional<TitleContent> title_shown_;
   std::optional<long long> modified_since_;
   bool fault_told_ = false;
   bool kept_note_shown_ = false;

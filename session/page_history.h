@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -13,19 +14,21 @@
 
 namespace pagedit {
 
-// What a step gives back besides the pixels.
+// What a step gives back besides the pixels. The F9 and F10 keys count from BackgroundColour,
+// so it goes back with the background number it gave.
 struct PageSettings {
   TextCursorRecord Cursor;
   std::int16_t ColumnLimit = 0;
   std::int16_t LeftMargin = 0, RightMargin = 0;
   PageColours Colours;
+  std::int16_t BackgroundColour = 0;
+  std::string FileName;  // code page 437 bytes, as NAME: holds it
 };
 
 struct PageStep {
   int FirstRow = 0, RowCount = 0;
   std::vector<std::uint8_t> Before, After;  // packed rows
   PageSettings SettingsBefore, SettingsAfter;
-  std::uint64_t Number = 0;  // one for each step taken, never used again
   std::size_t Bytes() const { return sizeof(PageStep) + Before.size() + After.size(); }
 };
 
@@ -44,16 +47,12 @@ class PageHistory {
   std::size_t UndoCount() const { return undo_.size(); }
   std::size_t RedoCount() const { return redo_.size(); }
   std::size_t Bytes() const { return bytes_; }
-  // The number of the last step the page has had, 0 before any: equal numbers, equal pages.
-  std::uint64_t Position() const { return undo_.empty() ? 0 : undo_.back().Number; }
-  std::uint64_t NextNumber() { return ++numbers_; }
 
  private:
   void DropOldest();
 
   std::deque<PageStep> undo_, redo_;
   std::size_t bytes_ = 0;
-  std::uint64_t numbers_ = 0;
 };
 
 }  // namespace pagedit

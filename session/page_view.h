@@ -10,6 +10,11 @@
 
 namespace pagedit {
 
+// Inside the frame's inner rectangle: what changes here is a change of the page, and what a save
+// stores of it. The strips, the title and the toolbar change with messages, the name field and
+// the buttons' looks too.
+constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
+
 struct PageColours {
   std::array<int, 16> Palette{};
   std::array<HardwareColour, HardwareColourCount> Hardware{};

@@ -8,14 +8,12 @@
 #include "editor/pointer.h"
 #include "platform/key_codes.h"
 #include "session/row_codec.h"
+#include "session/saved_page.h"
 
 namespace pagedit {
 namespace {
 
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-// Inside the frame's inner rectangle: what changes here is a change of the page. The strips,
-// the title and the toolbar change with messages, the name field and the buttons' looks too.
-constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
 constexpr std::uint8_t PasteKey = ControlCode('V');
 
 std::uint8_t* RowOf(std::vector<std::uint8_t>& page, int y) { return page.data() + static_cast<std::size_t>(y) * ScreenWidth; }
@@ -34,13 +32,14 @@ StepTaker::StepTaker(EditorState& state)
     : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {}
 
 PageSettings StepTaker::ReadSettings() const {
-  return {state_.TextCursor, state_.ColumnLimit, state_.LeftMargin, state_.RightMargin, ReadColours(state_.screen)};
+  return {state_.TextCursor,          state_.ColumnLimit,       state_.LeftMargin, state_.RightMargin,
+          ReadColours(state_.screen), state_.BackgroundColour, state_.FileName};
 }
 
 void StepTaker::Start() {
   const bool pointer = PointerDrawn(state_);
   for (int y = 0; y < ScreenHeight; ++y) ReadPageRow(state_, grid_, pointer, y, RowOf(shadow_, y));
-  state_.screen.ForgetTouchedRows();
+  state_.screen.ForgetTouches();
   settings_ = ReadSettings();
 }
 
@@ -70,10 +69,12 @@ bool StepTaker::ContinuesOpenStep(PassKind kind) const {
   return kind != PassKind::Press || open_press_ == press_number_;
 }
 
-bool StepTaker::PassEnded() {
-  const PassKind kind = KindOfPass();
-  const bool pointer = PointerDrawnOnTouchedRows(state_);
+// The rows the pass wrote, read again into changed_rows_ where they differ from the copy; true
+// when the inside of the page changed.
+bool StepTaker::LookAtTouchedRows() {
   changed_rows_.clear();
+  if (!state_.screen.AnyRowTouched()) return false;
+  const bool pointer = PointerDrawnOnTouchedRows(state_);
   bool page_changed = false;
   for (int y = 0; y < ScreenHeight; ++y) {
     if (!state_.screen.RowTouched(y)) continue;
@@ -84,11 +85,31 @@ bool StepTaker::PassEnded() {
     changed_rows_.push_back(y);
     page_changed = page_changed || (y >= PageTop && y <= PageBottom && InsidePageDiffers(looked, kept));
   }
-  state_.screen.ForgetTouchedRows();
-  const PageSettings now = ReadSettings();
-  page_changed = page_changed || now.LeftMargin != settings_.LeftMargin || now.RightMargin != settings_.RightMargin ||
-                 !SamePalette(now.Colours, settings_.Colours);
-  if (page_changed) {
+  return page_changed;
+}
+
+// The colours are read only when something set them: the pass is otherwise as cheap as idle.
+bool StepTaker::PassEnded() {
+  PassKind kind = KindOfPass();
+  const bool colours_touched = state_.screen.ColoursTouched();
+  bool page_changed = LookAtTouchedRows();
+  state_.screen.ForgetTouches();
+  std::optional<PageColours> colours;
+  if (colours_touched) colours = ReadColours(state_.screen);
+  // NAME: reads its keys within the pass, which then passes for typing: a new name is a step
+  // of its own.
+  const bool renamed =
+      state_.FileName != settings_.FileName && NameSavedUnder(state_.FileName) != NameSavedUnder(settings_.FileName);
+  if (renamed) kind = PassKind::Other;
+  page_changed = page_changed || renamed || state_.LeftMargin != settings_.LeftMargin ||
+                 state_.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours));
+  // SAVE VRN writes the background number, and F9 and F10 count from BackgroundColour.
+  const bool background_changed = (colours && colours->Background != settings_.Colours.Background) ||
+                                  state_.BackgroundColour != settings_.BackgroundColour;
+  // F9 and F10 leave KeyCode 0, which would pass for a typed character.
+  if (!page_changed && background_changed && kind != PassKind::Press) kind = PassKind::Background;
+  const bool changed = page_changed || background_changed;
+  if (changed) {
     if (!ContinuesOpenStep(kind)) OpenStep(kind);
     for (int y : changed_rows_) {
       if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
@@ -96,14 +117,27 @@ bool StepTaker::PassEnded() {
       open_first_ = std::min(open_first_, y);
       open_last_ = std::max(open_last_, y);
     }
-  } else if (!SameCursorPlace(now.Cursor, settings_.Cursor) && kind != PassKind::Typing && kind != PassKind::Erasing) {
+  } else if (!SameCursorPlace(state_.TextCursor, settings_.Cursor) && kind != PassKind::Typing &&
+             kind != PassKind::Erasing) {
     // The cursor placed elsewhere ends a run of typing; a space typed on blank paper, which
     // changes no pixel, goes on with it.
     CloseStep();
   }
   for (int y : changed_rows_) std::memcpy(RowOf(shadow_, y), RowOf(looked_, y), ScreenWidth);
-  settings_ = now;
-  return page_changed;
+  FollowSettings(colours);
+  return changed;
+}
+
+// The copy of the settings follows the state in place: a pass copies no colours and no name it
+// did not change.
+void StepTaker::FollowSettings(const std::optional<PageColours>& colours) {
+  settings_.Cursor = state_.TextCursor;
+  settings_.ColumnLimit = state_.ColumnLimit;
+  settings_.LeftMargin = state_.LeftMargin;
+  settings_.RightMargin = state_.RightMargin;
+  if (colours) settings_.Colours = *colours;
+  settings_.BackgroundColour = state_.BackgroundColour;
+  if (settings_.FileName != state_.FileName) settings_.FileName = state_.FileName;
 }
 
 void StepTaker::OpenStep(PassKind kind) {
@@ -123,7 +157,6 @@ void StepTaker::CloseStep() {
   PageStep step;
   step.SettingsBefore = settings_before_;
   step.SettingsAfter = settings_;
-  step.Number = history_.NextNumber();
   if (open_last_ >= open_first_) {
     step.FirstRow = open_first_;
     step.RowCount = open_last_ - open_first_ + 1;
@@ -153,10 +186,12 @@ bool StepTaker::Redo() {
 }
 
 // The rows go back under the Pointer; the frame is drawn again over rows of the frame, so the
-// toolbar shows the modes and the name as they are now.
+// toolbar shows the modes as they are now and the name the step gives back.
 void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings) {
   const bool pointer = PointerDrawn(state_);
   if (pointer) ErasePointer(state_);
+  changed_rows_.clear();
+  for (int y = first; y < first + count; ++y) changed_rows_.push_back(y);
   if (count > 0) {
     const std::size_t offset = static_cast<std::size_t>(first) * ScreenWidth;
     const std::span<std::uint8_t> rows = std::span(shadow_).subspan(offset, static_cast<std::size_t>(count) * ScreenWidth);
@@ -168,7 +203,10 @@ void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& pac
   state_.LeftMargin = settings.LeftMargin;
   state_.RightMargin = settings.RightMargin;
   WriteColours(state_.screen, settings.Colours);
-  if (count > 0 && (first < PageTop || first + count - 1 > PageBottom)) DrawFrame(state_);
+  state_.BackgroundColour = settings.BackgroundColour;
+  const bool renamed = state_.FileName != settings.FileName;
+  state_.FileName = settings.FileName;
+  if (renamed || (count > 0 && (first < PageTop || first + count - 1 > PageBottom))) DrawFrame(state_);
   if (pointer)
     DrawPointer(state_);
   else

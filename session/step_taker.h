@@ -2,11 +2,13 @@
 // pass is about to take, after it (at the next poll point, the Pointer on the page) it compares
 // the page with its copy and files what changed into the step the input belongs to: a run of
 // typed characters or of Backspaces, one press of the left button to its release (a stroke, a
-// figure, a stamp, a margin move, a toolbar click), any other change on its own.
+// figure, a stamp, a margin move, a toolbar click), a run of background number keys, any other
+// change on its own. A change of the name is a change of the page: SAVE VRN writes elsewhere.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -15,7 +17,7 @@
 
 namespace pagedit {
 
-enum class PassKind { Other, Typing, Erasing, Press };
+enum class PassKind { Other, Typing, Erasing, Press, Background };
 
 class StepTaker {
  public:
@@ -36,12 +38,16 @@ class StepTaker {
   // The page as of the last look: rows without Pointer and grid lines, and its settings.
   const std::vector<std::uint8_t>& PageRows() const { return shadow_; }
   const PageSettings& Settings() const { return settings_; }
+  // The rows of PageRows that the last look, undo or redo changed.
+  const std::vector<int>& RowsChanged() const { return changed_rows_; }
 
  private:
   PassKind KindOfPass() const;
   bool ContinuesOpenStep(PassKind kind) const;
   void OpenStep(PassKind kind);
   PageSettings ReadSettings() const;
+  bool LookAtTouchedRows();
+  void FollowSettings(const std::optional<PageColours>& colours);
   void Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings);
 
   EditorState& state_;

@@ -1,6 +1,7 @@
 #include "session/window_title.h"
 
 #include "platform/cp437.h"
+#include "session/saved_page.h"
 
 namespace pagedit {
 namespace {
@@ -19,11 +20,19 @@ const char* ToolName(const EditorState& state) {
 
 }  // namespace
 
-// SAVE VRN's name: the default one while none is given.
 std::string WindowTitle(const EditorState& state, bool modified) {
-  const std::string name = Cp437ToUtf8(state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
+  const std::string name = Cp437ToUtf8(NameSavedUnder(state.FileName)) + ".vrn";
   return name + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
          std::to_string(ColourAsDrawn(state.DrawColour)) + " \u2014 pagedit";
+}
+
+bool TitleContent::Shows(const EditorState& state, bool modified, bool kept_note) const {
+  return KeptNote == kept_note && Modified == modified && PictureMode == state.PictureMode &&
+         ToolMode == state.ToolMode && DrawColour == state.DrawColour && FileName == state.FileName;
+}
+
+TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_note) {
+  return {state.FileName, modified, state.PictureMode, state.ToolMode, state.DrawColour, kept_note};
 }
 
 std::string KeptPageTitle() {

@@ -2,6 +2,7 @@
 // changes, the tool and the drawing colour, in UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -9,6 +10,16 @@
 namespace pagedit {
 
 std::string WindowTitle(const EditorState& state, bool modified);
+
+// What the title shows, so that it is built again only when some of it changed.
+struct TitleContent {
+  std::string FileName;
+  bool Modified = false;
+  std::int16_t PictureMode = 0, ToolMode = 0, DrawColour = 0;
+  bool KeptNote = false;
+  bool Shows(const EditorState& state, bool modified, bool kept_note) const;
+};
+TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_note);
 // What the first start after a page was kept shows until the first key.
 std::string KeptPageTitle();
 

@@ -20,6 +20,8 @@
 #include "loop/state_listing.h"
 #include "platform/exit_signals.h"
 #include "platform/files/host_files.h"
+#include "tests/documents_files.h"
+#include "tests/scripted_session.h"
 #include "platform/script/script_device.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
@@ -384,6 +386,39 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
     EXPECT_EQ(LoadRecoveryFile(state, page.string(), error), kept.Opens) << error;
     EXPECT_EQ(screen.getpixel(250, 200), kept.Opens ? 14 : 0);
     EXPECT_EQ(state.FileName, kept.Opens ? "oldal" : "");
+  }
+}
+
+// LOAD VRN and L RPG hold the page to the file they drew: unmodified when the page is what the
+// file gives on a NEW page, modified when a letter typed before stays beside what it drew. The
+// file holds a band of yellow on background 0, so it draws nothing over the letter.
+TEST(SavedPage, ALoadHoldsThePageToItsFile) {
+  const std::string band("\x00\x00\x0E\x00\x2C\x01\xC8\x00\xC8\x00", 10);
+  const struct {
+    const char* Name;
+    const char* File;
+    int ButtonX;
+    bool TypedFirst;
+  } cases[] = {
+      {"LOAD VRN onto a fresh page", "vrn.vrn", 190, false},
+      {"LOAD VRN over a letter", "vrn.vrn", 190, true},
+      {"L RPG onto a fresh page", "mok.rpg", 30, false},
+      {"L RPG over a letter", "mok.rpg", 30, true},
+  };
+  for (const auto& load : cases) {
+    SCOPED_TRACE(load.Name);
+    ScratchDirectory folder;
+    std::ofstream(load.File, std::ios::binary) << band;
+    const std::string script = std::string("passes 1\n") + (load.TypedFirst ? "text H\npasses 2\n" : "") + "mouse " +
+                               std::to_string(load.ButtonX) + " 470\npress left\nrelease left\npasses 2\n";
+    std::string error;
+    auto parsed = ParseScript(script, "load", error);
+    ASSERT_TRUE(parsed) << error;
+    ScriptedSession editor(std::move(*parsed));
+    ASSERT_EQ(editor.Run(), 0);
+    EXPECT_EQ(editor.screen.getpixel(250, 200), 14);
+    EXPECT_EQ(editor.screen.getpixel(13, 33) == 12, load.TypedFirst);
+    EXPECT_EQ(editor.session.Modified(), load.TypedFirst);
   }
 }
 

@@ -1,0 +1,27 @@
+// An editor with the session around it, run from a script as `pagedit --script` runs it, the
+// pointer picture from beside the program.
+#pragma once
+
+#include <utility>
+
+#include "platform/script/script_device.h"
+#include "session/editing_session.h"
+
+namespace pagedit {
+
+struct ScriptedSession {
+  explicit ScriptedSession(Script script, SessionOptions options = {})
+      : device(screen, std::move(script)), state(screen, device), session(state, std::move(options)) {}
+  int Run() {
+    StartupOptions startup;
+    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    return RunEditingSession(session, startup);
+  }
+
+  Surface screen;
+  ScriptDevice device;
+  EditorState state;
+  EditingSession session;
+};
+
+}  // namespace pagedit
