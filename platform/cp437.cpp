@@ -170,6 +170,22 @@ std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std
   return bytes;
 }
 
+// Every character by its nearest code; one without a code, or a malformed sequence, becomes
+// `missing`, or nothing without it.
+std::string ConvertEach(std::string_view utf8, std::optional<char> missing) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t position = 0; position < utf8.size();) {
+    const auto character = DecodeUtf8(utf8, position);
+    const auto code = character ? UnicodeToCp437(*character) : std::nullopt;
+    if (code)
+      bytes.push_back(static_cast<char>(*code));
+    else if (missing)
+      bytes.push_back(*missing);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return UnicodeOfCode[code]; }
@@ -190,16 +206,9 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return utf8;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  for (std::size_t position = 0; position < utf8.size();) {
-    const auto character = DecodeUtf8(utf8, position);
-    if (!character) continue;
-    if (const auto code = UnicodeToCp437(*character)) bytes.push_back(static_cast<char>(*code));
-  }
-  return bytes;
-}
+std::string Utf8ToCp437(std::string_view utf8) { return ConvertEach(utf8, std::nullopt); }
+
+std::string Utf8ToCp437Shown(std::string_view utf8) { return ConvertEach(utf8, '?'); }
 
 std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) { return ConvertWhole(utf8, UnicodeToCp437); }
 

@@ -14,7 +14,6 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "platform/cp437.h"
 #include "platform/files/host_files.h"
 #include "platform/formats/byte_source.h"
 #include "platform/formats/screen_file.h"
@@ -116,9 +115,6 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
   return kept;
 }
 
-// The file layer takes names in code page 437; a host name it cannot carry cannot be used.
-std::optional<std::string> FileLayerName(const std::string& host_name) { return Utf8ToCp437Exactly(host_name); }
-
 std::optional<std::string> ReadText(const std::string& name) {
   FileSource source(name);
   if (!source.Opened() || source.Size() > LongestSettings) return std::nullopt;
@@ -184,15 +180,10 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
     return false;
   }
   if (path_.empty()) path_ = (fs::path(directory_) / FreshName()).string();
-  const auto page_name = FileLayerName(path_);
-  if (!page_name) {
-    error = "the folder's name cannot be written to";
-    return false;
-  }
   Surface page;
   DrawKeptPage(page, rows, settings.Colours);
   // The colours first: a screen file without them beside it is no kept page.
-  if (!WriteText(SettingsPath(*page_name), SettingsText(settings, file_name)) || !SaveScreen(page, *page_name)) {
+  if (!WriteText(SettingsPath(path_), SettingsText(settings, file_name)) || !SaveScreen(page, path_)) {
     // The save says only that it failed: where the folder takes files, the disk is full.
     error = access(directory_.c_str(), W_OK) == 0 ? std::strerror(ENOSPC) : std::strerror(errno);
     return false;
@@ -208,15 +199,13 @@ std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
 }
 
 bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {
-  const auto page_name = FileLayerName(path);
-  const auto settings_name = page_name ? std::optional(SettingsPath(*page_name)) : std::nullopt;
-  const auto text = settings_name ? ReadText(*settings_name) : std::nullopt;
+  const auto text = ReadText(SettingsPath(path));
   const auto kept = text ? ParseSettings(*text) : std::nullopt;
   if (!path.ends_with(PageExtension) || !kept) {
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  if (!LoadScreen(state.screen, *page_name)) {
+  if (!LoadScreen(state.screen, path)) {
     error = "a damaged page";
     return false;
   }

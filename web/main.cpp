@@ -43,11 +43,11 @@ std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, 
   switch (request) {
     case PageRequest::WritePageFile: {
       const std::string name = "/tmp/" + (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
-      return pagedit::SavePage(state, name) ? pagedit::Cp437ToUtf8(name) : "";
+      return pagedit::SavePage(state, name) ? pagedit::NamedFile(name) : "";
     }
     case PageRequest::DrawScreenFile: {
-      const auto name = pagedit::Utf8ToCp437Exactly(argument);
-      return name && pagedit::LoadPage(state, *name, *name, EndsWith(*name, ".rpg")) ? "1" : "";
+      const std::string shown = pagedit::Utf8ToCp437Shown(argument);
+      return pagedit::LoadPage(state, argument, shown, EndsWith(argument, ".rpg")) ? "1" : "";
     }
   }
   return "";

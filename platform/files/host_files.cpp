@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "platform/files/host_file_name.h"
@@ -92,20 +91,19 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
 }  // namespace
 
 int OpenForReading(std::string_view name) {
-  const std::optional<std::string> host_name = HostFileName(name);
-  if (!host_name) return -1;
+  if (!PossibleFileName(name)) return -1;
   // Not waiting for a writer if the name is a pipe.
-  const int descriptor = open(host_name->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0 || IsPlainFile(descriptor)) return descriptor;
   close(descriptor);
   return -1;
 }
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
-  const std::optional<std::string> host_name = HostFileName(name);
-  file.Failed = !host_name || !LeadsToPlainFileOrNothing(*host_name);
+  const std::string host_name(name);
+  file.Failed = !PossibleFileName(name) || !LeadsToPlainFileOrNothing(host_name);
   if (file.Failed) return;
-  file.TargetName = ThroughLinks(*host_name);
+  file.TargetName = ThroughLinks(host_name);
   file.Failed = !IsPlainFileOrNothing(file.TargetName) || !TargetWritable(file.TargetName);
   if (file.Failed) return;
   file.TemporaryName = TemporaryNameBeside(file.TargetName);
