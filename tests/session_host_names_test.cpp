@@ -1,5 +1,6 @@
-// Files dropped on the window, by the host's names: a page is drawn from any folder, whatever
-// code page 437 can spell, and a file that cannot be used gets the message of its kind.
+// The session's files by the host's names, whatever code page 437 can spell: a page dropped
+// from any folder is drawn and a file that cannot be used gets the message of its kind; a page
+// is kept in any folder and opened again.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,15 +14,16 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "session/dropped_files.h"
+#include "session/recovery_files.h"
 #include "test_device.h"
 
 namespace pagedit {
 namespace {
 namespace fs = std::filesystem;
 
-class Drops : public ::testing::Test {
+class SessionFiles : public ::testing::Test {
  protected:
-  Drops() : state(screen, device) {
+  SessionFiles() : state(screen, device) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     EXPECT_TRUE(StartUp(state, options));
@@ -48,7 +50,7 @@ class Drops : public ::testing::Test {
   EditorState state;
 };
 
-TEST_F(Drops, HostNamesOpenAndMessagesShowWhatTheyCannotDraw) {
+TEST_F(SessionFiles, DroppedFilesOpenByHostNamesAndMessagesShowWhatTheyCannotDraw) {
   const Bytes page = ScreenFileBytes(0, {{14, 300, 200, 200}});
   const Bytes picture = SmallBitmap({{3, 5}});
   const Bytes not_a_picture(80, 'x');
@@ -88,6 +90,22 @@ TEST_F(Drops, HostNamesOpenAndMessagesShowWhatTheyCannotDraw) {
   }
   EXPECT_TRUE(StampPicture(state));
   EXPECT_TRUE(TitleShows(""));
+}
+
+TEST_F(SessionFiles, APageIsKeptInAFolderCodePage437CannotSpell) {
+  const std::string folder = (directory.Path() / u8"Документы").string();
+  std::vector<std::uint8_t> rows(std::size_t{ScreenWidth} * ScreenHeight, 0);
+  rows[200 * ScreenWidth + 250] = 14;
+  const PageSettings settings{state.TextCursor, state.ColumnLimit, state.LeftMargin, state.RightMargin,
+                              ReadColours(screen)};
+  RecoveryFile kept(folder);
+  std::string error;
+  ASSERT_TRUE(kept.Write(rows, settings, "oldal", error)) << error;
+  EXPECT_EQ(fs::path(kept.Path()).parent_path(), fs::path(folder));
+  NewPage(state);
+  ASSERT_TRUE(LoadRecoveryFile(state, kept.Path(), error)) << error;
+  EXPECT_EQ(screen.getpixel(250, 200), 14);
+  EXPECT_EQ(state.FileName, "oldal");
 }
 
 }  // namespace
