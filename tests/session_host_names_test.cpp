@@ -53,7 +53,7 @@ class SessionFiles : public ::testing::Test {
 TEST_F(SessionFiles, DroppedFilesOpenByHostNamesAndMessagesShowWhatTheyCannotDraw) {
   const Bytes page = ScreenFileBytes(0, {{14, 300, 200, 200}});
   const Bytes picture = SmallBitmap({{3, 5}});
-  const Bytes not_a_picture(80, 'x');
+  const Bytes not_a_picture(80, 'x'), damaged = {7, 0, 5};
   fs::create_directory(u8"Документы");
   fs::create_directory(u8"Őszi mappa");
   struct Case {
@@ -66,6 +66,7 @@ TEST_F(SessionFiles, DroppedFilesOpenByHostNamesAndMessagesShowWhatTheyCannotDra
       {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/oldal.vrn", &page, "", true, false},
       {"\xE6\x97\xA5\xE6\x9C\xAC.vrn", &page, "", true, false},  // 日本.vrn
       {"k\xE9p.rpg", &page, "", true, false},  // a byte of another character set
+      {"\xE6\x97\xA5\xE6\x9C\xAC.rpg", &damaged, "A(z) ??.rpg nev\x96 f\xA0jl s\x82r\x81lt!", false, false},
       {"\xE6\x97\xA5\xE6\x9C\xAC.txt", &page, "A(z) ??.txt nev\x96 f\xA0jl s\x82r\x81lt!", false, false},
       {"\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", nullptr, "A(z) Ad\xA0m.bmp nev\x96 f\xA0jl nem l\x82tezik!", false,
        false},
