@@ -150,13 +150,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position)
   return character;
 }
 
-// The code whose own character this is: the control characters, drawn as symbols, have none.
-std::optional<std::uint8_t> RoundTripCode(char32_t character) {
-  const auto code = ExactCode(character);
-  if (!code || UnicodeOfCode[*code] != character) return std::nullopt;
-  return code;
-}
-
 // Every character converted by `code_of`, or nothing when one is malformed or has no code.
 std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std::uint8_t> (*code_of)(char32_t)) {
   std::string bytes;
@@ -211,7 +204,5 @@ std::string Utf8ToCp437(std::string_view utf8) { return ConvertEach(utf8, std::n
 std::string Utf8ToCp437Shown(std::string_view utf8) { return ConvertEach(utf8, '?'); }
 
 std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) { return ConvertWhole(utf8, UnicodeToCp437); }
-
-std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) { return ConvertWhole(utf8, RoundTripCode); }
 
 }  // namespace pagedit
