@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "platform/cp437.h"
 #include "platform/formats/bmp_reader.h"
 #include "platform/formats/png_writer.h"
 #include "platform/formats/screen_file.h"
@@ -23,9 +22,7 @@ namespace {
 // The colours of a 4-bit picture that the reader accepts, from its header and palette alone:
 // its rows are never read. Nothing when it is refused.
 std::optional<BmpPicture> ReadPalette(const std::string& picture) {
-  const auto name = Utf8ToCp437Exactly(picture);
-  if (!name) return std::nullopt;
-  FileSource source(*name);
+  FileSource source(picture);
   return ParseBmp(source).Picture;
 }
 
@@ -50,7 +47,7 @@ std::optional<std::string> WhyNotOpened(const std::string& file) {
 }
 
 void ReportFailure(const std::string& file, const char* contents_fault) {
-  const std::optional<std::string> reason = Utf8ToCp437Exactly(file) ? WhyNotOpened(file) : "a name code page 437 cannot spell";
+  const std::optional<std::string> reason = WhyNotOpened(file);
   std::fprintf(stderr, "pagedit: %s: %s\n", file.c_str(), reason ? reason->c_str() : contents_fault);
 }
 
@@ -62,8 +59,7 @@ bool RenderPage(const std::string& page, const RenderRequest& request, const std
     return false;
   }
   if (palette) ApplyPalette(screen, *palette);
-  const auto name = Utf8ToCp437Exactly(page);
-  if (!name || !LoadScreen(screen, *name)) {
+  if (!LoadScreen(screen, page)) {
     ReportFailure(page, "damaged: not a screen file");
     return false;
   }

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "documents/document_commands.h"
-#include "platform/cp437.h"
 
 namespace pagedit {
 namespace {
@@ -22,11 +21,8 @@ std::string FindPointerPicture(const std::string& executable_directory) {
       executable / ".." / "share" / "pagedit" / PictureName,
       std::filesystem::path(PAGEDIT_DATA_DIR) / PictureName,
   };
-  // The reader takes code page 437 names; a path without that form is passed over.
-  for (const auto& candidate : candidates) {
-    const auto cp437 = Utf8ToCp437Exactly(candidate.string());
-    if (cp437 && FileExists(*cp437)) return *cp437;
-  }
+  for (const auto& candidate : candidates)
+    if (FileExists(candidate.string())) return candidate.string();
   // Neither exists: the reader reports the missing picture under its own name.
   return PictureName;
 }

@@ -8,6 +8,7 @@
 #include "editor/grid_lines.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "platform/files/host_file_name.h"
 #include "platform/files/host_files.h"
 #include "platform/formats/bmp_reader.h"
 #include "platform/formats/screen_file.h"
@@ -65,6 +66,8 @@ void ShowTitleMessage(EditorState& state, std::string_view message) {
   screen.outtextxy(MessageX, MessageY, message.substr(0, MessageLength));
 }
 
+std::string NamedFile(std::string_view cp437_name) { return HostFileName(cp437_name).value_or(std::string()); }
+
 bool FileExists(std::string_view name) {
   const int descriptor = OpenForReading(name);
   if (descriptor < 0) return false;
@@ -87,13 +90,13 @@ void NewPage(EditorState& state) {
 bool LoadVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
   const std::string name = state.FileName + ".vrn";
-  return LoadPage(state, name, name, false);
+  return LoadPage(state, NamedFile(name), name, false);
 }
 
 bool LoadRpg(EditorState& state) {
   UseDefaultName(state, "mok");
   const std::string name = state.FileName + ".rpg";
-  return LoadPage(state, name, name, true);
+  return LoadPage(state, NamedFile(name), name, true);
 }
 
 // The border is painted in the background number first, so the frame, the toolbar and the
@@ -102,7 +105,7 @@ bool SavePage(EditorState& state, const std::string& name) {
   ErasePointer(state);
   DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const bool saved = SaveScreen(state.screen, name);
+  const bool saved = SaveScreen(state.screen, NamedFile(name));
   DrawFrame(state);
   DrawShownGrids(state);
   if (!saved) ShowFileMessage(state, name, NotWrittenEnd);

@@ -11,9 +11,12 @@
 
 namespace pagedit {
 
-// True when the file can be opened for reading and is a plain file (not a directory, a pipe
-// or a device); never opens for writing.
+// True when the file of that host name can be opened for reading and is a plain file (not a
+// directory, a pipe or a device); never opens for writing.
 bool FileExists(std::string_view name);
+// The host's name of a file named in code page 437 bytes, as the NAME: field's names are (with
+// the extension); empty, which opens nothing, for a name no file can have.
+std::string NamedFile(std::string_view cp437_name);
 // A red message in the title strip, in place of the title until the next frame redraw; cut off
 // at the strip's end.
 void ShowTitleMessage(EditorState& state, std::string_view message);
@@ -21,8 +24,9 @@ void NewPage(EditorState& state);
 // False when the file is missing: the pass then ends early. A file that is there but cannot
 // be loaded leaves the page as it was and says so in the title strip.
 bool LoadVrn(EditorState& state);
-// LOAD VRN (clear_border false) and L RPG of a file by its complete name, after the default
-// name; a file dropped on the window is drawn so too, shown_name in the message.
+// LOAD VRN (clear_border false) and L RPG of a file by its complete host name, after the
+// default name; a file dropped on the window is drawn so too. shown_name, code page 437 bytes,
+// names it in the message.
 bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border);
 // "A(z) NAME nevû fájl sérült!" in the title strip.
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
@@ -30,7 +34,7 @@ bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so
 // in the title strip; one that is written counts in PagesSaved.
 void SaveVrn(EditorState& state);
-// SAVE VRN for a complete file name; false when it could not be written.
+// SAVE VRN for a complete file name in code page 437 bytes; false when it could not be written.
 bool SavePage(EditorState& state, const std::string& name);
 
 }  // namespace pagedit

@@ -9,6 +9,7 @@
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
 #include "editor/pointer.h"
+#include "platform/files/host_file_name.h"
 #include "platform/formats/bmp_reader.h"
 
 namespace pagedit {
@@ -36,11 +37,12 @@ void ClickPictureButton(EditorState& state) {
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
   DrawShownGrids(state);
-  const std::string name = state.DroppedPicture.empty() ? state.FileName + ".bmp" : state.DroppedPicture;
-  FileSource source(name);
+  const bool dropped = !state.DroppedPicture.empty();
+  const std::string shown_name = dropped ? ShownFileName(state.DroppedPicture) : state.FileName + ".bmp";
+  FileSource source(dropped ? state.DroppedPicture : NamedFile(shown_name));
   if (!source.Opened()) {
     DrawShownGrids(state);
-    ShowTitleMessage(state, MissingFileMessage(name));
+    ShowTitleMessage(state, MissingFileMessage(shown_name));
     return false;
   }
   const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);

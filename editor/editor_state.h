@@ -98,7 +98,8 @@ struct EditorState {
   // Documents
   std::int16_t PictureMode = PictureOff, PictureButtonCount = 0;
   std::string FileName;  // code page 437 bytes
-  // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp.
+  // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp: the
+  // host's name.
   std::string DroppedPicture;
   // How many times SAVE VRN has written its file: what tells the page is saved.
   std::uint64_t PagesSaved = 0;

@@ -150,13 +150,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position)
   return character;
 }
 
-// The code whose own character this is: the control characters, drawn as symbols, have none.
-std::optional<std::uint8_t> RoundTripCode(char32_t character) {
-  const auto code = ExactCode(character);
-  if (!code || UnicodeOfCode[*code] != character) return std::nullopt;
-  return code;
-}
-
 // Every character converted by `code_of`, or nothing when one is malformed or has no code.
 std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std::uint8_t> (*code_of)(char32_t)) {
   std::string bytes;
@@ -166,6 +159,22 @@ std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std
     const auto code = character ? code_of(*character) : std::nullopt;
     if (!code) return std::nullopt;
     bytes.push_back(static_cast<char>(*code));
+  }
+  return bytes;
+}
+
+// Every character by its nearest code; one without a code, or a malformed sequence, becomes
+// `missing`, or nothing without it.
+std::string ConvertEach(std::string_view utf8, std::optional<char> missing) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t position = 0; position < utf8.size();) {
+    const auto character = DecodeUtf8(utf8, position);
+    const auto code = character ? UnicodeToCp437(*character) : std::nullopt;
+    if (code)
+      bytes.push_back(static_cast<char>(*code));
+    else if (missing)
+      bytes.push_back(*missing);
   }
   return bytes;
 }
@@ -190,19 +199,10 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return utf8;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  for (std::size_t position = 0; position < utf8.size();) {
-    const auto character = DecodeUtf8(utf8, position);
-    if (!character) continue;
-    if (const auto code = UnicodeToCp437(*character)) bytes.push_back(static_cast<char>(*code));
-  }
-  return bytes;
-}
+std::string Utf8ToCp437(std::string_view utf8) { return ConvertEach(utf8, std::nullopt); }
+
+std::string Utf8ToCp437Shown(std::string_view utf8) { return ConvertEach(utf8, '?'); }
 
 std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8) { return ConvertWhole(utf8, UnicodeToCp437); }
-
-std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) { return ConvertWhole(utf8, RoundTripCode); }
 
 }  // namespace pagedit

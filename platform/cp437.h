@@ -21,7 +21,8 @@ std::string Utf8ToCp437(std::string_view utf8);
 // The same, but nothing at all when the text is not UTF-8 or holds a character without a form:
 // for input that must arrive whole.
 std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8);
-// The code page 437 form of a name that has one exactly (nothing lost, nothing replaced).
-std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8);
+// Like Utf8ToCp437, but each character without a form, and each byte that is not UTF-8, is
+// shown as a '?': how a name of the host (a file's, say) is drawn.
+std::string Utf8ToCp437Shown(std::string_view utf8);
 
 }  // namespace pagedit

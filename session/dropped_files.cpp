@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
-#include "platform/cp437.h"
+#include "editor/pointer.h"
+#include "platform/files/host_file_name.h"
+#include "platform/formats/bmp_reader.h"
+#include "session/page_view.h"
 
 namespace pagedit {
 namespace {
@@ -18,23 +22,48 @@ std::string LowerExtension(const std::string& host_path) {
   return extension;
 }
 
+// The picture reader's own message for a picture that cannot be stamped: missing, or refused
+// by its header. Nothing for one that can.
+std::optional<std::string> PictureRefusal(const std::string& host_path, std::string_view shown) {
+  FileSource source(host_path);
+  if (!source.Opened()) return MissingFileMessage(shown);
+  ParsedBmp parsed = ParseBmp(source);
+  if (!parsed.Picture) return parsed.Refusal;
+  return std::nullopt;
+}
+
+void DrawDroppedFile(EditorState& state, const std::string& host_path) {
+  const std::string shown = ShownFileName(host_path);
+  const std::string extension = LowerExtension(host_path);
+  if (extension == ".vrn" || extension == ".rpg") {
+    if (!LoadPage(state, host_path, shown, extension == ".rpg")) ShowDamagedMessage(state, shown);
+    return;
+  }
+  if (extension != ".bmp") {
+    ShowDamagedMessage(state, shown);
+    return;
+  }
+  if (const std::optional<std::string> refusal = PictureRefusal(host_path, shown)) {
+    ShowTitleMessage(state, *refusal);
+    return;
+  }
+  state.DroppedPicture = host_path;
+  if (state.PictureMode != PictureStamping) ClickPictureButton(state);
+}
+
 }  // namespace
 
+// A drop comes between passes, wherever the Pointer stands: it is taken off first and drawn
+// again over the new page, so that its saved background is never the page before the drop.
 void DropFile(EditorState& state, const std::string& host_path) {
-  const std::string shown = Utf8ToCp437(std::filesystem::path(host_path).filename().string());
-  // The file layer takes names in code page 437; a name it cannot carry cannot be opened.
-  const auto name = Utf8ToCp437Exactly(host_path);
-  const std::string extension = LowerExtension(host_path);
-  if (name && (extension == ".vrn" || extension == ".rpg")) {
-    if (!LoadPage(state, *name, shown, extension == ".rpg")) ShowDamagedMessage(state, shown);
-    return;
-  }
-  if (name && extension == ".bmp" && FileExists(*name)) {
-    state.DroppedPicture = *name;
-    if (state.PictureMode != PictureStamping) ClickPictureButton(state);
-    return;
-  }
-  ShowDamagedMessage(state, shown);
+  const bool pointer = PointerDrawn(state);
+  if (pointer) ErasePointer(state);
+  DrawDroppedFile(state, host_path);
+  if (PointerDrawn(state)) return;  // the picture button has drawn it already
+  if (pointer)
+    DrawPointer(state);
+  else
+    ForgetPointerBackground(state);
 }
 
 }  // namespace pagedit

@@ -19,7 +19,6 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "platform/cp437.h"
 #include "platform/files/host_files.h"
 #include "platform/files/temporary_file_guard.h"
 #include "platform/formats/byte_source.h"
@@ -152,9 +151,6 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
   return kept;
 }
 
-// The file layer takes names in code page 437; a host name it cannot carry cannot be used.
-std::optional<std::string> FileLayerName(const std::string& host_name) { return Utf8ToCp437Exactly(host_name); }
-
 std::optional<std::string> ReadText(const std::string& name) {
   FileSource source(name);
   if (!source.Opened() || source.Size() > LongestSettings) return std::nullopt;
@@ -199,8 +195,7 @@ void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows, const Pa
 }
 
 bool StartsWithLine(const std::string& path, std::string_view first_line) {
-  const auto name = FileLayerName(path);
-  const auto text = name ? ReadText(*name) : std::nullopt;
+  const auto text = ReadText(path);
   return text && text->starts_with(std::string(first_line) + "\n");
 }
 
@@ -279,17 +274,15 @@ std::string NoteText(const std::string& page_path) {
 std::string NotePath(const std::string& directory) { return (fs::path(directory) / NoteName).string(); }
 
 std::optional<std::string> NoteInFolder(const std::string& directory) {
-  const auto name = FileLayerName(NotePath(directory));
-  return name ? ReadText(*name) : std::nullopt;
+  return ReadText(NotePath(directory));
 }
 
 // A file of the note's name that is no note is left as it is.
 void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
   const std::string path = NotePath(directory), text = NoteText(page_path);
-  const auto name = FileLayerName(path);
   const auto there = NoteInFolder(directory);
-  if (!name || there == text) return;
-  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n"))) WriteText(*name, text);
+  if (there == text) return;
+  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n"))) WriteText(path, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
@@ -301,16 +294,15 @@ void TakeBackKeptNote(const std::string& directory, const std::string& page_path
 // leaves the earlier pair as it was. The colours then take their name first, and stay locked
 // until the page has its own, so that no tidying takes them for left over in between. A page
 // that then cannot take its name leaves no pair at all.
-bool WritePair(const std::string& page_path, const std::string& page_name, Surface& page, const std::string& settings,
-               int& failure) {
+bool WritePair(const std::string& page_path, Surface& page, const std::string& settings, int& failure) {
   auto page_file = std::make_unique<ReplacementFile>(), settings_file = std::make_unique<ReplacementFile>();
-  BeginReplacement(*page_file, page_name);
+  BeginReplacement(*page_file, page_path);
   WriteScreen(page, *page_file);
   if (!CompleteReplacement(*page_file)) {
     failure = page_file->Error;
     return false;
   }
-  BeginReplacement(*settings_file, SettingsPath(page_name));
+  BeginReplacement(*settings_file, SettingsPath(page_path));
   WriteTextInto(*settings_file, settings + PageLine(page_file->Fingerprint));
   if (!CompleteReplacement(*settings_file)) {
     failure = settings_file->Error;
@@ -350,15 +342,10 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
     return false;
   }
   if (path_.empty()) path_ = FreshPath(directory_);
-  const auto page_name = FileLayerName(path_);
-  if (!page_name) {
-    error = "the folder's name cannot be written to";
-    return false;
-  }
   Surface page;
   DrawKeptPage(page, rows, settings.Colours);
   int failure = 0;
-  if (!WritePair(path_, *page_name, page, settings_text, failure)) {
+  if (!WritePair(path_, page, settings_text, failure)) {
     error = std::strerror(failure != 0 ? failure : EIO);
     return false;
   }
@@ -407,16 +394,13 @@ std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
 }
 
 bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {
-  const auto page_name = FileLayerName(path);
-  const auto settings_name = page_name ? std::optional(SettingsPath(*page_name)) : std::nullopt;
-  const auto text = settings_name ? ReadText(*settings_name) : std::nullopt;
+  const auto text = ReadText(SettingsPath(path));
   const auto kept = text ? ParseSettings(*text) : std::nullopt;
   if (!path.ends_with(PageExtension) || !kept) {
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  if ((kept->PageFingerprint && FingerprintOfFile(*page_name) != kept->PageFingerprint) ||
-      !LoadScreen(state.screen, *page_name)) {
+  if ((kept->PageFingerprint && FingerprintOfFile(path) != kept->PageFingerprint) || !LoadScreen(state.screen, path)) {
     error = "a damaged page";
     return false;
   }

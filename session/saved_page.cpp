@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "documents/document_commands.h"
 #include "platform/formats/byte_source.h"
 #include "platform/formats/screen_file.h"
 
@@ -32,7 +33,7 @@ std::string_view NameSavedUnder(const std::string& file_name) {
 std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force) {
   Surface page;
   page.setbkcolor(background_in_force);
-  FileSource source(name);
+  FileSource source(NamedFile(name));
   if (!source.Opened() || !LoadScreen(page, source)) return std::nullopt;
   return ReloadedPage{std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize), page.getbkcolor()};
 }

@@ -444,11 +444,19 @@ TEST_F(BmpReader, FilesThatCannotBeOpenedAreNamedAsPassed) {
   }
 }
 
-TEST_F(BmpReader, CodePageNamesOpenTheirUtf8Files) {
+// The name is the host's, whatever code page 437 can spell; the message shows '?' for what it
+// cannot draw.
+TEST_F(BmpReader, HostNamesOpenAsTheyAre) {
   Picture picture;
-  Write(picture.Bytes(), "k\xC3\xA9p.bmp");
-  DrawBmpFile(screen_, Cp437((directory_.string() + "/k\xC3\xA9p.bmp").c_str()), 0, 0);
+  std::filesystem::create_directory(directory_ / "\xC5\x90szi mappa");
+  Write(picture.Bytes(), "\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp");  // Őszi mappa/Ádám.bmp
+  DrawBmpFile(screen_, directory_.string() + "/\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", 0, 0);
   ExpectPicture(picture, 0, 0, 0);
+
+  screen_ = before_;
+  const std::string missing = directory_.string() + "/\xE6\x97\xA5\xE6\x9C\xAC.bmp";  // 日本.bmp
+  DrawBmpFile(screen_, missing, 0, 0);
+  ExpectOnlyMessages({"A(z) " + directory_.string() + "/??.bmp" + Cp437(" nevû fájl nem létezik!")});
 }
 
 TEST_F(BmpReader, AMessageContinuesWhereTheLastOneEnded) {

@@ -78,6 +78,25 @@ TEST(Cp437, Utf8ToCp437SkipsMalformedAndUnmappableInput) {
   for (const auto& [utf8, expected] : cases) EXPECT_EQ(Utf8ToCp437(utf8), expected) << utf8;
 }
 
+// What code page 437 cannot draw is shown, one '?' for each character or malformed sequence.
+TEST(Cp437, Utf8ToCp437ShownMarksWhatItCannotDraw) {
+  struct Case {
+    std::string utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"vrn.vrn", "vrn.vrn"},
+      {"Ádám.bmp", "Ad\xA0m.bmp"},       // the nearest letter where the code page has one
+      {"日本.vrn", "??.vrn"},
+      {"Документы", "?????????"},
+      {"x\xF0\x9F\x98\x80z", "x?z"},     // beyond the code page's plane
+      {"k\xE9p.vrn", "k?p.vrn"},          // a byte of another character set, not UTF-8
+      {"a\xC3", "a?"},                    // cut off at the end
+      {"tab\tand\nline", "tab\tand\nline"},
+  };
+  for (const auto& [utf8, expected] : cases) EXPECT_EQ(Utf8ToCp437Shown(utf8), expected) << utf8;
+}
+
 TEST(Cp437, Cp437ToUtf8EncodesEveryByte) {
   EXPECT_EQ(Cp437ToUtf8("T\x81k\x94r \x01\x1E\x1F\x7F\xDB"), "Tükör ☺▲▼⌂█");
 

@@ -131,6 +131,29 @@ TEST_F(Documents, SaveNewAndLoadGiveThePageBack) {
 }
 
 // Each file command fills an empty name with its default, which stays and is shown.
+// The names typed in NAME: are code page 437 bytes; their files are the UTF-8 names.
+TEST_F(Documents, TheFilesOfTypedNamesAreTheirUtf8Names) {
+  DrawSomething();
+  state.FileName = "k\x82pek";
+  SaveVrn(state);
+  EXPECT_TRUE(std::filesystem::exists(u8"képek.vrn"));
+  const Surface saved = PageWithoutPointer();
+  std::filesystem::copy_file(u8"képek.vrn", u8"képek.rpg");
+  for (auto command : {LoadVrn, LoadRpg}) {
+    NewPage(state);
+    state.FileName = "k\x82pek";
+    EXPECT_TRUE(command(state));
+    EXPECT_FALSE(MessageShown());
+    EXPECT_EQ(screen.getpixel(150, 120), 9);
+  }
+  ExpectSamePage(saved);
+  WriteFileBytes(u8"kép.bmp", SmallBitmap({{3, 5}}));
+  state.FileName = "k\x82p";
+  state.PictureMode = PictureStamping;
+  EXPECT_TRUE(StampPicture(state));
+  EXPECT_FALSE(MessageShown());
+}
+
 TEST_F(Documents, DefaultNames) {
   struct Case {
     const char* Name;

@@ -256,13 +256,19 @@ TEST_F(ScreenFile, AReadOnlyFileLoads) {
   EXPECT_EQ(screen.getpixel(5, 20), 5);
 }
 
-TEST_F(ScreenFile, TheNameOnDiskIsTheUtf8FormOfTheNameTyped) {
-  screen.putpixel(10, 10, 4);
-  ASSERT_TRUE(SaveScreen(screen, "k\x82pek.vrn"));
-  EXPECT_TRUE(std::filesystem::exists(u8"képek.vrn"));
-  screen.cleardevice();
-  ASSERT_TRUE(LoadScreen(screen, "k\x82pek.vrn"));
-  EXPECT_EQ(screen.getpixel(10, 10), 4);
+// The names are the host's bytes: UTF-8 that code page 437 cannot spell, and bytes that are
+// no UTF-8 at all.
+TEST_F(ScreenFile, TheNameOnDiskIsTheHostNameGiven) {
+  std::filesystem::create_directory(u8"Документы");
+  for (const std::string name : {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/page.vrn",
+                                 "\xE6\x97\xA5\xE6\x9C\xAC.vrn", "k\xE9pek.vrn"}) {
+    screen.putpixel(10, 10, 4);
+    ASSERT_TRUE(SaveScreen(screen, name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    screen.cleardevice();
+    ASSERT_TRUE(LoadScreen(screen, name)) << name;
+    EXPECT_EQ(screen.getpixel(10, 10), 4) << name;
+  }
 }
 
 // A save that fails leaves the earlier file exactly as it was, and no stray file beside it.

@@ -8,7 +8,6 @@
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
 #include "platform/browser/browser_device.h"
-#include "platform/cp437.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
 
@@ -33,22 +32,19 @@ EM_ASYNC_JS(int, OpenEditorFolder, (), {
 
 EM_JS(void, TellPageTheEnd, (int code), { Module["programEnded"](code); });
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // A page for the download button goes to the scratch folder, never into the editor's folder;
-// a dropped screen file is drawn from the editor's folder, where the page has put it.
+// a dropped screen file is drawn from the editor's folder, where the page has put it, by the
+// session as a file dropped on the window is: a step of its own, the Pointer kept whole.
 std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, const std::string& argument) {
   switch (request) {
     case PageRequest::WritePageFile: {
       const std::string name = "/tmp/" + (state.FileName.empty() ? std::string("vrn") : state.FileName) + ".vrn";
-      return pagedit::SavePage(state, name) ? pagedit::Cp437ToUtf8(name) : "";
+      return pagedit::SavePage(state, name) ? pagedit::NamedFile(name) : "";
     }
-    case PageRequest::DrawScreenFile: {
-      const auto name = pagedit::Utf8ToCp437Exactly(argument);
-      return name && pagedit::LoadPage(state, *name, *name, EndsWith(*name, ".rpg")) ? "1" : "";
-    }
+    case PageRequest::DrawScreenFile:
+      if (!pagedit::FileExists(argument)) return "";
+      state.device.EditorCommands().Push({.Kind = pagedit::EditorCommandKind::DropFile, .Path = argument});
+      return "1";
   }
   return "";
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "platform/files/host_file_name.h"
@@ -99,20 +98,19 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
 }  // namespace
 
 int OpenForReading(std::string_view name) {
-  const std::optional<std::string> host_name = HostFileName(name);
-  if (!host_name) return -1;
+  if (!PossibleFileName(name)) return -1;
   // Not waiting for a writer if the name is a pipe.
-  const int descriptor = open(host_name->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0 || IsPlainFile(descriptor)) return descriptor;
   close(descriptor);
   return -1;
 }
 
 void BeginReplacement(ReplacementFile& file, std::string_view name) {
-  const std::optional<std::string> host_name = HostFileName(name);
-  if (!host_name) return Fail(file, EINVAL);
-  if (const int error = LeadsToPlainFileOrNothing(*host_name)) return Fail(file, error);
-  file.TargetName = ThroughLinks(*host_name);
+  if (!PossibleFileName(name)) return Fail(file, EINVAL);
+  const std::string host_name(name);
+  if (const int error = LeadsToPlainFileOrNothing(host_name)) return Fail(file, error);
+  file.TargetName = ThroughLinks(host_name);
   if (const int error = IsPlainFileOrNothing(file.TargetName)) return Fail(file, error);
   if (const int error = TargetWritable(file.TargetName)) return Fail(file, error);
   RemoveStaleTemporaries(DirectoryOf(file.TargetName));

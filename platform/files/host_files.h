@@ -1,4 +1,4 @@
-// The files the documents read and write, by their code page 437 names. Reading never opens a
+// The files the documents read and write, by the host's names. Reading never opens a
 // file for writing, so read-only pages load. Writing never touches the old file until the new
 // one is complete: the bytes go to a temporary file beside it, which takes the name only once
 // everything is written, on the disk and closed.

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace pagedit {
 namespace {
 
@@ -173,7 +175,7 @@ std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, 
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
   FileSource source(name);
   const std::optional<std::string> refusal =
-      source.Opened() ? DrawBmpOrRefuse(screen, source, x, y) : MissingFileMessage(name);
+      source.Opened() ? DrawBmpOrRefuse(screen, source, x, y) : MissingFileMessage(Utf8ToCp437Shown(name));
   if (refusal) screen.outtext(*refusal);
   return !refusal;
 }

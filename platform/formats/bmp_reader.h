@@ -47,12 +47,13 @@ std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const Bm
 // Both: the message that refuses the picture or stops its drawing; nothing when it is drawn.
 std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y);
 
-// name is the complete file name as code page 437 bytes (no extension is added). A file that is
-// refused leaves a message at the current text position instead, and neither the palette nor
-// any pixel changes: then the result is false. So it is for a file that fails part way through
+// name is the host's complete file name (no extension is added). A file that is refused leaves
+// a message at the current text position instead, and neither the palette nor any pixel
+// changes: then the result is false. So it is for a file that fails part way through
 // its rows, but the rows before the failure stay drawn.
 bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
-// "A(z) NAME" followed by end: the form of every message about a named file.
+// "A(z) NAME" followed by end: the form of every message about a named file; name and end are
+// code page 437 bytes.
 std::string FileMessage(std::string_view name, std::string_view end);
 // The message for a file that cannot be opened.
 std::string MissingFileMessage(std::string_view name);

@@ -14,7 +14,7 @@
 
 namespace pagedit {
 
-// name: the complete file name, code page 437 bytes. False when the file could not be written
+// name: the host's complete file name. False when the file could not be written
 // (an earlier file of that name is then left as it was); the screen is scanned either way.
 bool SaveScreen(Surface& screen, std::string_view name);
 // The same into a file begun by the caller, who finishes it.

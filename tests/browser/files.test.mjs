@@ -71,6 +71,21 @@ for (const [name, button] of [["ledobott.vrn", LoadVrn], ["ledobott.rpg", LoadRp
   });
 }
 
+// The Pointer on the page's text when the page is dropped: once it moves on, the text under it
+// is the dropped page's, not a patch of the page before.
+test("a page dropped under the Pointer leaves no patch of the page before", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  await h.play(page, [["move", 330, 250], ["name", "alatta"], ["move", 60, 45]]);
+  await drop(page, "alatta.vrn", PageFile);
+  await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
+  await h.sleep(200);
+  await h.play(page, PointerBack);
+  const reference = h.scriptScreenshot(h.scriptOf(loading("alatta", LoadVrn)), { "alatta.vrn": PageFile });
+  assert.equal(await h.closestCanvas(page, reference), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("?page=NAME opens a page served beside the app", async () => {
   const { page, problems } = await h.openEditor(browser, server.url + "?page=megosztott.vrn");
   await page.waitForFunction(() => /opened/.test(document.getElementById("status").textContent));

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
 #include "platform/formats/screen_file.h"
 #include "platform/surface.h"
 
@@ -19,15 +18,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
 // The page is loaded over a screen of its own background, so that what no record covers
 // scans as background again.
 bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes, const std::filesystem::path& scratch) {
-  const auto name = Utf8ToCp437Exactly(path.string());
-  const auto resaved = Utf8ToCp437Exactly((scratch / "resaved.vrn").string());
-  if (!name || !resaved || path.extension() != ".vrn" || bytes.size() < 2) return false;
+  if (path.extension() != ".vrn" || bytes.size() < 2) return false;
   const int background = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
   if (background > 15) return false;
   Surface screen;
   screen.setfillstyle(SOLID_FILL, background);
   screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-  if (!LoadScreen(screen, *name) || !SaveScreen(screen, *resaved)) return false;
+  if (!LoadScreen(screen, path.string()) || !SaveScreen(screen, (scratch / "resaved.vrn").string())) return false;
   return ReadBytes(scratch / "resaved.vrn") == bytes;
 }
 
