@@ -113,9 +113,8 @@ void AppendUtf8(std::string& utf8, char32_t character) {
   }
 }
 
-// The character starting at `position`, which moves past it. A malformed sequence gives nullopt
-// and moves past its lead byte and the continuation bytes that fitted, so the next character
-// (an ASCII letter after a cut-off sequence, say) is still read.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position) {
   const auto lead = static_cast<unsigned char>(utf8[position++]);
   if (lead < 0x80) return lead;
@@ -149,6 +148,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position)
   }
   return character;
 }
+
+namespace {
 
 // The code whose own character this is: the control characters, drawn as symbols, have none.
 std::optional<std::uint8_t> RoundTripCode(char32_t character) {

@@ -5,6 +5,7 @@
 
 #include "platform/exit_signals.h"
 #include "platform/program_exit.h"
+#include "platform/terminal_text.h"
 #include "session/dropped_files.h"
 #include "session/window_title.h"
 
@@ -41,13 +42,13 @@ bool EditingSession::Begin() {
     if (path.empty()) {
       const auto newest = NewestRecoveryFile(options_.RecoveryDirectory);
       if (!newest) {
-        std::fprintf(stderr, "pagedit: no kept page in %s\n", options_.RecoveryDirectory.c_str());
+        std::fprintf(stderr, "pagedit: no kept page in %s\n", TerminalSafe(options_.RecoveryDirectory).c_str());
         return false;
       }
       path = *newest;
     }
     if (!LoadRecoveryFile(state_, path, error)) {
-      std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+      std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(), TerminalSafe(error).c_str());
       return false;
     }
     clean_position_ = NeverSaved;  // the kept page is saved nowhere yet
@@ -122,8 +123,8 @@ bool EditingSession::KeepPage() {
   std::string error;
   if (recovery_->Write(steps_.PageRows(), steps_.Settings(), state_.FileName, error)) return true;
   if (!fault_told_)
-    std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n", recovery_->Directory().c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n",
+                 TerminalSafe(recovery_->Directory()).c_str(), TerminalSafe(error).c_str());
   fault_told_ = true;
   return false;
 }
@@ -133,7 +134,7 @@ void EditingSession::End() {
   if (!KeepPage()) return;
   LeaveKeptNote(recovery_->Directory());
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
-               recovery_->Path().c_str());
+               TerminalSafe(recovery_->Path()).c_str());
 }
 
 void EditingSession::ShowTitle() {
