@@ -35,12 +35,16 @@ void ClickPictureButton(EditorState& state) {
 // message stays until the next frame redraw as a failed save's does.
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
-  DrawShownGrids(state);
   const std::string name = state.DroppedPicture.empty() ? state.FileName + ".bmp" : state.DroppedPicture;
+  // A held button would otherwise open the file, take the grid lines off and on and draw the
+  // message again in every pass, with nothing new to show.
+  if (name == state.PictureMissingInPress) return false;
+  DrawShownGrids(state);
   FileSource source(name);
   if (!source.Opened()) {
     DrawShownGrids(state);
     ShowTitleMessage(state, MissingFileMessage(name));
+    state.PictureMissingInPress = name;
     return false;
   }
   const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
@@ -54,5 +58,7 @@ bool StampPicture(EditorState& state) {
   DrawPointer(state);
   return true;
 }
+
+void EndPicturePress(EditorState& state) { state.PictureMissingInPress.clear(); }
 
 }  // namespace pagedit

@@ -100,6 +100,9 @@ struct EditorState {
   std::string FileName;  // code page 437 bytes
   // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp.
   std::string DroppedPicture;
+  // The picture a stamp found missing while the left button is still down on the canvas; empty
+  // once the press is over.
+  std::string PictureMissingInPress;
   // How many times SAVE VRN has written its file: what tells the page is saved.
   std::uint64_t PagesSaved = 0;
 };
