@@ -281,50 +281,22 @@ class MadeUpRows : public ByteSource {
   std::uint64_t size_ = 0, position_ = 0;
 };
 
+// Stored bottom row first the rows go up from FirstRow, top row first down from it.
 TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
   struct Case {
     std::int32_t Width, Height;
     std::int16_t Y;
-    int FirstRow, RowsOnScreen;
+    int FirstRow, RowsOnScreen;  // the screen row of the first stored row drawn
   };
   const Case cases[] = {
       {65528, INT_MAX, 0, 0, 0},                 // 70 TB whose rows all wrap below the point
       {65528, 65536 * 1000 + 479, 0, 479, 479},  // 2 TB that ends on the last screen row
       {1000, 65536 * 500 + 5000, 10, 479, 469},  // 4531 rows below the screen skipped
       {8, 65536 * 30000 + 300, -8, 292, 293},    // the rows above the screen never read
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height);
-    screen_ = before_;
-    MadeUpRows source(test.Width, test.Height);
-    const ParsedBmp parsed = ParseBmp(source);
-    ASSERT_TRUE(parsed.Picture) << Cp437ToUtf8(parsed.Refusal);
-    EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
-    const int row_length = parsed.Picture->RowLength;
-    EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
-    // The stored row that lands on FirstRow.
-    const int first_stored = static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
-    Surface expected = before_;
-    for (int row = test.FirstRow; row > test.FirstRow - test.RowsOnScreen; --row)
-      for (int column = 0; column < std::min(ScreenWidth, 2 * row_length); ++column) {
-        const std::uint8_t byte = MadeUpRows::Byte(first_stored + test.FirstRow - row, column / 2);
-        if (const int nibble = column % 2 == 0 ? byte >> 4 : byte & 15; nibble != 0) expected.putpixel(column, row, nibble);
-      }
-    EXPECT_EQ(FirstDifference(screen_, expected), "");
-  }
-}
-
-TEST_F(BmpReader, AHugeTopDownPictureReadsOnlyTheRowsOnTheScreen) {
-  struct Case {
-    std::int32_t Width, Height;
-    std::int16_t Y;
-    int FirstStored, RowsOnScreen;  // the first stored row drawn lands on the row it makes visible first
-  };
-  const Case cases[] = {
-      {65528, -INT_MAX, 0, 0, 479},             // rows 1..479, the rest never read
-      {8, -(65536 * 30000 + 300), -8, 7, 480},  // 7 rows above the screen skipped
-      {1000, -5000, 470, 0, 9},
-      {8, -INT_MAX, 32767, 0, 0},               // past the largest 16-bit row: no rows
+      {65528, -INT_MAX, 0, 1, 479},              // top row first: rows 1..479, the rest never read
+      {8, -(65536 * 30000 + 300), -8, 0, 480},   // ... 7 rows above the screen skipped
+      {1000, -5000, 470, 471, 9},
+      {8, -INT_MAX, 32767, 0, 0},                // past the largest 16-bit row: no rows
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at y " << test.Y);
@@ -335,12 +307,16 @@ TEST_F(BmpReader, AHugeTopDownPictureReadsOnlyTheRowsOnTheScreen) {
     EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
     const int row_length = parsed.Picture->RowLength;
     EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
+    const bool top_down = test.Height < 0;
+    const int step = top_down ? 1 : -1;
+    const int first_stored =
+        top_down ? test.FirstRow - (test.Y + 1) : static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
     Surface expected = before_;
-    for (int stored = test.FirstStored; stored < test.FirstStored + test.RowsOnScreen; ++stored)
+    for (int drawn = 0; drawn < test.RowsOnScreen; ++drawn)
       for (int column = 0; column < std::min(ScreenWidth, 2 * row_length); ++column) {
-        const std::uint8_t byte = MadeUpRows::Byte(stored, column / 2);
+        const std::uint8_t byte = MadeUpRows::Byte(first_stored + drawn, column / 2);
         if (const int nibble = column % 2 == 0 ? byte >> 4 : byte & 15; nibble != 0)
-          expected.putpixel(column, test.Y + 1 + stored, nibble);
+          expected.putpixel(column, test.FirstRow + step * drawn, nibble);
       }
     EXPECT_EQ(FirstDifference(screen_, expected), "");
   }
