@@ -95,7 +95,7 @@ struct RowSpan {
 
 RowSpan ScreenRows(const BmpPicture& picture, std::int16_t y) {
   if (IsTopDown(picture))
-    return {y + 1, static_cast<int>(std::min<std::uint64_t>(StoredRowCount(picture), 32767 - y)), 1};
+    return {y + 1, static_cast<int>(std::min(StoredRowCount(picture), static_cast<std::uint64_t>(INT16_MAX - y))), 1};
   if (picture.Height < 1) return {};
   const auto first = static_cast<std::int16_t>(std::int64_t{y} + picture.Height);
   return {first, std::max(0, first - y)};
