@@ -377,7 +377,8 @@ void WindowDevice::ToggleCoverDisplay() {
 void WindowDevice::SaveScreenshot() {
   const std::string path = FreeScreenshotPath();
   std::string error;
-  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(), TerminalSafe(error).c_str());
+  // The reason names the file already.
+  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
 }
 
 void WindowDevice::ShowSystemPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
