@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the screen file loader and the bitmap reader with clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for the given number of
-# seconds (60 unless told), starting from its seed corpus in fuzz/corpus.
+# Builds the fuzz targets of the screen file loader (as it is, and grown into long files), the
+# bitmap reader and the script parser with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for the given number of seconds (60 unless told),
+# starting from its seed corpus in fuzz/corpus and with its dictionary fuzz/TARGET.dict if any.
 #   ./fuzz.sh [SECONDS]
 # What a run finds goes to build-fuzz/corpus, a failing input to build-fuzz/crash-*; a failure
 # ends the script with libFuzzer's exit code.
@@ -14,11 +15,13 @@ seconds=${1:-60}
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-for target in load_screen draw_bmp_file; do
+for target in load_screen load_long_screen draw_bmp_file parse_script; do
   mkdir -p "build-fuzz/corpus/$target"
   log="build-fuzz/fuzz_$target.log"
+  dictionary=()
+  if [[ -f "fuzz/$target.dict" ]]; then dictionary=(-dict="fuzz/$target.dict"); fi
   echo "fuzz_$target: $seconds s"
-  if ! "./build-fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! "./build-fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 "${dictionary[@]}" \
       -artifact_prefix=build-fuzz/ "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     cat "$log"
     exit 1

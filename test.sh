@@ -35,6 +35,6 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Window'
 # cannot attribute; the window tests run without it.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R '^Window'
 
-# The fuzz targets of the screen file loader and the bitmap reader, briefly, so that they keep
-# building and running; ./fuzz.sh SECONDS for a longer run.
+# The fuzz targets of the screen file loader, the bitmap reader and the script parser, 10 s
+# each, so that they keep building and running; ./fuzz.sh SECONDS for a longer run.
 ./fuzz.sh 10

@@ -16,6 +16,7 @@
 #include "platform/script/script_device.h"
 #include "platform/script/script_file.h"
 #include "platform/script/script_recorder.h"
+#include "platform/terminal_text.h"
 #include "platform/window/window_device.h"
 #include "session/editing_session.h"
 
@@ -52,13 +53,13 @@ int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line
   std::string error;
   std::unique_ptr<pagedit::ScriptRecorder> recorder;
   if (!record_file.empty() && !(recorder = pagedit::ScriptRecorder::Create(record_file, error))) {
-    std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n", error.c_str());
+    std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n", pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
   pagedit::Surface screen;
   auto device = pagedit::WindowDevice::Open(screen, error);
   if (!device) {
-    std::fprintf(stderr, "pagedit: no window can be opened: %s\n", error.c_str());
+    std::fprintf(stderr, "pagedit: no window can be opened: %s\n", pagedit::TerminalSafe(error).c_str());
     return 1;
   }
   device->SetRecorder(recorder.get());
@@ -71,7 +72,7 @@ int RunScript(const std::string& file, const pagedit::CommandLine& line) {
   std::string error;
   auto script = pagedit::LoadScript(file, error);
   if (!script) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
   pagedit::Surface screen;
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto line = pagedit::ParseCommandLine(argc, argv, error);
   if (!line) {
-    std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", error.c_str());
+    std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
   switch (line->Mode) {

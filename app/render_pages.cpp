@@ -15,6 +15,7 @@
 #include "platform/formats/bmp_reader.h"
 #include "platform/formats/png_writer.h"
 #include "platform/formats/screen_file.h"
+#include "platform/terminal_text.h"
 
 namespace pagedit {
 namespace {
@@ -48,7 +49,7 @@ std::optional<std::string> WhyNotOpened(const std::string& file) {
 
 void ReportFailure(const std::string& file, const char* contents_fault) {
   const std::optional<std::string> reason = WhyNotOpened(file);
-  std::fprintf(stderr, "pagedit: %s: %s\n", file.c_str(), reason ? reason->c_str() : contents_fault);
+  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(file).c_str(), reason ? reason->c_str() : contents_fault);
 }
 
 // palette: the picture read from the request's palette file, if it names one.
@@ -66,7 +67,7 @@ bool RenderPage(const std::string& page, const RenderRequest& request, const std
   if (request.WithFrame) DrawFrame(screen, HomeFrame);
   std::string error;
   if (!WriteScreenPng(screen, PicturePath(page, request.OutputDirectory).string(), error)) {
-    std::fprintf(stderr, "pagedit: %s\n", error.c_str());
+    std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
     return false;
   }
   return true;
@@ -78,7 +79,7 @@ bool MakeOutputDirectory(const std::string& directory) {
   if (directory.empty() || std::filesystem::is_directory(directory, error)) return true;
   std::filesystem::create_directories(directory, error);
   if (!error) return true;
-  std::fprintf(stderr, "pagedit: %s: %s\n", directory.c_str(), error.message().c_str());
+  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(directory).c_str(), error.message().c_str());
   return false;
 }
 

@@ -108,5 +108,23 @@ void BM_IdleTurnInSession(benchmark::State& run) {
 }
 BENCHMARK(BM_IdleTurnInSession);
 
+// The same with the left button held on the page in picture mode and no picture file, both grid
+// lines shown: every turn after the first is a pass cut short, which the session looks at too.
+void BM_HeldPressOnMissingPictureInSession(benchmark::State& run) {
+  BenchEditor editor;
+  EditingSession session(editor.state, SessionOptions{});
+  session.Begin();
+  PassEnd next = PassEnd::PollPoint;
+  editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
+  for (int key = 0; key < 2; ++key) next = session.RunTurn(next);
+  editor.state.PictureMode = PictureStamping;
+  editor.state.PictureButtonCount = 1;
+  editor.state.FileName = "no-such-picture";
+  editor.MouseTo(320, 240);
+  editor.device.Mouse().Press(MouseButton::Left);
+  for (auto _ : run) benchmark::DoNotOptimize(next = session.RunTurn(next));
+}
+BENCHMARK(BM_HeldPressOnMissingPictureInSession);
+
 }  // namespace
 }  // namespace pagedit

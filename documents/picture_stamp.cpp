@@ -36,13 +36,18 @@ void ClickPictureButton(EditorState& state) {
 // message stays until the next frame redraw as a failed save's does.
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
-  DrawShownGrids(state);
   const bool dropped = !state.DroppedPicture.empty();
   const std::string shown_name = dropped ? ShownFileName(state.DroppedPicture) : state.FileName + ".bmp";
-  FileSource source(dropped ? state.DroppedPicture : NamedFile(shown_name));
+  const std::string name = dropped ? state.DroppedPicture : NamedFile(shown_name);
+  // A held button would otherwise open the file, take the grid lines off and on and draw the
+  // message again in every pass, with nothing new to show.
+  if (name == state.PictureMissingInPress) return false;
+  DrawShownGrids(state);
+  FileSource source(name);
   if (!source.Opened()) {
     DrawShownGrids(state);
     ShowTitleMessage(state, MissingFileMessage(shown_name));
+    state.PictureMissingInPress = name;
     return false;
   }
   const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
@@ -56,5 +61,7 @@ bool StampPicture(EditorState& state) {
   DrawPointer(state);
   return true;
 }
+
+void EndPicturePress(EditorState& state) { state.PictureMissingInPress.clear(); }
 
 }  // namespace pagedit

@@ -101,6 +101,9 @@ struct EditorState {
   // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp: the
   // host's name.
   std::string DroppedPicture;
+  // The picture a stamp found missing while the left button is still down on the canvas; empty
+  // once the press is over.
+  std::string PictureMissingInPress;
   // How many times SAVE VRN has written its file: what tells the page is saved.
   std::uint64_t PagesSaved = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets: a few small screen files and pictures, good
-and damaged, made here rather than taken from anywhere.
+and damaged, the settings and records that the long screen file target grows into a file of
+several pieces, and scripts; all made here rather than taken from anywhere.
 
     python3 fuzz/make_seed_corpus.py
 """
@@ -52,4 +53,31 @@ write("draw_bmp_file", {
     "compressed": bitmap(picture, compression=2),
     "true_colour": bitmap([[1, 2, 3, 4, 5, 6]], bit_count=24),
     "truncated": bitmap(picture)[:130],
+})
+
+
+def long_screen(background, extra_records, records, cut_at=None):
+    """The long screen file target's input: 32704 + extra_records records repeated from
+    records, the file ending at cut_at bytes when given."""
+    end = 0 if cut_at is None else cut_at << 1 | 1
+    return struct.pack("<hHI", background, extra_records, end) + b"".join(struct.pack("<4h", *r) for r in records)
+
+
+write("load_long_screen", {
+    "one_piece": long_screen(7, 0, [(4, 101, 50, 100)]),
+    "two_pieces": long_screen(0, 100, [(4, 101, 50, 100), (9, 639, 479, 0), (9, 5, 300, 1)]),
+    "four_pieces": long_screen(3, 65535, [(y % 16, 639, y, 0) for y in range(0, 480, 7)]),
+    "cut_in_the_second_piece": long_screen(7, 20000, [(1, 200, 100, 10), (2, 300, 101, 20)], cut_at=2 + 8 * 40000),
+    "cut_in_a_record": long_screen(7, 100, [(5, 10, 10, 10)], cut_at=2 + 8 * 32800 + 3),
+})
+
+write("parse_script", {
+    "every_command": "\n".join([
+        "# a comment", "mouse 130 470", "press left", "release left", "press right # held",
+        "key a Enter #65 F10 Ctrl+Z Up PgDn Insert", "text \u00e9t\u00e9 # kept", "break", "undo", "redo",
+        "drop pictures/k\u00e9p.bmp", "passes 3", "wait 100", "screenshot out.png", "state out.json",
+        "expect FileName \"\"", "expect TextCursor.X 13", "expect pixel 1 -2 15", "",
+    ]).encode(),
+    "bad_line": b"mouse 1 2\r\npress top\n",
+    "escapes": b"expect \x1b]0;x\x07 1\nkey \xff\ntext \xc3\n",
 })

@@ -33,7 +33,10 @@ void RunCanvasSteps(EditorState& state) {
 // A left press on the canvas places the text cursor or stamps a picture. False when the pass
 // ends early.
 bool RunLeftPress(EditorState& state) {
-  if (state.CanvasState != HitLeftButton) return true;
+  if (state.CanvasState != HitLeftButton) {
+    EndPicturePress(state);
+    return true;
+  }
   if (state.PictureMode == PictureOff && state.ToolMode == TextTool) PlaceCursorAtPointer(state);
   if (state.PictureMode == PictureStamping && !StampPicture(state)) return false;
   ClearClickStates(state);

@@ -113,9 +113,8 @@ void AppendUtf8(std::string& utf8, char32_t character) {
   }
 }
 
-// The character starting at `position`, which moves past it. A malformed sequence gives nullopt
-// and moves past its lead byte and the continuation bytes that fitted, so the next character
-// (an ASCII letter after a cut-off sequence, say) is still read.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position) {
   const auto lead = static_cast<unsigned char>(utf8[position++]);
   if (lead < 0x80) return lead;
@@ -149,6 +148,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position)
   }
   return character;
 }
+
+namespace {
 
 // Every character converted by `code_of`, or nothing when one is malformed or has no code.
 std::optional<std::string> ConvertWhole(std::string_view utf8, std::optional<std::uint8_t> (*code_of)(char32_t)) {

@@ -25,4 +25,9 @@ std::optional<std::string> Utf8ToCp437Completely(std::string_view utf8);
 // shown as a '?': how a name of the host (a file's, say) is drawn.
 std::string Utf8ToCp437Shown(std::string_view utf8);
 
+// The character starting at `position`, which moves past it. A malformed sequence gives nullopt
+// and moves past its lead byte and the continuation bytes that fitted, so the next character
+// (an ASCII letter after a cut-off sequence, say) is still read.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& position);
+
 }  // namespace pagedit

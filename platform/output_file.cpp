@@ -1,5 +1,9 @@
 #include "platform/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +11,40 @@
 
 namespace pagedit {
 namespace {
+
+constexpr const char* NotPlainFile = "not a plain file";
+
+bool IsPlainFile(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A name that stands for something other than a plain file is refused before it is opened, so
+// that no device is opened at all; the open cannot wait on a FIFO, and what it opened decides,
+// in case the name changed in between. Emptied only once it is known to be a plain file.
+std::FILE* OpenPlainFile(const std::string& path, const char*& reason) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    reason = NotPlainFile;
+    return nullptr;
+  }
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  if (!IsPlainFile(descriptor)) {
+    close(descriptor);
+    reason = NotPlainFile;
+    return nullptr;
+  }
+  std::FILE* file = ftruncate(descriptor, 0) == 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (!file) {
+    reason = std::strerror(errno);
+    close(descriptor);
+  }
+  return file;
+}
 
 void RemovePartialFile(const std::string& path) {
   std::error_code error;
@@ -17,9 +55,10 @@ void RemovePartialFile(const std::string& path) {
 }  // namespace
 
 bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const char* refusal = nullptr;
+  std::FILE* file = OpenPlainFile(path, refusal);
   if (!file) {
-    error = path + ": " + std::strerror(errno);
+    error = path + ": " + refusal;
     return false;
   }
   errno = 0;

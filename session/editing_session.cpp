@@ -4,6 +4,7 @@
 
 #include "platform/exit_signals.h"
 #include "platform/program_exit.h"
+#include "platform/terminal_text.h"
 #include "session/dropped_files.h"
 #include "session/saved_page.h"
 #include "session/window_title.h"
@@ -57,13 +58,14 @@ bool EditingSession::OpenKeptPage(std::string& path) {
     const auto newest = options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
     if (!newest) {
       std::fprintf(stderr, "pagedit: no kept page in %s\n",
-                   options_.RecoverFrom.empty() ? "any folder (no home folder is known)" : options_.RecoverFrom.c_str());
+                   options_.RecoverFrom.empty() ? "any folder (no home folder is known)"
+                                                : TerminalSafe(options_.RecoverFrom).c_str());
       return false;
     }
     path = *newest;
   }
   if (!LoadRecoveryFile(state_, path, error)) {
-    std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(), TerminalSafe(error).c_str());
     return false;
   }
   return true;
@@ -181,8 +183,8 @@ bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
   if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
   if (!fault_told_)
-    std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n", recovery_->Directory().c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n",
+                 TerminalSafe(recovery_->Directory()).c_str(), TerminalSafe(error).c_str());
   fault_told_ = true;
   return false;
 }
@@ -202,7 +204,7 @@ void EditingSession::End() {
   }
   if (!KeepPage(name_before_pass_.value_or(state_.FileName))) return;
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
-               recovery_->Path().c_str());
+               TerminalSafe(recovery_->Path()).c_str());
 }
 
 // Built only when something it shows has changed: it is asked for in every pass.

@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,8 +76,10 @@ std::vector<std::uint8_t> Picture::Bytes() const {
   Put16(bytes, 28, BitCount);
   Put32(bytes, 46, ColoursUsed);
   for (const auto& entry : Colours) bytes.insert(bytes.end(), entry.begin(), entry.end());
-  for (int row = Height - 1; row >= 0; --row)
-    for (int index = 0; index < RowLength; ++index)
+  // A negative height stores the top row first.
+  const int rows = std::abs(Height);
+  for (int stored = 0; stored < rows; ++stored)
+    for (int index = 0, row = Height < 0 ? stored : rows - 1 - stored; index < RowLength; ++index)
       bytes.push_back(static_cast<std::uint8_t>(Colour(2 * index, row) << 4 | Colour(2 * index + 1, row)));
   Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
   return bytes;
@@ -143,7 +146,7 @@ class BmpReader : public testing::Test {
 
   void ExpectPicture(const Picture& picture, int x, int y, int transparent) {
     Surface expected = before_;
-    for (int row = 0; row < picture.Height; ++row)
+    for (int row = 0; row < std::abs(picture.Height); ++row)
       for (int column = 0; column < 2 * picture.RowLength; ++column)
         if (const int colour = picture.Colour(column, row); colour != transparent)
           expected.putpixel(x + column, y + 1 + row, colour);
@@ -247,7 +250,7 @@ class MadeUpRows : public ByteSource {
     picture.Height = 0;
     start_ = picture.Bytes();
     Put32(start_, 22, static_cast<std::uint32_t>(height));
-    size_ = start_.size() + static_cast<std::uint64_t>(height) * static_cast<std::uint64_t>(row_length_);
+    size_ = start_.size() + static_cast<std::uint64_t>(std::abs(std::int64_t{height})) * row_length_;
   }
   static std::uint8_t Byte(std::uint64_t stored_row, std::uint64_t index) {
     return static_cast<std::uint8_t>(stored_row * 31 + index * 7);
@@ -278,20 +281,25 @@ class MadeUpRows : public ByteSource {
   std::uint64_t size_ = 0, position_ = 0;
 };
 
+// Stored bottom row first the rows go up from FirstRow, top row first down from it.
 TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
   struct Case {
     std::int32_t Width, Height;
     std::int16_t Y;
-    int FirstRow, RowsOnScreen;
+    int FirstRow, RowsOnScreen;  // the screen row of the first stored row drawn
   };
   const Case cases[] = {
       {65528, INT_MAX, 0, 0, 0},                 // 70 TB whose rows all wrap below the point
       {65528, 65536 * 1000 + 479, 0, 479, 479},  // 2 TB that ends on the last screen row
       {1000, 65536 * 500 + 5000, 10, 479, 469},  // 4531 rows below the screen skipped
       {8, 65536 * 30000 + 300, -8, 292, 293},    // the rows above the screen never read
+      {65528, -INT_MAX, 0, 1, 479},              // top row first: rows 1..479, the rest never read
+      {8, -(65536 * 30000 + 300), -8, 0, 480},   // ... 7 rows above the screen skipped
+      {1000, -5000, 470, 471, 9},
+      {8, -INT_MAX, 32767, 0, 0},                // past the largest 16-bit row: no rows
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height);
+    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at y " << test.Y);
     screen_ = before_;
     MadeUpRows source(test.Width, test.Height);
     const ParsedBmp parsed = ParseBmp(source);
@@ -299,13 +307,16 @@ TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
     EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
     const int row_length = parsed.Picture->RowLength;
     EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
-    // The stored row that lands on FirstRow.
-    const int first_stored = static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
+    const bool top_down = test.Height < 0;
+    const int step = top_down ? 1 : -1;
+    const int first_stored =
+        top_down ? test.FirstRow - (test.Y + 1) : static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
     Surface expected = before_;
-    for (int row = test.FirstRow; row > test.FirstRow - test.RowsOnScreen; --row)
+    for (int drawn = 0; drawn < test.RowsOnScreen; ++drawn)
       for (int column = 0; column < std::min(ScreenWidth, 2 * row_length); ++column) {
-        const std::uint8_t byte = MadeUpRows::Byte(first_stored + test.FirstRow - row, column / 2);
-        if (const int nibble = column % 2 == 0 ? byte >> 4 : byte & 15; nibble != 0) expected.putpixel(column, row, nibble);
+        const std::uint8_t byte = MadeUpRows::Byte(first_stored + drawn, column / 2);
+        if (const int nibble = column % 2 == 0 ? byte >> 4 : byte & 15; nibble != 0)
+          expected.putpixel(column, test.FirstRow + step * drawn, nibble);
       }
     EXPECT_EQ(FirstDifference(screen_, expected), "");
   }
@@ -350,17 +361,40 @@ TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {
   }
 }
 
-TEST_F(BmpReader, NoRowsForHeightZeroOrBelowButThePaletteIsTaken) {
-  for (const std::int32_t height : {0, -1, -16}) {
-    SCOPED_TRACE(height);
+TEST_F(BmpReader, NoRowsForHeightZeroButThePaletteIsTaken) {
+  Picture picture;
+  picture.Height = 0;
+  std::vector<std::uint8_t> bytes = picture.Bytes();
+  bytes.resize(bytes.size() + 16 * 8, 0x77);  // rows that are not the picture's
+  DrawFromMemory(screen_, bytes, 0, 0);
+  EXPECT_EQ(FirstDifference(screen_, before_), "");
+  EXPECT_EQ(screen_.getx(), 0);
+  ExpectColoursOf(picture.Colours);
+}
+
+// A negative height stores the rows top row first; the picture lands where the same picture
+// stored bottom row first lands, and only the rows on the screen are read.
+TEST_F(BmpReader, ATopDownPictureIsDrawnTopRowFirst) {
+  struct Case {
+    std::int32_t Width, Height, RowLength;
+    std::int16_t X, Y;
+  };
+  const Case cases[] = {
+      {16, -16, 8, 0, 0},      // rows 1..16
+      {10, -4, 8, 3, 20},      // the padding nibbles too
+      {17, -1, 12, 100, 50},
+      {16, -16, 8, -5, -9},    // the top rows fall above the screen and are skipped
+      {16, -16, 8, 630, 470},  // the bottom rows fall below it
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at (" << test.X << ", " << test.Y << ")");
     screen_ = before_;
     Picture picture;
-    picture.Height = height;
-    std::vector<std::uint8_t> bytes = picture.Bytes();
-    bytes.resize(bytes.size() + 16 * 8, 0x77);  // rows a top-down reader would draw
-    DrawFromMemory(screen_, bytes, 0, 0);
-    EXPECT_EQ(FirstDifference(screen_, before_), "");
-    EXPECT_EQ(screen_.getx(), 0);
+    picture.Width = test.Width;
+    picture.Height = test.Height;
+    picture.RowLength = test.RowLength;
+    DrawFromMemory(screen_, picture.Bytes(), test.X, test.Y);
+    ExpectPicture(picture, test.X, test.Y, 0);
     ExpectColoursOf(picture.Colours);
   }
 }
@@ -409,6 +443,10 @@ TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
       {"last row missing", [](Bytes& b) { b.resize(118 + 15 * 8); }, truncated},
       {"last byte missing", [](Bytes& b) { b.pop_back(); }, truncated},
       {"height beyond the file", [](Bytes& b) { Put32(b, 22, INT_MAX); }, truncated},
+      {"top-down, height beyond the file", [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-17)); }, truncated},
+      {"top-down, last row missing", [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-16)); b.pop_back(); }, truncated},
+      {"height -2^31", [](Bytes& b) { Put32(b, 22, 0x80000000u); }, bad_size},
+      {"height -2^31, palette cut", [](Bytes& b) { Put32(b, 22, 0x80000000u); b.resize(60); }, bad_size},
       {"width 0", [](Bytes& b) { Put32(b, 18, 0); }, bad_size},
       {"width -16", [](Bytes& b) { Put32(b, 18, static_cast<std::uint32_t>(-16)); }, bad_size},
       {"row of 32768 bytes", [](Bytes& b) { Put32(b, 18, 65529); }, bad_size},

@@ -473,6 +473,37 @@ TEST_F(Stamp, AMissingPictureKeepsPictureModeAndThePageAndSaysSo) {
   EXPECT_EQ(state.PictureButtonCount, 1);
 }
 
+// The picture is looked for once a press: the later passes of a held press end early as the
+// first one did, without looking again or drawing the message again; the next press looks again.
+TEST_F(Stamp, AMissingPictureIsLookedForOncePerPress) {
+  const auto pass = [this] {
+    device.AtPollPoint();
+    const PassEnd end = RunPass(state);
+    if (end == PassEnd::LoopHead) RunLoopHead(state);
+    return end;
+  };
+  state.FileName = "kesobb";
+  device.Mouse().MoveTo(108, 211);  // the Pointer stays at (100, 203)
+  device.Mouse().Press(MouseButton::Left);
+  EXPECT_EQ(pass(), PassEnd::LoopHead);
+  EXPECT_TRUE(TitleShows("A(z) kesobb.bmp nev\x96 f\xA0jl nem l\x82tezik!"));
+  screen.setfillstyle(SOLID_FILL, GREEN);  // any redraw of the message would show
+  screen.bar(0, 0, ScreenWidth - 1, 17);
+  const Surface held = screen;
+  WriteFileBytes("kesobb.bmp", SmallBitmap({{3, 5, 0, 7}, {9, 9, 9, 9}}));
+  for (int passes = 0; passes < 3; ++passes) EXPECT_EQ(pass(), PassEnd::LoopHead);
+  ExpectSameScreen(held);
+  EXPECT_EQ(state.PictureMode, 1);
+
+  device.Mouse().Release(MouseButton::Left);
+  EXPECT_EQ(pass(), PassEnd::PollPoint);
+  device.Mouse().Press(MouseButton::Left);
+  EXPECT_EQ(pass(), PassEnd::PollPoint);
+  EXPECT_EQ(state.PictureMode, 0);
+  ErasePointer(state);
+  EXPECT_EQ(screen.getpixel(100, 204), 3);
+}
+
 // The reader's message stands in the title strip, above the cleared top edge; the palette stays.
 TEST_F(Stamp, ARefusedPictureEndsPictureModeAndSaysWhy) {
   const auto colours = screen.ShownColours();

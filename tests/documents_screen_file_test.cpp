@@ -226,25 +226,36 @@ TEST_F(ScreenFile, DamagedFilesDrawNothing) {
 }
 
 // The file is measured when it is opened and read a piece at a time; one that loses its end
-// while it is read fails there, and the records drawn before the cut are taken off again.
+// while it is read fails there, and the records drawn before the cut are taken off again. The
+// background number is the page's too: it stays as it was, also when the one piece is cut.
 TEST_F(ScreenFile, AFileCutShortWhileItIsReadLeavesThePageAsItWas) {
-  constexpr int Records = 100000, Kept = 80000;  // the cut a few pieces in
-  std::vector<RunRecord> records;
-  for (int index = 0; index < Records; ++index)
-    records.push_back(index < Kept ? RunRecord{5, 639, index % ScreenHeight, 600} : RunRecord{9, 200, index % ScreenHeight, 100});
-  WriteFileBytes("cut.vrn", ScreenFileBytes(3, records));
-  FileSource source("cut.vrn");
-  std::filesystem::resize_file("cut.vrn", 2 + 8 * Kept);
-  const std::optional<ScreenFileHeader> header = ParseScreenFile(source);
-  ASSERT_TRUE(header);
-  EXPECT_EQ(header->RecordCount, static_cast<std::uint64_t>(Records));
-  Fill(screen, 2);
-  screen.setbkcolor(7);
-  const Surface before = screen;
-  EXPECT_FALSE(DrawScreenFile(screen, source, *header));
-  EXPECT_EQ(screen.getbkcolor(), 7);
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x : {150, 600, 639}) ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
+  const struct {
+    int Records, Kept;
+  } cuts[] = {
+      {100000, 80000},  // a few pieces in
+      {100000, 100},    // in the first of several pieces
+      {1000, 500},      // in the only piece
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(testing::Message() << cut.Kept << " of " << cut.Records);
+    std::vector<RunRecord> records;
+    for (int index = 0; index < cut.Records; ++index)
+      records.push_back(index < cut.Kept ? RunRecord{5, 639, index % ScreenHeight, 600}
+                                         : RunRecord{9, 200, index % ScreenHeight, 100});
+    WriteFileBytes("cut.vrn", ScreenFileBytes(3, records));
+    FileSource source("cut.vrn");
+    std::filesystem::resize_file("cut.vrn", 2 + 8 * cut.Kept);
+    const std::optional<ScreenFileHeader> header = ParseScreenFile(source);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->RecordCount, static_cast<std::uint64_t>(cut.Records));
+    Fill(screen, 2);
+    screen.setbkcolor(7);
+    const Surface before = screen;
+    EXPECT_FALSE(DrawScreenFile(screen, source, *header));
+    EXPECT_EQ(screen.getbkcolor(), 7);
+    for (int y = 0; y < ScreenHeight; ++y)
+      for (int x : {150, 600, 639}) ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
+  }
 }
 
 TEST_F(ScreenFile, AReadOnlyFileLoads) {

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -216,6 +219,8 @@ TEST_F(ScriptPlayer, Expect) {
       {"expect FileName \"\"", 65, "t.script:1: expected FileName \"\", found \"\xc3\xa9t\xc3\xa9.scr\"\n"},
       {"expect Missing 1", 65, "t.script:1: expected Missing 1, found no such variable\n"},
       {"expect pixel 3 4 0", 65, "t.script:1: expected pixel 3 4 0, found 9\n"},
+      // What the script says is shown escaped: it never reaches the terminal as commands.
+      {"expect \x1b]0;x\x07 \x1b[2J", 65, "t.script:1: expected \\e]0;x\\x07 \\e[2J, found no such variable\n"},
   };
   screen_.putpixel(3, 4, 9);
   for (const Case& c : cases) {
@@ -272,11 +277,45 @@ TEST_F(ScriptPlayer, AFailedWriteLeavesNoFile) {
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
-  // A device that refuses the bytes is reported and left where it is.
+  // A device is refused and left where it is.
   testing::internal::CaptureStderr();
   EXPECT_EQ(ExitCodeOf([&] { Start("state /dev/full").AtPollPoint(); }), 65);
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+// Only a plain file, or a link to one, is written: a FIFO is refused at once whether or not
+// something reads it, and so is a device, each with one line.
+TEST_F(ScriptPlayer, StateAndScreenshotWriteOnlyPlainFiles) {
+  const auto directory = std::filesystem::path(testing::TempDir()) / "script_plain_files";
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  const std::string fifo = (directory / "fifo").string(), plain = (directory / "plain.json").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, directory / "to_fifo");
+  std::filesystem::create_symlink(plain, directory / "to_plain");
+  const auto refuses = [this](const std::string& target) {
+    for (const std::string command : {"state", "screenshot"}) {
+      testing::internal::CaptureStderr();
+      const int code = ExitCodeOf([&] { Start(command + " " + target).AtPollPoint(); });
+      const std::string message = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(message, "t.script:1: the " + command + " cannot be written to " + target + ": not a plain file\n");
+      if (code != 65) return testing::AssertionFailure() << command << " " << target << " ended with " << code;
+    }
+    return testing::AssertionSuccess();
+  };
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  for (const std::string& target : {fifo, (directory / "to_fifo").string(), std::string("/dev/null")})
+    ASSERT_TRUE(refuses(target));
+  char byte = 0;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "bytes went into the FIFO";
+  close(reader);
+  EXPECT_TRUE(refuses(fifo));  // with no reader: no wait for one
+
+  EXPECT_EQ(ExitCodeOf([&] { Start("state " + (directory / "to_plain").string()).AtPollPoint(); }), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(directory / "to_plain"));
+  EXPECT_GT(std::filesystem::file_size(plain), 0u);
 }
 
 TEST(ScriptFile, RefusesWhatCannotBeRead) {

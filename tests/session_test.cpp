@@ -422,5 +422,23 @@ TEST(SavedPage, ALoadHoldsThePageToItsFile) {
   }
 }
 
+// The page named to --recover is shown escaped in the line that refuses it: a name from outside
+// never reaches the terminal as commands.
+TEST_F(KeptPageTest, ARefusedNameIsShownEscaped) {
+  Surface screen;
+  ScriptDevice device(screen, Script{});
+  EditorState state(screen, device);
+  SessionOptions options;
+  options.RecoveryDirectory = folder_.string();
+  options.Recover = (folder_ / "\x1b]0;owned\x07.vrn").string();
+  EditingSession session(state, options);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(session.Begin());
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  EXPECT_EQ(said.rfind("pagedit: " + folder_.string() + "/\\e]0;owned\\x07.vrn: ", 0), 0u) << said;
+}
+
 }  // namespace
 }  // namespace pagedit

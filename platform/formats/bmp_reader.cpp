@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -67,8 +68,11 @@ std::optional<std::string> HeaderRefusal(const BitmapHeader& header) {
 
 std::int64_t RowLength(std::int32_t width) { return (std::int64_t{width} * 4 + 31) / 32 * 4; }
 
+// A negative height is a picture stored top row first; -2^31 has no row count and is refused.
+bool IsTopDown(const BmpPicture& picture) { return picture.Height < 0; }
+
 std::uint64_t StoredRowCount(const BmpPicture& picture) {
-  return picture.Height > 0 ? static_cast<std::uint64_t>(picture.Height) : 0;
+  return static_cast<std::uint64_t>(std::abs(std::int64_t{picture.Height}));
 }
 
 ParsedBmp Refused(std::string_view message) { return {std::nullopt, std::string(message)}; }
@@ -83,17 +87,33 @@ int TransparentIndex(const BmpPicture& picture) {
   return transparent;
 }
 
-// The screen rows the picture's rows go to, bottom row first: from y + height, taken as a
-// 16-bit number like every row position, down to y + 1. A height that wraps that number past
-// the point gives no rows at all, so a picture never reaches above its point.
+// The screen rows the picture's rows go to, stored row k on First + Step * k. Bottom row first:
+// from y + height, taken as a 16-bit number like every row position, up to y + 1; a height
+// that wraps that number past the point gives no rows at all, so a picture never reaches above
+// its point. Top row first: from y + 1 down, as far as a 16-bit row position goes.
 struct RowSpan {
-  int First = 0, Count = 0;
+  int First = 0, Count = 0, Step = -1;
 };
 
 RowSpan ScreenRows(const BmpPicture& picture, std::int16_t y) {
+  if (IsTopDown(picture))
+    return {y + 1, static_cast<int>(std::min(StoredRowCount(picture), static_cast<std::uint64_t>(INT16_MAX - y))), 1};
   if (picture.Height < 1) return {};
   const auto first = static_cast<std::int16_t>(std::int64_t{y} + picture.Height);
   return {first, std::max(0, first - y)};
+}
+
+// The stored rows [Begin, End) are the ones that land on the screen.
+struct RowRange {
+  int Begin = 0, End = 0;
+};
+
+RowRange RowsOnScreen(const RowSpan& rows) {
+  const int last_row = ScreenHeight - 1;
+  const int begin = rows.Step < 0 ? rows.First - last_row : -rows.First;
+  const int end = rows.Step < 0 ? rows.First + 1 : ScreenHeight - rows.First;
+  const int clamped_begin = std::clamp(begin, 0, rows.Count);
+  return {clamped_begin, std::clamp(end, clamped_begin, rows.Count)};
 }
 
 // Each stored byte gives two pixels, padding included, at columns that advance as 16-bit
@@ -128,7 +148,7 @@ ParsedBmp ParseBmp(ByteSource& source) {
   const BitmapHeader header = ParseHeader(header_bytes.data());
   if (const std::optional<std::string> refusal = HeaderRefusal(header)) return {std::nullopt, *refusal};
   const std::int64_t row_length = RowLength(header.Width);
-  if (header.Width <= 0 || row_length > LongestRowLength) return Refused(BadSizeBitmap);
+  if (header.Width <= 0 || row_length > LongestRowLength || header.Height == INT32_MIN) return Refused(BadSizeBitmap);
   BmpPicture picture;
   picture.Width = header.Width;
   picture.Height = header.Height;
@@ -147,22 +167,21 @@ void ApplyPalette(Surface& screen, const BmpPicture& picture) {
   }
 }
 
-// Rows below the screen come first in the source and are skipped past; rows above it come
-// last and are not read at all.
+// Rows that fall off the screen before it in the source are skipped past; rows after the
+// screen's far edge are not read at all.
 std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
                                    std::int16_t x, std::int16_t y) {
   if (screen.getmaxcolor() < 15) return std::string(TooFewColours);
   ApplyPalette(screen, picture);
   const RowSpan rows = ScreenRows(picture, y);
-  const int below_screen = std::clamp(rows.First - (ScreenHeight - 1), 0, rows.Count);
-  const int last = std::max(rows.First - rows.Count + 1, 0);
-  if (!source.Skip(static_cast<std::uint64_t>(below_screen) * static_cast<std::uint64_t>(picture.RowLength)))
+  const RowRange on_screen = RowsOnScreen(rows);
+  if (!source.Skip(static_cast<std::uint64_t>(on_screen.Begin) * static_cast<std::uint64_t>(picture.RowLength)))
     return std::string(TruncatedBitmap);
   const int transparent = TransparentIndex(picture);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.RowLength));
-  for (int screen_row = rows.First - below_screen; screen_row >= last; --screen_row) {
+  for (int stored = on_screen.Begin; stored < on_screen.End; ++stored) {
     if (!source.Read(row)) return std::string(TruncatedBitmap);
-    DrawRow(screen, row, transparent, x, screen_row);
+    DrawRow(screen, row, transparent, x, rows.First + rows.Step * stored);
   }
   return std::nullopt;
 }

@@ -17,7 +17,8 @@
 namespace pagedit {
 
 struct BmpPicture {
-  std::int32_t Width = 0, Height = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;                    // negative: the rows are stored top row first
   std::int16_t RowLength = 0;                // bytes per stored row, padding included
   std::array<std::uint8_t, 64> Palette = {};  // entries 0..15: blue, green, red, reserved
 };

@@ -176,13 +176,18 @@ std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source) {
   return ScreenFileHeader{Number(background.data()), (source.Size() - NumberSize) / RecordSize};
 }
 
-// A file of one piece is read whole before anything is drawn. A longer one that failed after
-// its first piece would leave part of itself over the page, so the page is kept to put back.
+// A file of one piece is read whole before anything is drawn, but after its background number
+// is set, which is put back. A longer one that failed after its first piece would leave part of
+// itself over the page, so the page is kept to put back.
 bool DrawScreenFile(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
   std::optional<Surface> page_before;
   if (header.RecordCount > RecordsPerPiece) page_before = screen;
+  const int background_before = screen.getbkcolor();
   if (DrawRecordPieces(screen, source, header)) return true;
-  if (page_before) screen = std::move(*page_before);
+  if (page_before)
+    screen = std::move(*page_before);
+  else
+    screen.setbkcolor(background_before);
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/output_file.h"
 #include "platform/program_exit.h"
 #include "platform/script/state_json.h"
+#include "platform/terminal_text.h"
 
 namespace pagedit {
 namespace {
@@ -152,7 +153,7 @@ std::vector<StateVariable> ScriptDevice::StateVariables() const {
 }
 
 void ScriptDevice::Fail(int line, const std::string& message) const {
-  std::fprintf(stderr, "%s:%d: %s\n", script_.FileName.c_str(), line, message.c_str());
+  std::fprintf(stderr, "%s:%d: %s\n", TerminalSafe(script_.FileName).c_str(), line, TerminalSafe(message).c_str());
   throw ProgramExit{FailedExitCode};
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/formats/png_writer.h"
 #include "platform/program_exit.h"
+#include "platform/terminal_text.h"
 #include "platform/time_stamp.h"
 #include "platform/window/frame_presenter.h"
 #include "platform/window/key_mapping.h"
@@ -376,7 +377,8 @@ void WindowDevice::ToggleCoverDisplay() {
 void WindowDevice::SaveScreenshot() {
   const std::string path = FreeScreenshotPath();
   std::string error;
-  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s: %s\n", path.c_str(), error.c_str());
+  // The reason names the file already.
+  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
 }
 
 void WindowDevice::ShowSystemPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
