@@ -174,7 +174,8 @@ TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
   window_without_folder.TellsWhenNotKept = true;
   const auto run_and_exit = [&] {
     std::string error;
-    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate -\npasses 5\n", "sigterm", error);
+    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
+                              "sigterm", error);
     Surface screen;
     ScriptDevice device(screen, std::move(*script));
     EditorState state(screen, device);
@@ -302,7 +303,8 @@ TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
 // kept. The signal is raised from the script's state command, in the middle of the run.
 TEST_F(KeptPageTest, SigtermKeepsThePage) {
   std::string error;
-  auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate -\npasses 5\n", "sigterm", error);
+  auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
+                              "sigterm", error);
   ASSERT_TRUE(script) << error;
   Surface screen;
   ScriptDevice device(screen, std::move(*script));
