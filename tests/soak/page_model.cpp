@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -157,6 +158,9 @@ class SessionWatcher {
     end.FileName = state_.FileName;
     end.Modified = session_.Modified();
     end.Unsaved = !SavedDifference().empty();
+    // A kept page is written from the session's copy of the page.
+    const std::string copy = PageDifference(end.Rows.data(), LookAtPage().Rows.data(), -1);
+    if (!copy.empty()) Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
     if (options_.CheckHistory) TryHistory();
     for (const auto& [check, first] : first_faults_) {
       const int more = fault_counts_[check] - 1;
@@ -273,16 +277,23 @@ class InFolder {
 }  // namespace
 
 std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted, int background) {
+  std::string first;
+  int count = 0, left = ScreenWidth, right = -1, top = ScreenHeight, bottom = -1;
   for (int y = PageTop; y <= PageBottom; ++y)
     for (int x = PageLeft; x <= PageRight; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth + x;
       const int found = page[at], expected = wanted[at];
-      const bool alike = found == expected || ((found == 0 || found == background) && (expected == 0 || expected == background));
-      if (!alike)
-        return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(found) + ", not " +
-               std::to_string(expected);
+      const bool blank = (found == 0 || found == background) && (expected == 0 || expected == background);
+      if (found == expected || blank) continue;
+      if (first.empty())
+        first = std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(found) +
+                ", not " + std::to_string(expected);
+      ++count;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
-  return "";
+  if (count < 2) return first;
+  return first + ", " + std::to_string(count) + " pixels in all, in (" + std::to_string(left) + ", " +
+         std::to_string(top) + ")-(" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
 }
 
 ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::path& folder,

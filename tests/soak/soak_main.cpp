@@ -2,7 +2,8 @@
 //   files     the session runs as a process, ends by itself with an expected exit code, writes
 //             nothing to standard error and leaves every file as it was or as a complete save;
 //   saved     run in this process: whenever the page shows unmodified, it is its named file
-//             reloaded onto a NEW page, with the colours of that save or load;
+//             reloaded onto a NEW page, with the colours of that save or load; at the end the
+//             session's copy of the page, which kept pages are written from, is the screen;
 //   history   run in this process: undo as far as the history goes, then redo as far as it
 //             goes, gives back the page exactly (now and then, and at the end);
 //   endings   run as a process ended by Esc, Ctrl+Break, SIGTERM, SIGHUP or SIGINT (by seed):
