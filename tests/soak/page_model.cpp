@@ -153,14 +153,16 @@ class SessionWatcher {
   }
 
   void Finish(ModelEnd& end) {
-    end.Rows = session_.Steps().PageRows();
+    // The page as the screen shows it: what a kept page must give back.
+    end.Rows = LookAtPage().Rows;
     end.Colours = session_.Steps().Settings().Colours;
     end.FileName = state_.FileName;
     end.Modified = session_.Modified();
     end.Unsaved = !SavedDifference().empty();
-    // A kept page is written from the session's copy of the page.
-    const std::string copy = PageDifference(end.Rows.data(), LookAtPage().Rows.data(), -1);
-    if (!copy.empty()) Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
+    // Kept pages are written from the session's copy of the page.
+    const std::string copy = PageDifference(session_.Steps().PageRows().data(), end.Rows.data(), -1);
+    if ((options_.CheckSaved || options_.CheckHistory) && !copy.empty())
+      Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
     if (options_.CheckHistory) TryHistory();
     for (const auto& [check, first] : first_faults_) {
       const int more = fault_counts_[check] - 1;

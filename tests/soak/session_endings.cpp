@@ -156,6 +156,9 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
     return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) + (said.empty() ? "" : ": " + said.front())};
   }
   std::vector<std::string> faults;
+  for (const auto& entry : fs::directory_iterator(kept))
+    if (IsPageOf(entry.path().filename().string(), ending.Process))
+      faults.push_back(told + ", ended with no change, keeps a second copy of the page");
   const std::vector<std::uint8_t> pixels = ScreenshotPixels(run.Session / "recovered.png");
   const std::string json = ReadText(run.Session / "recovered.json");
   const int background = run.Expected.Colours.Background;
