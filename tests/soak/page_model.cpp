@@ -12,6 +12,7 @@
 #include "app/sprite_lookup.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
+#include "loop/state_listing.h"
 #include "platform/cp437.h"
 #include "platform/formats/screen_file.h"
 #include "platform/program_exit.h"
@@ -152,18 +153,22 @@ class SessionWatcher {
     }
   }
 
-  void Finish(ModelEnd& end) {
-    // The page as the screen shows it: what a kept page must give back.
-    end.Rows = LookAtPage().Rows;
+  // ended_by_itself: the Esc pass has typed its own glyph on the screen, and the page is the
+  // one before it, as the session holds it.
+  void Finish(ModelEnd& end, bool ended_by_itself) {
+    end.Rows = ended_by_itself ? session_.Steps().PageRows() : LookAtPage().Rows;
     end.Colours = session_.Steps().Settings().Colours;
     end.FileName = state_.FileName;
     end.Modified = session_.Modified();
     end.Unsaved = !SavedDifference().empty();
+    end.EndedByItself = ended_by_itself;
+    if (!ended_by_itself && state_.device.Keyboard().Size() > 0)
+      end.Faults.push_back("the script ends with keys not yet taken, so its page is not the one it ends with");
     // Kept pages are written from the session's copy of the page.
     const std::string copy = PageDifference(session_.Steps().PageRows().data(), end.Rows.data(), -1);
     if ((options_.CheckSaved || options_.CheckHistory) && !copy.empty())
       Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
-    if (options_.CheckHistory) TryHistory();
+    if (options_.CheckHistory && !ended_by_itself) TryHistory();
     for (const auto& [check, first] : first_faults_) {
       const int more = fault_counts_[check] - 1;
       end.Faults.push_back(check + ": " + first + (more > 0 ? " (and " + std::to_string(more) + " more)" : ""));
@@ -312,10 +317,17 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   WatchedDevice device(screen, std::move(*script));
   EditorState state(screen, device);
   EditingSession session(state, SessionOptions{});
+  // The state listing as the program's own, for a state command in the script.
+  device.SetStateSource([&state, &session] {
+    auto variables = ListStateVariables(state);
+    for (auto& variable : session.StateVariables()) variables.push_back(std::move(variable));
+    return variables;
+  });
   StartupOptions startup;
   startup.SpriteFile = FindPointerPicture(options.ProgramDirectory);
   std::optional<SessionWatcher> watcher;
   int code = 0;
+  bool ended_by_itself = false;
   try {
     if (!StartUp(state, startup) || !session.Begin()) {
       end.Faults.push_back("the editor did not start");
@@ -325,13 +337,13 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
-    end.EndedByItself = true;
+    ended_by_itself = true;
   } catch (const ProgramExit& exit) {
     code = exit.Code;
   }
   device.AtEachPollPoint = nullptr;
   if (code != 0) end.Faults.push_back("the script ended with exit code " + std::to_string(code));
-  if (watcher) watcher->Finish(end);
+  if (watcher) watcher->Finish(end, ended_by_itself);
   return end;
 }
 

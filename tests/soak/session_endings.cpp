@@ -93,6 +93,16 @@ std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream first(a), second(b);
+  std::string one, other;
+  while (true) {
+    const bool more = static_cast<bool>(std::getline(first, one)), more_other = static_cast<bool>(std::getline(second, other));
+    if (!more && !more_other) return "";
+    if (!more || !more_other || one != other) return (more ? one : "nothing") + " against " + (more_other ? other : "nothing");
+  }
+}
+
 // The value of one variable in the state file, as its JSON text.
 std::string StateValue(const std::string& json, const std::string& name) {
   const std::string key = "\"" + name + "\": ";
@@ -224,6 +234,14 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   if (page_kept != told_kept)
     faults.push_back(told + (page_kept ? "a page is kept, but standard error does not say so"
                                        : "standard error says a page is kept, but none is"));
+  // The page the process ended with is the one this process's run ended with, unless the two
+  // runs of the script went different ways; then no kept page can be judged.
+  const std::string process_state = ReadText(run.Session / "ready.json"), model_state = ReadText(run.Session / "model-ready.json");
+  if (process_state != model_state) {
+    faults.push_back(told + "the run as a process went another way than the run in this process (" +
+                     FirstDifferentLine(process_state, model_state) + ")");
+    return faults;
+  }
   if (run.Expected.Unsaved && page_kept)
     for (std::string& fault : RecoverFaults(run, kept)) faults.push_back(told + fault);
   return faults;

@@ -12,6 +12,7 @@ namespace pagedit::soak {
 namespace {
 
 constexpr int EscByte = 27;
+constexpr int QuietPasses = 3000;
 // A '/' typed into NAME: would name a file outside the session's folder (an absolute path, or
 // "../"); it comes only as the scan code after a 0, which leaves the name unopenable.
 constexpr int SlashByte = 47;
@@ -207,7 +208,8 @@ SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end) {
   if (end == SessionEnd::Settled) {
     // Now and then the page is saved last, so that sessions end with nothing unsaved too.
     if (random.OneIn(3)) writer.ClickSave();
-    writer.Settle(2);
+    // A pass takes one key: enough of them for every key still typed ahead.
+    writer.Settle(QuietPasses);
     session.Text = writer.Text();
     return session;
   }

@@ -110,15 +110,17 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
   const ModelOptions checks{.CheckSaved = options.Runs("saved"), .CheckHistory = options.Runs("history"),
                             .Seed = static_cast<std::uint64_t>(seed),
                             .ProgramDirectory = options.Program.parent_path().string()};
-  const auto model_run = [&](const char* folder, const ModelOptions& model) {
+  const auto model_run = [&](const char* folder, const std::string& text, const ModelOptions& model) {
     fs::remove_all(session / folder);
     fs::copy(session / "given", session / folder, fs::copy_options::recursive);
-    return RunModelSession(script, session / folder, model);
+    return RunModelSession(text, session / folder, model);
   };
   std::vector<std::string> faults;
-  if (checks.CheckSaved || checks.CheckHistory) faults = model_run("files-checked", checks).Faults;
+  if (checks.CheckSaved || checks.CheckHistory) faults = model_run("files-checked", script, checks).Faults;
   if (!options.Runs("endings")) return faults;
-  ModelEnd expected = model_run("files-model", {.ProgramDirectory = checks.ProgramDirectory});
+  // Its state at the end, to tell the process's run from this one if they went different ways.
+  const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
+  ModelEnd expected = model_run("files-model", script + state_line, {.ProgramDirectory = checks.ProgramDirectory});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
   const EndingRun ending{.Program = options.Program, .Session = session, .Script = script,
