@@ -28,7 +28,8 @@ constexpr Point NameField = {450, 476}, SaveButton = {283, 476};
 
 class SessionWriter {
  public:
-  explicit SessionWriter(SoakRandom& random) : random_(random) {}
+  // settled: no Esc at all, since one that finds the NAME: field closed ends the session.
+  SessionWriter(SoakRandom& random, bool settled) : random_(random), settled_(settled) {}
 
   void Line(const std::string& line) { text_ += line + "\n"; }
   void Wait() { Line("wait " + std::to_string(random_.Between(10, random_.OneIn(10) ? 3000 : 120))); }
@@ -109,7 +110,7 @@ class SessionWriter {
       const std::string name = random_.Pick(SessionNames());
       if (!name.empty()) Line("text " + name);
     }
-    Line(random_.OneIn(8) ? "key Esc" : "key Enter");
+    Line(!settled_ && random_.OneIn(8) ? "key Esc" : "key Enter");
     Wait();
   }
 
@@ -189,13 +190,14 @@ class SessionWriter {
 
  private:
   SoakRandom& random_;
+  bool settled_;
   std::string text_;
 };
 
 }  // namespace
 
 SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end) {
-  SessionWriter writer(random);
+  SessionWriter writer(random, end == SessionEnd::Settled);
   SessionScript session;
   for (int action = random.Between(100, 400); action > 0; --action) {
     writer.Action();
