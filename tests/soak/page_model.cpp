@@ -25,6 +25,7 @@
 namespace pagedit::soak {
 namespace {
 
+// Inside the border, where SAVE VRN stores the page and the steps see changes of it.
 constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
@@ -132,8 +133,9 @@ class SessionWatcher {
   }
 
   // The history is tried where the session runs, and again at its end: undone as far as it
-  // goes and redone as far as that, twice. The first pass gives back everything but the
-  // cursor, which moves without a step; the second gives back the cursor the steps carry too.
+  // goes and redone as far as that, twice, by the step taker as the window's undo and redo
+  // reach it, with no pass between. The first time gives back everything but the cursor,
+  // which moves without a step; the second gives back the cursor the steps carry too.
   void TryHistory() {
     for (const bool with_cursor : {false, true}) {
       const PageLook before = LookAtPage();
@@ -149,7 +151,8 @@ class SessionWatcher {
       if (difference.empty() && redone != undone) difference = "fewer redos than undos";
       if (!difference.empty()) return Report("history", "the page is not given back" + told + ": " + difference);
       const std::string shadow = PageDifference(steps.PageRows().data(), after.Rows.data(), -1);
-      if (!shadow.empty()) return Report("history", "the session's copy of the page is not the screen" + told + ": " + shadow);
+      if (!shadow.empty())
+        return Report("history", "the session's copy of the page is not the screen" + told + ": pixel " + shadow);
     }
   }
 
