@@ -29,7 +29,6 @@ Ending RunProgram(const ProgramRun& run) {
     _exit(127);
   }
   Ending ending;
-  ending.Process = child;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.TimeoutSeconds);
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {

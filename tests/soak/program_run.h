@@ -19,8 +19,7 @@ struct ProgramRun {
 
 struct Ending {
   bool TimedOut = false, Signalled = false, SignalSent = false;
-  int Code = 0;   // the exit code, or the signal that ended it
-  int Process = 0;
+  int Code = 0;  // the exit code, or the signal that ended it
 };
 
 Ending RunProgram(const ProgramRun& run);

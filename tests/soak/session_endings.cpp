@@ -39,12 +39,11 @@ constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
 
 // The user's own files in the kept folder: a note named as the program's note is, a page named
 // as kept pages are, and now and then enough numbered drafts to fill the folder's count.
-void PlantUsersFiles(const fs::path& kept, SoakRandom& random, bool& users_note) {
+void PlantUsersFiles(const fs::path& kept, SoakRandom& random) {
   fs::create_directories(kept);
   const std::string page("\x01\x00\x0C\x00\x64\x00\x64\x00\xC8\x00", 10);
   if (!random.OneIn(3)) std::ofstream(kept / "pagedit-chapter01.vrn", std::ios::binary) << page;
-  users_note = random.OneIn(2);
-  if (users_note) std::ofstream(kept / "kept") << "ideas for chapter two\n";
+  if (random.OneIn(2)) std::ofstream(kept / "kept") << "ideas for chapter two\n";
   if (random.OneIn(3))
     for (int draft = 1; draft <= 20; ++draft) {
       char name[32];
@@ -56,14 +55,20 @@ void PlantUsersFiles(const fs::path& kept, SoakRandom& random, bool& users_note)
   for (const auto& entry : fs::directory_iterator(kept)) fs::last_write_time(entry.path(), long_ago);
 }
 
-bool IsPageOf(const std::string& name, int process) {
-  const std::string mark = std::string("-") + std::to_string(process) + ".vrn";
-  return name.starts_with("pagedit-") && (name.ends_with(mark) || name.ends_with(mark + ".colours"));
+bool IsKeptPageName(const std::string& name) {
+  return name.starts_with("pagedit-") && (name.ends_with(".vrn") || name.ends_with(".vrn.colours"));
 }
 
-// The files of the kept folder that are new or changed, each with what may be wrong with it.
-std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept, int process,
-                                          bool users_note, bool page_kept) {
+// Kept pages in the folder that were not there before: only the one run was writing to it.
+bool NewPageKept(const FolderSnapshot& before, const fs::path& kept) {
+  for (const auto& [name, entry] : TakeSnapshot(kept))
+    if (!before.contains(name) && IsKeptPageName(name) && name.ends_with(".vrn")) return true;
+  return false;
+}
+
+// The user's files that are gone or changed, and the new files that are neither kept pages nor
+// the one note that a page was kept.
+std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept, bool page_kept) {
   std::vector<std::string> faults;
   const FolderSnapshot after = TakeSnapshot(kept);
   for (const auto& [name, entry] : before) {
@@ -71,10 +76,10 @@ std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs
     if (now == after.end()) faults.push_back("the user's '" + name + "' in the kept folder is gone");
     else if (now->second.Bytes != entry.Bytes) faults.push_back("the user's '" + name + "' in the kept folder is changed");
   }
+  int notes = 0;
   for (const auto& [name, entry] : after) {
-    if (before.contains(name) || IsPageOf(name, process)) continue;
-    // The note that a page was kept, where no file of the user's has its name.
-    if (name == "kept" && !users_note && page_kept) continue;
+    if (before.contains(name) || IsKeptPageName(name)) continue;
+    if (page_kept && !name.starts_with(".pagedit-") && !name.ends_with(".vrn") && ++notes == 1) continue;
     faults.push_back("'" + name + "' in the kept folder is no kept page of this session");
   }
   return faults;
@@ -150,6 +155,7 @@ std::vector<std::uint8_t> ScreenshotPixels(const fs::path& path) {
 
 // --recover in a folder of its own; the Pointer stands in the title strip, off the page.
 std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kept) {
+  const FolderSnapshot before = TakeSnapshot(kept);
   const fs::path folder = run.Session / "recover";
   fs::create_directories(folder);
   std::ofstream(run.Session / "recover.script") << "mouse 0 0\npasses 2\nscreenshot ../recovered.png\nstate ../recovered.json\n";
@@ -166,9 +172,7 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
     return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) + (said.empty() ? "" : ": " + said.front())};
   }
   std::vector<std::string> faults;
-  for (const auto& entry : fs::directory_iterator(kept))
-    if (IsPageOf(entry.path().filename().string(), ending.Process))
-      faults.push_back(told + ", ended with no change, keeps a second copy of the page");
+  if (NewPageKept(before, kept)) faults.push_back(told + ", ended with no change, keeps a second copy of the page");
   const std::vector<std::uint8_t> pixels = ScreenshotPixels(run.Session / "recovered.png");
   const std::string json = ReadText(run.Session / "recovered.json");
   const int background = run.Expected.Colours.Background;
@@ -197,8 +201,7 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   fs::remove_all(files);
   fs::remove_all(kept);
   fs::copy(run.Session / "given", files, fs::copy_options::recursive);
-  bool users_note = false;
-  PlantUsersFiles(kept, random, users_note);
+  PlantUsersFiles(kept, random);
   const FolderSnapshot users_files = TakeSnapshot(kept);
   std::ofstream(run.Session / "ended.script") << run.Script << "state ../ready.json\n" << way.Script;
   fs::remove(run.Session / "ready.json");
@@ -224,14 +227,12 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
     if (line.starts_with(KeptLine)) told_kept = true;
     else faults.push_back(told + "wrote to standard error: " + line);
   }
-  bool page_kept = false;
-  for (const auto& entry : fs::directory_iterator(kept))
-    page_kept = page_kept || IsPageOf(entry.path().filename().string(), ending.Process);
-  for (std::string& fault : KeptFolderFaults(users_files, kept, ending.Process, users_note, page_kept))
+  const bool page_kept = NewPageKept(users_files, kept);
+  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
     faults.push_back(told + fault);
   if (run.Expected.Unsaved && !page_kept) faults.push_back(told + "no page of this session is kept");
   if (!run.Expected.Modified && page_kept) faults.push_back(told + "a page of this session is left in the kept folder");
-  if (page_kept != told_kept)
+  else if (page_kept != told_kept)
     faults.push_back(told + (page_kept ? "a page is kept, but standard error does not say so"
                                        : "standard error says a page is kept, but none is"));
   // The page the process ended with is the one this process's run ended with, unless the two
