@@ -30,17 +30,55 @@ constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
 // The script player with a look at the page at every poll point, before the script's commands
-// due there run.
+// due there run, and a count of the undos and redos the script gives, apart for those given
+// while the NAME: field reads its keys (it waits for them in steps of its blink).
 class WatchedDevice : public ScriptDevice {
  public:
+  static constexpr int FieldBlinkMilliseconds = 200;
+
   using ScriptDevice::ScriptDevice;
   std::function<void()> AtEachPollPoint;
+  // After the commands due at a poll point, before the program takes the window's commands:
+  // how many undos and redos it takes there, and how many of them came in the NAME: field.
+  std::function<void(int given, int given_in_field)> BeforeCommandsTaken;
+  std::function<bool()> NameFieldOpen;
 
  protected:
   void PollPointReached() override {
     if (AtEachPollPoint) AtEachPollPoint();
     ScriptDevice::PollPointReached();
+    CountGiven(false);
+    if (BeforeCommandsTaken) BeforeCommandsTaken(given_, given_in_field_);
+    given_ = given_in_field_ = 0;
+    queued_ = 0;  // the program takes them all now
   }
+  void Wait(int milliseconds) override {
+    const bool in_field = milliseconds == FieldBlinkMilliseconds && NameFieldOpen && NameFieldOpen();
+    ScriptDevice::Wait(milliseconds);
+    CountGiven(in_field);
+  }
+  void WaitForInput() override {
+    const bool in_field = NameFieldOpen && NameFieldOpen();
+    ScriptDevice::WaitForInput();
+    CountGiven(in_field);
+  }
+
+ private:
+  // The queue has no size: it is taken and given back whole, in order.
+  void CountGiven(bool in_field) {
+    std::vector<EditorCommand> queue;
+    while (auto command = EditorCommands().Take()) queue.push_back(std::move(*command));
+    for (std::size_t index = queued_; index < queue.size(); ++index) {
+      if (queue[index].Kind == EditorCommandKind::DropFile) continue;
+      ++given_;
+      if (in_field) ++given_in_field_;
+    }
+    queued_ = queue.size();
+    for (EditorCommand& command : queue) EditorCommands().Push(std::move(command));
+  }
+
+  std::size_t queued_ = 0;
+  int given_ = 0, given_in_field_ = 0;
 };
 
 std::string Quoted(const std::string& cp437) { return JsonString(Cp437ToUtf8(cp437)); }
@@ -111,6 +149,7 @@ class SessionWatcher {
 
   void Look() {
     ++passes_;
+    CheckFieldUndo();
     NoteSaveOrLoad();
     NoteEvents();
     if (options_.CheckSaved && !session_.Modified()) {
@@ -118,6 +157,12 @@ class SessionWatcher {
       if (!difference.empty()) Report("saved", "the page shows unmodified, but " + difference);
     }
     if (options_.CheckHistory && random_.OneIn(600)) TryHistory();
+  }
+
+  // An undo or redo given while the NAME: field was open acts on nothing, now or later.
+  void NoteCommandsTaken(int given, int given_in_field) {
+    field_only_ = given_in_field > 0 && given == given_in_field;
+    redo_before_take_ = session_.Steps().History().RedoCount();
   }
 
   std::string SavedDifference() {
@@ -200,6 +245,14 @@ class SessionWatcher {
     if (LoadScreen(scratch, path)) Note(path);
   }
 
+  // An undo or redo given while the NAME: field was open acts on nothing, now or later.
+  void CheckFieldUndo() {
+    if (!field_only_) return;
+    field_only_ = false;
+    if (options_.CheckHistory && session_.Steps().History().RedoCount() > redo_before_take_)
+      Report("history in NAME:", "an undo given while the NAME: field was open is done after it closed");
+  }
+
   // What the session did last, for the failure message.
   void NoteEvents() {
     const PageHistory& history = session_.Steps().History();
@@ -264,6 +317,8 @@ class SessionWatcher {
   std::string name_;
   bool modified_ = false;
   std::deque<std::string> events_;
+  bool field_only_ = false;
+  std::size_t redo_before_take_ = 0;
   std::optional<ReloadedPage> reloaded_;
   std::string reloaded_path_;
   std::uint64_t reloaded_events_ = 0;
@@ -338,6 +393,8 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     }
     watcher.emplace(session, options);
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
+    device.BeforeCommandsTaken = [&watcher](int given, int in_field) { watcher->NoteCommandsTaken(given, in_field); };
+    device.NameFieldOpen = [&state] { return state.NameFieldState == HitClicked; };
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
     ended_by_itself = true;
@@ -345,6 +402,7 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     code = exit.Code;
   }
   device.AtEachPollPoint = nullptr;
+  device.BeforeCommandsTaken = nullptr;
   if (code != 0) end.Faults.push_back("the script ended with exit code " + std::to_string(code));
   if (watcher) watcher->Finish(end, ended_by_itself);
   return end;

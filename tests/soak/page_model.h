@@ -5,7 +5,7 @@
 //   the colours in force when that file was last saved or loaded;
 // - history: undoing as far as the history goes and redoing as far as it goes gives back the
 //   page, its colours, the cursor, the margins and the name exactly (now and then in the
-//   session, and at its end).
+//   session, and at its end); an undo given while the NAME: field is open is never done.
 #pragma once
 
 #include <cstdint>
