@@ -344,9 +344,11 @@ class InFolder {
 std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted, int background) {
   std::string first;
   int count = 0, left = ScreenWidth, right = -1, top = ScreenHeight, bottom = -1;
-  for (int y = PageTop; y <= PageBottom; ++y)
+  for (int y = PageTop; y <= PageBottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
+    if (std::memcmp(page + row + PageLeft, wanted + row + PageLeft, PageRight - PageLeft + 1) == 0) continue;
     for (int x = PageLeft; x <= PageRight; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth + x;
+      const std::size_t at = row + x;
       const int found = page[at], expected = wanted[at];
       const bool blank = (found == 0 || found == background) && (expected == 0 || expected == background);
       if (found == expected || blank) continue;
@@ -356,6 +358,7 @@ std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted,
       ++count;
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
+  }
   if (count < 2) return first;
   return first + ", " + std::to_string(count) + " pixels in all, in (" + std::to_string(left) + ", " +
          std::to_string(top) + ")-(" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
