@@ -25,22 +25,28 @@ Ending RunProgram(const ProgramRun& run) {
     dup2(nothing, 0);
     dup2(nothing, 1);
     dup2(error_file, 2);
+    if (run.IgnoreHangUp) signal(SIGHUP, SIG_IGN);
     execv(run.Program.c_str(), arguments.data());
     _exit(127);
   }
   Ending ending;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.TimeoutSeconds);
   int status = 0;
+  auto next_signal = std::chrono::steady_clock::time_point::max();
   while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       ending.TimedOut = true;
       return ending;
     }
-    if (run.Signal != 0 && !ending.SignalSent && std::filesystem::exists(run.SignalWhenFound)) {
-      kill(child, run.Signal);
-      ending.SignalSent = true;
+    if (ending.SignalsSent < run.Signals.size() && next_signal == decltype(next_signal)::max() &&
+        std::filesystem::exists(run.SignalWhenFound))
+      next_signal = now;
+    if (ending.SignalsSent < run.Signals.size() && now >= next_signal) {
+      kill(child, run.Signals[ending.SignalsSent++]);
+      next_signal = now + std::chrono::milliseconds(300);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -12,13 +12,15 @@ struct ProgramRun {
   std::filesystem::path Program, Folder, ErrorFile;
   std::vector<std::string> Arguments;
   int TimeoutSeconds = 30;
-  // When set, the signal is sent once this file exists.
+  // The signals are sent once this file exists, a moment apart, while the program runs.
   std::filesystem::path SignalWhenFound;
-  int Signal = 0;
+  std::vector<int> Signals;
+  bool IgnoreHangUp = false;  // as nohup starts it
 };
 
 struct Ending {
-  bool TimedOut = false, Signalled = false, SignalSent = false;
+  bool TimedOut = false, Signalled = false;
+  std::size_t SignalsSent = 0;
   int Code = 0;  // the exit code, or the signal that ended it
 };
 

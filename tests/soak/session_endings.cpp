@@ -21,18 +21,21 @@ namespace fs = std::filesystem;
 
 struct WayOfEnding {
   const char* Name;
-  const char* Script;  // after the settled session and its state file
-  int Signal;          // sent once the state file is there
+  const char* Script;        // after the settled session and its state file
+  std::vector<int> Signals;  // sent once the state file is there
   int Code;
+  bool IgnoresHangUp = false;
 };
 
-// A wait far longer than any run: the signal comes first.
+// A wait far longer than any run: the signals come first. Started as nohup starts it, the
+// program lives through the hang-up and ends at the SIGTERM after it.
 const WayOfEnding WaysOfEnding[] = {
-    {"Esc", "key Esc\nwait 1000\n", 0, 0},
-    {"Ctrl+Break", "break\nkey a\nwait 1000\n", 0, 255},
-    {"SIGTERM", "wait 2000000000\n", SIGTERM, 128 + SIGTERM},
-    {"SIGHUP", "wait 2000000000\n", SIGHUP, 128 + SIGHUP},
-    {"SIGINT", "wait 2000000000\n", SIGINT, 128 + SIGINT},
+    {"Esc", "key Esc\nwait 1000\n", {}, 0},
+    {"Ctrl+Break", "break\nkey a\nwait 1000\n", {}, 255},
+    {"SIGTERM", "wait 2000000000\n", {SIGTERM}, 128 + SIGTERM},
+    {"SIGHUP", "wait 2000000000\n", {SIGHUP}, 128 + SIGHUP},
+    {"SIGINT", "wait 2000000000\n", {SIGINT}, 128 + SIGINT},
+    {"SIGHUP under nohup, then SIGTERM", "wait 2000000000\n", {SIGHUP, SIGTERM}, 128 + SIGTERM, true},
 };
 
 constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
@@ -213,15 +216,17 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   ended.Arguments = {"--script", "../ended.script", "--recovery-dir", kept.string()};
   ended.TimeoutSeconds = run.TimeoutSeconds;
   ended.SignalWhenFound = run.Session / "ready.json";
-  ended.Signal = way.Signal;
+  ended.Signals = way.Signals;
+  ended.IgnoreHangUp = way.IgnoresHangUp;
   const Ending ending = RunProgram(ended);
   const std::string told = std::string("ended by ") + way.Name +
                            (run.Expected.Unsaved ? " with unsaved changes" : " with nothing unsaved") +
                            (run.Expected.Modified ? ", shown modified: " : ", shown unmodified: ");
   std::vector<std::string> faults;
-  if (ending.TimedOut || ending.Signalled || ending.Code != way.Code || (way.Signal != 0 && !ending.SignalSent))
+  const bool signals_sent = ending.SignalsSent == way.Signals.size();
+  if (ending.TimedOut || ending.Signalled || ending.Code != way.Code || !signals_sent)
     faults.push_back(told + EndingText(ending, run.TimeoutSeconds) + ", not exit code " + std::to_string(way.Code) +
-                     (way.Signal != 0 && !ending.SignalSent ? " (it ended before the signal)" : ""));
+                     (signals_sent ? "" : " (it ended before signal " + std::to_string(ending.SignalsSent + 1) + ")"));
   bool told_kept = false;
   for (const std::string& line : Lines(run.Session / "ended-stderr.txt")) {
     if (line.starts_with(KeptLine)) told_kept = true;

@@ -1,4 +1,6 @@
-// The ways a session can end, each with a kept folder that holds files of the user's:
+// The ways a session can end (Esc, Ctrl+Break, SIGTERM, SIGHUP, SIGINT, and a SIGHUP that a
+// program started under nohup lives through before a SIGTERM), each with a kept folder that
+// holds files of the user's:
 // - the page with unsaved changes is kept, and --recover opens it pixel- and colour-exact;
 // - a page with nothing unsaved leaves no page of the session in the kept folder;
 // - the kept folder gets no file but the session's kept page (and its note), and the user's

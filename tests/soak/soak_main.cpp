@@ -7,7 +7,8 @@
 //   history   run in this process: undo as far as the history goes, then redo as far as it
 //             goes, gives back the page exactly (now and then, and at the end); an undo
 //             given while the NAME: field is open is never done;
-//   endings   run as a process ended by Esc, Ctrl+Break, SIGTERM, SIGHUP or SIGINT (by seed):
+//   endings   run as a process ended by Esc, Ctrl+Break, SIGTERM, SIGHUP, SIGINT, or SIGHUP
+//             under nohup (lived through) and then SIGTERM, by seed:
 //             unsaved changes are kept and --recover opens them exactly, a page with nothing
 //             unsaved is not kept, and the kept folder holds nothing else new, the user's
 //             files in it untouched.
