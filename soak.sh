@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Random editing sessions under AddressSanitizer and UndefinedBehaviorSanitizer, each in a
-# folder of odd files (damaged, cut-off and missing pages and pictures). A failing session
-# prints its seed and script and keeps its folder under build-sanitize/soak.
-#   ./soak.sh SESSIONS [FIRST_SEED]      ./soak.sh 1 SEED replays one session
+# folder of odd files (damaged, cut-off and missing pages and pictures), held to every check of
+# pagedit_soak (files, saved, history, endings) or to the ones named. A failing session prints
+# its seed and what differed and keeps its folder under build-sanitize/soak.
+#   ./soak.sh SESSIONS [FIRST_SEED [CHECKS]]     ./soak.sh 1 SEED history replays one session's check
 set -euo pipefail
-sessions=${1:?"usage: ./soak.sh SESSIONS [FIRST_SEED]"}
+sessions=${1:?"usage: ./soak.sh SESSIONS [FIRST_SEED [CHECKS]]"}
 first_seed=${2:-1}
+checks=${3:-files,saved,history,endings}
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
 pagedit_ensure_packages
@@ -14,4 +16,4 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAGEDIT_SANITIZE=ON -DPA
 cmake --build build-sanitize -j "$(nproc)" --target pagedit pagedit_soak
 export UBSAN_OPTIONS=print_stacktrace=1
 exec ./build-sanitize/pagedit_soak --pagedit build-sanitize/pagedit --work build-sanitize/soak \
-     --sessions "$sessions" --first-seed "$first_seed"
+     --sessions "$sessions" --first-seed "$first_seed" --checks "$checks"

@@ -29,7 +29,7 @@ SDL_VIDEODRIVER=offscreen ./build/pagedit_bench --benchmark_min_time=0.01 >/dev/
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPAGEDIT_SANITIZE=ON -DPAGEDIT_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1
-# Among these, the soak test: a few random sessions under the sanitizers (./soak.sh for more).
+# Among these, the soak tests: a few random sessions under the sanitizers (./soak.sh for more).
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^Window'
 # The system's GL drivers, loaded and unloaded by SDL, keep strings that the leak checker
 # cannot attribute; the window tests run without it.

@@ -22,7 +22,8 @@ void SetNumber(Bytes& bytes, std::size_t offset, std::int64_t value, int size) {
 Bytes Page(SoakRandom& random, bool wild) {
   Bytes bytes;
   PutNumber(bytes, random.Between(0, 15), 2);
-  const int records = random.OneIn(20) ? 100'000 : random.Between(0, 600);
+  // Now and then no record at all: a page that only sets the background number.
+  const int records = random.OneIn(20) ? 100'000 : random.OneIn(8) ? 0 : random.Between(0, 600);
   for (int record = 0; record < records; ++record) {
     const int limits[4] = {15, 639, 479, 639};
     for (int limit : limits) PutNumber(bytes, wild ? random.Between(-32768, 32767) : random.Between(0, limit), 2);

@@ -12,6 +12,7 @@ namespace pagedit::soak {
 namespace {
 
 constexpr int EscByte = 27;
+constexpr int QuietPasses = 3000;
 // A '/' typed into NAME: would name a file outside the session's folder (an absolute path, or
 // "../"); it comes only as the scan code after a 0, which leaves the name unopenable.
 constexpr int SlashByte = 47;
@@ -23,11 +24,12 @@ struct Point {
 // Mouse positions of the toolbar buttons (the Pointer is 8 pixels up and left of the mouse).
 const std::vector<Point> ToolbarButtons = {
     {40, 476}, {91, 476}, {136, 476}, {202, 472}, {283, 476}, {450, 476}, {593, 476}, {620, 476}};
-constexpr Point NameField = {450, 476};
+constexpr Point NameField = {450, 476}, SaveButton = {283, 476};
 
 class SessionWriter {
  public:
-  explicit SessionWriter(SoakRandom& random) : random_(random) {}
+  // settled: no Esc at all, since one that finds the NAME: field closed ends the session.
+  SessionWriter(SoakRandom& random, bool settled) : random_(random), settled_(settled) {}
 
   void Line(const std::string& line) { text_ += line + "\n"; }
   void Wait() { Line("wait " + std::to_string(random_.Between(10, random_.OneIn(10) ? 3000 : 120))); }
@@ -88,8 +90,10 @@ class SessionWriter {
     Wait();
   }
 
-  void ClickToolbar() {
-    const Point button = random_.Pick(ToolbarButtons);
+  void ClickToolbar() { Click(random_.Pick(ToolbarButtons)); }
+  void ClickSave() { Click(SaveButton); }
+
+  void Click(Point button) {
     MouseTo(button);
     Line("press left");
     Wait();
@@ -106,7 +110,7 @@ class SessionWriter {
       const std::string name = random_.Pick(SessionNames());
       if (!name.empty()) Line("text " + name);
     }
-    Line(random_.OneIn(8) ? "key Esc" : "key Enter");
+    Line(!settled_ && random_.OneIn(8) ? "key Esc" : "key Enter");
     Wait();
   }
 
@@ -124,11 +128,46 @@ class SessionWriter {
     Wait();
   }
 
-  void Passes() {
+  void Passes() { Settle(random_.Between(1, 30)); }
+
+  void Settle(int passes) {
     for (const char* button : {"left", "right", "middle"}) Line(std::string("release ") + button);
     Line("key Enter");
     MouseTo({random_.Between(30, 620), random_.Between(50, 440)});
-    Line("passes " + std::to_string(random_.Between(1, 30)));
+    Line("passes " + std::to_string(passes));
+  }
+
+  // A run of one key, as a held key repeats it.
+  void Background() {
+    const std::string key = random_.OneIn(2) ? "F9" : "F10";
+    std::string line = "key";
+    for (int count = random_.Between(1, 20); count > 0; --count) line += " " + key;
+    Line(line);
+    Wait();
+  }
+
+  // Now and then more undos or redos than the history holds steps.
+  void History() {
+    const std::string command = random_.OneIn(3) ? "redo" : "undo";
+    for (int count = random_.OneIn(8) ? 250 : random_.Between(1, 12); count > 0; --count) Line(command);
+    Wait();
+  }
+
+  // One of the folder's odd files, or a name that is not there.
+  void Drop() {
+    const std::string name = random_.OneIn(10) ? "nincs" : random_.Pick(SessionNames());
+    Line("drop " + name + random_.Pick<std::string>({".vrn", ".rpg", ".bmp", ".VRN"}));
+    Wait();
+  }
+
+  // Characters typed between cursor moves, each one a step of its own: now and then more
+  // steps than the history keeps.
+  void StepRun() {
+    std::string line = "key";
+    for (int count = random_.OneIn(4) ? 230 : random_.Between(5, 60); count > 0; --count)
+      line += count % 2 == 0 ? " x Down" : " x Up";
+    Line(line);
+    Wait();
   }
 
   void Action() {
@@ -136,7 +175,8 @@ class SessionWriter {
     static const std::vector<std::pair<int, Step>> steps = {
         {15, &SessionWriter::Move},  {8, &SessionWriter::PressOrRelease}, {10, &SessionWriter::Drag},
         {6, &SessionWriter::Block},  {12, &SessionWriter::ClickToolbar},  {4, &SessionWriter::Brush},
-        {15, &SessionWriter::Keys},  {3, &SessionWriter::Passes},
+        {15, &SessionWriter::Keys},  {3, &SessionWriter::Passes},         {4, &SessionWriter::Background},
+        {5, &SessionWriter::History}, {4, &SessionWriter::Drop},          {2, &SessionWriter::StepRun},
     };
     int total = 0;
     for (const auto& step : steps) total += step.first;
@@ -150,21 +190,30 @@ class SessionWriter {
 
  private:
   SoakRandom& random_;
+  bool settled_;
   std::string text_;
 };
 
 }  // namespace
 
-SessionScript WriteSessionScript(SoakRandom& random) {
-  SessionWriter writer(random);
+SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end) {
+  SessionWriter writer(random, end == SessionEnd::Settled);
   SessionScript session;
   for (int action = random.Between(100, 400); action > 0; --action) {
     writer.Action();
     // Ctrl+Break ends the session at its next key read: rarely in the middle, more often last.
-    if (random.OneIn(2000)) {
+    if (end == SessionEnd::Free && random.OneIn(2000)) {
       writer.Line("break");
       session.SendsBreak = true;
     }
+  }
+  if (end == SessionEnd::Settled) {
+    // Now and then the page is saved last, so that sessions end with nothing unsaved too.
+    if (random.OneIn(3)) writer.ClickSave();
+    // A pass takes one key: enough of them for every key still typed ahead.
+    writer.Settle(QuietPasses);
+    session.Text = writer.Text();
+    return session;
   }
   if (random.OneIn(10)) writer.Line("key Esc");
   if (random.OneIn(10)) {

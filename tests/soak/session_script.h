@@ -1,5 +1,6 @@
 // A random editing session as a script: the mouse on and off the page, every button, every
-// key byte, the toolbar, big brushes, blocks copied and pasted near the edges.
+// key byte, the toolbar, big brushes, blocks copied and pasted near the edges, background
+// keys, undo and redo, dropped files and runs of steps longer than the history keeps.
 #pragma once
 
 #include <string>
@@ -13,6 +14,11 @@ struct SessionScript {
   bool SendsBreak = false;  // then exit code 255 is an expected end
 };
 
-SessionScript WriteSessionScript(SoakRandom& random);
+// Free: the session may end by Esc or Ctrl+Break anywhere, and its last command is a wait.
+// Settled: it never ends by itself; its last command is a pass with the buttons up, the NAME:
+// field closed and the mouse on the canvas, so that whatever follows acts on a quiet page.
+enum class SessionEnd { Free, Settled };
+
+SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end = SessionEnd::Free);
 
 }  // namespace pagedit::soak

@@ -1,26 +1,34 @@
-// pagedit_soak: random editing sessions in script mode, each in a folder of odd files. A
-// session passes when it ends by itself with an expected exit code, writes nothing to standard
-// error (no sanitizer report, no run-time error) and leaves every file as it was or as a
-// complete save. A failing session keeps its folder and script and says how to replay it.
+// pagedit_soak: random editing sessions, each in a folder of odd files, held to these checks:
+//   files     the session runs as a process, ends by itself with an expected exit code, writes
+//             nothing to standard error and leaves every file as it was or as a complete save;
+//   saved     run in this process: whenever the page shows unmodified, it is its named file
+//             reloaded onto a NEW page, with the colours of that save or load; at the end the
+//             session's copy of the page, which kept pages are written from, is the screen;
+//   history   run in this process: undo as far as the history goes, then redo as far as it
+//             goes, gives back the page exactly (now and then, and at the end); an undo
+//             given while the NAME: field is open is never done;
+//   endings   run as a process ended by Esc, Ctrl+Break, SIGTERM, SIGHUP, SIGINT, or SIGHUP
+//             under nohup (lived through) and then SIGTERM, by seed:
+//             unsaved changes are kept and --recover opens them exactly, a page with nothing
+//             unsaved is not kept, and the kept folder holds nothing else new, the user's
+//             files in it untouched.
+// A failing session keeps its folder and script and says how to replay it.
 //
 //   pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] [--timeout SECONDS]
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+//                [--checks files,saved,history,endings]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "tests/soak/folder_check.h"
 #include "tests/soak/odd_files.h"
+#include "tests/soak/page_model.h"
+#include "tests/soak/program_run.h"
+#include "tests/soak/session_endings.h"
 #include "tests/soak/session_script.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +40,15 @@ struct Options {
   fs::path Program, Work;
   long long Sessions = 10, FirstSeed = 1;
   int TimeoutSeconds = 30;
-};
-
-struct Ending {
-  bool TimedOut = false, Signalled = false;
-  int Code = 0;
+  std::string Checks = "files,saved,history,endings";
+  bool Runs(std::string_view check) const {
+    std::string listed = ",", wanted = ",";
+    listed += Checks;
+    listed += ',';
+    wanted += check;
+    wanted += ',';
+    return listed.find(wanted) != std::string::npos;
+  }
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -48,40 +60,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (name == "--sessions") options.Sessions = std::atoll(value);
     else if (name == "--first-seed") options.FirstSeed = std::atoll(value);
     else if (name == "--timeout") options.TimeoutSeconds = std::atoi(value);
+    else if (name == "--checks") options.Checks = value;
     else return false;
   }
   return argc % 2 == 1 && !options.Program.empty() && !options.Work.empty() && options.Sessions > 0;
-}
-
-// The editor runs in the folder with standard error kept in a file; the wall clock stops a
-// session that hangs where the script's own 60-virtual-second rule cannot see it.
-Ending RunEditor(const Options& options, const fs::path& session) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int error_file = open((session / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int nothing = open("/dev/null", O_RDWR);
-    if (error_file < 0 || nothing < 0 || chdir((session / "files").c_str()) != 0) _exit(126);
-    dup2(nothing, 0);
-    dup2(nothing, 1);
-    dup2(error_file, 2);
-    execl(options.Program.c_str(), "pagedit", "--script", "../session.script", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  Ending ending;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.TimeoutSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ending.TimedOut = true;
-      return ending;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ending.Signalled = WIFSIGNALED(status);
-  ending.Code = ending.Signalled ? WTERMSIG(status) : WEXITSTATUS(status);
-  return ending;
 }
 
 std::string FirstLines(const fs::path& file, int count) {
@@ -91,8 +73,8 @@ std::string FirstLines(const fs::path& file, int count) {
   return lines;
 }
 
-std::vector<std::string> SessionFaults(const Options& options, long long seed, const fs::path& session) {
-  fs::remove_all(session);
+// The session's own script with its folder, for the run as a process.
+std::vector<std::string> FileFaults(const Options& options, long long seed, const fs::path& session) {
   fs::create_directories(session / "files");
   fs::create_directories(session / "scratch");
   SoakRandom random(static_cast<std::uint64_t>(seed));
@@ -101,7 +83,13 @@ std::vector<std::string> SessionFaults(const Options& options, long long seed, c
   std::ofstream(session / "session.script") << script.Text;
   const FolderSnapshot before = TakeSnapshot(session / "files");
 
-  const Ending ending = RunEditor(options, session);
+  ProgramRun run;
+  run.Program = options.Program;
+  run.Folder = session / "files";
+  run.ErrorFile = session / "stderr.txt";
+  run.Arguments = {"--script", "../session.script"};
+  run.TimeoutSeconds = options.TimeoutSeconds;
+  const Ending ending = RunProgram(run);
   std::vector<std::string> faults;
   if (ending.TimedOut) faults.push_back("did not end within " + std::to_string(options.TimeoutSeconds) + " s");
   else if (ending.Signalled) faults.push_back("ended by signal " + std::to_string(ending.Code));
@@ -113,13 +101,54 @@ std::vector<std::string> SessionFaults(const Options& options, long long seed, c
   return faults;
 }
 
+// The same folder with a settled script: the checks in this process, then the endings, whose
+// page is the one a run of the script without the history's tries leaves.
+std::vector<std::string> InvariantFaults(const Options& options, long long seed, const fs::path& session) {
+  SoakRandom random(static_cast<std::uint64_t>(seed));
+  fs::create_directories(session / "given");
+  WriteOddFiles(session / "given", random);
+  const std::string script = WriteSessionScript(random, SessionEnd::Settled).Text;
+  std::ofstream(session / "settled.script") << script;
+  const ModelOptions checks{.CheckSaved = options.Runs("saved"), .CheckHistory = options.Runs("history"),
+                            .Seed = static_cast<std::uint64_t>(seed),
+                            .ProgramDirectory = options.Program.parent_path().string()};
+  const auto model_run = [&](const char* folder, const std::string& text, const ModelOptions& model) {
+    fs::remove_all(session / folder);
+    fs::copy(session / "given", session / folder, fs::copy_options::recursive);
+    return RunModelSession(text, session / folder, model);
+  };
+  std::vector<std::string> faults;
+  if (checks.CheckSaved || checks.CheckHistory) faults = model_run("files-checked", script, checks).Faults;
+  if (!options.Runs("endings")) return faults;
+  // Its state at the end, to tell the process's run from this one if they went different ways.
+  const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
+  ModelEnd expected = model_run("files-model", script + state_line, {.ProgramDirectory = checks.ProgramDirectory});
+  for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
+  if (!expected.Faults.empty()) return faults;
+  const EndingRun ending{.Program = options.Program, .Session = session, .Script = script,
+                         .Expected = std::move(expected), .TimeoutSeconds = options.TimeoutSeconds};
+  for (std::string& fault : EndingFaults(ending, static_cast<std::uint64_t>(seed))) faults.push_back("endings: " + fault);
+  return faults;
+}
+
+std::vector<std::string> SessionFaults(const Options& options, long long seed, const fs::path& session) {
+  fs::remove_all(session);
+  std::vector<std::string> faults;
+  if (options.Runs("files"))
+    for (std::string& fault : FileFaults(options, seed, session)) faults.push_back("files: " + fault);
+  if (options.Runs("saved") || options.Runs("history") || options.Runs("endings"))
+    for (std::string& fault : InvariantFaults(options, seed, session)) faults.push_back(fault);
+  return faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fputs("usage: pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] [--timeout SECONDS]\n",
-                stderr);
+    std::fputs("usage: pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] [--timeout SECONDS]\n"
+               "                    [--checks files,saved,history,endings]\n",
+               stderr);
     return 64;
   }
   long long failed = 0;
@@ -131,14 +160,17 @@ int main(int argc, char** argv) {
       continue;
     }
     ++failed;
-    std::printf("seed %lld failed: %s\n", seed, (session / "session.script").c_str());
+    std::printf("seed %lld failed (%s):\n", seed, session.c_str());
     for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
-    // The folder as the session found it, beside the one it left, to run the script again by hand.
-    SoakRandom random(static_cast<std::uint64_t>(seed));
-    fs::create_directories(session / "files-given");
-    WriteOddFiles(session / "files-given", random);
-    std::printf("  replay: ./soak.sh 1 %lld, or in a copy of %s: %s --script ../session.script\n", seed,
-                (session / "files-given").c_str(), options.Program.c_str());
+    // The folder as the session found it, beside the ones it left, to run a script again by hand.
+    if (!fs::exists(session / "given")) {
+      SoakRandom random(static_cast<std::uint64_t>(seed));
+      fs::create_directories(session / "given");
+      WriteOddFiles(session / "given", random);
+    }
+    std::printf("  replay: ./soak.sh 1 %lld CHECK, or in a copy of %s: %s --script ../SCRIPT\n"
+                "  (session.script for files, settled.script for saved and history, ended.script for endings)\n",
+                seed, (session / "given").c_str(), options.Program.c_str());
     std::fflush(stdout);
   }
   std::printf("%lld sessions from seed %lld: %lld failed\n", options.Sessions, options.FirstSeed, failed);

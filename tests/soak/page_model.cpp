@@ -1,0 +1,414 @@
+#include "tests/soak/page_model.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/sprite_lookup.h"
+#include "loop/main_loop.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
+#include "platform/cp437.h"
+#include "platform/formats/screen_file.h"
+#include "platform/program_exit.h"
+#include "platform/script/script_device.h"
+#include "platform/script/state_json.h"
+#include "session/editing_session.h"
+#include "session/page_view.h"
+#include "tests/soak/soak_random.h"
+
+namespace pagedit::soak {
+namespace {
+
+// Inside the border, where SAVE VRN stores the page and the steps see changes of it.
+constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
+constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+
+// The script player with a look at the page at every poll point, before the script's commands
+// due there run, and a count of the undos and redos the script gives, apart for those given
+// while the NAME: field reads its keys (it waits for them in steps of its blink).
+class WatchedDevice : public ScriptDevice {
+ public:
+  static constexpr int FieldBlinkMilliseconds = 200;
+
+  using ScriptDevice::ScriptDevice;
+  std::function<void()> AtEachPollPoint;
+  // After the commands due at a poll point, before the program takes the window's commands:
+  // how many undos and redos it takes there, and how many of them came in the NAME: field.
+  std::function<void(int given, int given_in_field)> BeforeCommandsTaken;
+  std::function<bool()> NameFieldOpen;
+
+ protected:
+  void PollPointReached() override {
+    if (AtEachPollPoint) AtEachPollPoint();
+    ScriptDevice::PollPointReached();
+    CountGiven(false);
+    if (BeforeCommandsTaken) BeforeCommandsTaken(given_, given_in_field_);
+    given_ = given_in_field_ = 0;
+    queued_ = 0;  // the program takes them all now
+  }
+  void Wait(int milliseconds) override {
+    const bool in_field = milliseconds == FieldBlinkMilliseconds && NameFieldOpen && NameFieldOpen();
+    ScriptDevice::Wait(milliseconds);
+    CountGiven(in_field);
+  }
+  void WaitForInput() override {
+    const bool in_field = NameFieldOpen && NameFieldOpen();
+    ScriptDevice::WaitForInput();
+    CountGiven(in_field);
+  }
+
+ private:
+  // The queue has no size: it is taken and given back whole, in order.
+  void CountGiven(bool in_field) {
+    std::vector<EditorCommand> queue;
+    while (auto command = EditorCommands().Take()) queue.push_back(std::move(*command));
+    for (std::size_t index = queued_; index < queue.size(); ++index) {
+      if (queue[index].Kind == EditorCommandKind::DropFile) continue;
+      ++given_;
+      if (in_field) ++given_in_field_;
+    }
+    queued_ = queue.size();
+    for (EditorCommand& command : queue) EditorCommands().Push(std::move(command));
+  }
+
+  std::size_t queued_ = 0;
+  int given_ = 0, given_in_field_ = 0;
+};
+
+std::string Quoted(const std::string& cp437) { return JsonString(Cp437ToUtf8(cp437)); }
+
+// What the page held when the history was tried: everything a step gives back.
+struct PageLook {
+  std::vector<std::uint8_t> Rows;  // as the screen shows them, without Pointer and grid lines
+  PageSettings Settings;
+  std::string FileName;
+  int BackgroundKeys = 0;  // where F9 and F10 go on from
+};
+
+std::string SettingsDifference(const PageLook& before, const PageLook& after, bool with_cursor) {
+  const auto& a = before.Settings;
+  const auto& b = after.Settings;
+  const auto pair = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  if (a.Colours.Background != b.Colours.Background)
+    return "background " + std::to_string(b.Colours.Background) + ", not " + std::to_string(a.Colours.Background);
+  if (before.BackgroundKeys != after.BackgroundKeys)
+    return "the background keys' colour " + std::to_string(after.BackgroundKeys) + ", not " +
+           std::to_string(before.BackgroundKeys);
+  if (!SamePalette(a.Colours, b.Colours)) return "other colours";
+  const bool cursor_moved = a.Cursor.X != b.Cursor.X || a.Cursor.Y != b.Cursor.Y ||
+                            a.Cursor.LineStartX != b.Cursor.LineStartX || a.Cursor.Column != b.Cursor.Column ||
+                            a.ColumnLimit != b.ColumnLimit;
+  if (with_cursor && cursor_moved)
+    return "the cursor at " + pair(b.Cursor.X, b.Cursor.Y) + ", not " + pair(a.Cursor.X, a.Cursor.Y);
+  if (a.LeftMargin != b.LeftMargin || a.RightMargin != b.RightMargin)
+    return "the margins " + pair(b.LeftMargin, b.RightMargin) + ", not " + pair(a.LeftMargin, a.RightMargin);
+  if (before.FileName != after.FileName) return "the name " + Quoted(after.FileName) + ", not " + Quoted(before.FileName);
+  return "";
+}
+
+// The model of the file the page should equal while the session says it is unmodified.
+struct SavedModel {
+  std::string Name;         // NAME: when the file was last saved or loaded
+  std::string Path;         // that file; empty before any
+  PageColours Colours;      // the colours then
+  std::uint64_t Events = 0;  // saves and loads so far, to know when the file may have changed
+};
+
+// The page a file gives when loaded onto a NEW page; a missing or damaged one draws nothing.
+struct ReloadedPage {
+  std::vector<std::uint8_t> Rows = std::vector<std::uint8_t>(PageSize, 0);
+  int Background = 0;
+};
+
+ReloadedPage Reload(const std::string& path, const PageColours& colours) {
+  Surface scratch;
+  WriteColours(scratch, colours);
+  scratch.cleardevice();
+  if (!path.empty()) LoadScreen(scratch, path);
+  ReloadedPage page;
+  for (int y = 0; y < ScreenHeight; ++y)
+    std::memcpy(page.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y), ScreenWidth);
+  page.Background = scratch.getbkcolor();
+  return page;
+}
+
+class SessionWatcher {
+ public:
+  SessionWatcher(EditingSession& session, const ModelOptions& options)
+      : session_(session), state_(session.State()), options_(options), random_(options.Seed ^ 0x5EED) {
+    model_.Colours = ReadColours(state_.screen);
+    saves_ = saves_noted_ = state_.PagesSaved;
+    name_ = state_.FileName;
+  }
+
+  void Look() {
+    ++passes_;
+    CheckFieldUndo();
+    NoteSaveOrLoad();
+    NoteEvents();
+    if (options_.CheckSaved && !session_.Modified()) {
+      const std::string difference = SavedDifference();
+      if (!difference.empty()) Report("saved", "the page shows unmodified, but " + difference);
+    }
+    if (options_.CheckHistory && random_.OneIn(600)) TryHistory();
+  }
+
+  // An undo or redo given while the NAME: field was open acts on nothing, now or later.
+  void NoteCommandsTaken(int given, int given_in_field) {
+    field_only_ = given_in_field > 0 && given == given_in_field;
+    redo_before_take_ = session_.Steps().History().RedoCount();
+  }
+
+  std::string SavedDifference() {
+    const StepTaker& steps = session_.Steps();
+    const PageColours& colours = steps.Settings().Colours;
+    // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
+    const std::string name = state_.FileName.empty() ? std::string("vrn") : state_.FileName;
+    const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : name + ".vrn";
+    std::string difference = Difference(path, steps.PageRows(), colours);
+    if (difference.empty() || !state_.FileName.empty()) return difference;
+    const std::string blank = Difference("", steps.PageRows(), colours);
+    return blank.empty() ? "" : "with no name " + blank + ", and " + difference;
+  }
+
+  // The history is tried where the session runs, and again at its end: undone as far as it
+  // goes and redone as far as that, twice, by the step taker as the window's undo and redo
+  // reach it, with no pass between. The first time gives back everything but the cursor,
+  // which moves without a step; the second gives back the cursor the steps carry too.
+  void TryHistory() {
+    for (const bool with_cursor : {false, true}) {
+      const PageLook before = LookAtPage();
+      StepTaker& steps = session_.Steps();
+      int undone = 0, redone = 0;
+      while (steps.Undo()) ++undone;
+      while (redone < undone && steps.Redo()) ++redone;
+      const PageLook after = LookAtPage();
+      const std::string told = " after " + std::to_string(undone) + " undos and " + std::to_string(redone) + " redos";
+      std::string difference = PageDifference(after.Rows.data(), before.Rows.data(), -1);
+      if (!difference.empty()) difference = "pixel " + difference;
+      if (difference.empty()) difference = SettingsDifference(before, after, with_cursor);
+      if (difference.empty() && redone != undone) difference = "fewer redos than undos";
+      if (!difference.empty()) return Report("history", "the page is not given back" + told + ": " + difference);
+      const std::string shadow = PageDifference(steps.PageRows().data(), after.Rows.data(), -1);
+      if (!shadow.empty())
+        return Report("history", "the session's copy of the page is not the screen" + told + ": pixel " + shadow);
+    }
+  }
+
+  // ended_by_itself: the Esc pass has typed its own glyph on the screen, and the page is the
+  // one before it, as the session holds it.
+  void Finish(ModelEnd& end, bool ended_by_itself) {
+    end.Rows = ended_by_itself ? session_.Steps().PageRows() : LookAtPage().Rows;
+    end.Colours = session_.Steps().Settings().Colours;
+    end.FileName = state_.FileName;
+    end.Modified = session_.Modified();
+    end.Unsaved = !SavedDifference().empty();
+    end.EndedByItself = ended_by_itself;
+    if (!ended_by_itself && state_.device.Keyboard().Size() > 0)
+      end.Faults.push_back("the script ends with keys not yet taken, so its page is not the one it ends with");
+    // Kept pages are written from the session's copy of the page.
+    const std::string copy = PageDifference(session_.Steps().PageRows().data(), end.Rows.data(), -1);
+    if ((options_.CheckSaved || options_.CheckHistory) && !copy.empty())
+      Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
+    if (options_.CheckHistory && !ended_by_itself) TryHistory();
+    for (const auto& [check, first] : first_faults_) {
+      const int more = fault_counts_[check] - 1;
+      end.Faults.push_back(check + ": " + first + (more > 0 ? " (and " + std::to_string(more) + " more)" : ""));
+    }
+  }
+
+  void Report(const std::string& check, const std::string& what) {
+    if (++fault_counts_[check] > 1) return;
+    std::string before;
+    for (const std::string& event : events_) before += (before.empty() ? "" : "; ") + event;
+    first_faults_[check] = "pass " + std::to_string(passes_) + " (clock " +
+                           std::to_string(state_.device.ClockMilliseconds()) + " ms): " + what +
+                           (before.empty() ? "" : " [before it: " + before + "]");
+  }
+
+ private:
+  void NoteSaveOrLoad() {
+    if (state_.PagesSaved != saves_) {
+      saves_ = state_.PagesSaved;
+      Note(state_.FileName + ".vrn");
+    }
+    const bool rpg = state_.RpgButtonState == HitClicked;
+    if (state_.LoadButtonState != HitClicked && !rpg) return;
+    const std::string path = state_.FileName + (rpg ? ".rpg" : ".vrn");
+    Surface scratch;
+    if (LoadScreen(scratch, path)) Note(path);
+  }
+
+  // An undo or redo given while the NAME: field was open acts on nothing, now or later.
+  void CheckFieldUndo() {
+    if (!field_only_) return;
+    field_only_ = false;
+    if (options_.CheckHistory && session_.Steps().History().RedoCount() > redo_before_take_)
+      Report("history in NAME:", "an undo given while the NAME: field was open is done after it closed");
+  }
+
+  // What the session did last, for the failure message.
+  void NoteEvents() {
+    const PageHistory& history = session_.Steps().History();
+    if (history.RedoCount() > redo_count_) Event(std::to_string(history.RedoCount() - redo_count_) + " undos");
+    else if (history.RedoCount() < redo_count_ && history.UndoCount() > undo_count_)
+      Event(std::to_string(redo_count_ - history.RedoCount()) + " redos");
+    if (state_.FileName != name_) Event("NAME: " + Quoted(state_.FileName));
+    if (session_.Modified() != modified_) Event(session_.Modified() ? "modified" : "unmodified");
+    redo_count_ = history.RedoCount();
+    undo_count_ = history.UndoCount();
+    name_ = state_.FileName;
+    modified_ = session_.Modified();
+  }
+
+  void Event(const std::string& what) {
+    events_.push_back("pass " + std::to_string(passes_) + " " + what);
+    if (events_.size() > 4) events_.pop_front();
+  }
+
+  void Note(const std::string& path) {
+    Event((path.ends_with(".rpg") ? "L RPG of " : state_.PagesSaved != saves_noted_ ? "SAVE VRN to " : "LOAD VRN of ") +
+          Quoted(path));
+    saves_noted_ = state_.PagesSaved;
+    model_.Name = state_.FileName;
+    model_.Path = path;
+    model_.Colours = ReadColours(state_.screen);
+    ++model_.Events;
+  }
+
+  std::string Difference(const std::string& path, const std::vector<std::uint8_t>& rows, const PageColours& colours) {
+    if (!reloaded_ || reloaded_path_ != path || reloaded_events_ != model_.Events) {
+      reloaded_ = Reload(path, model_.Colours);
+      reloaded_path_ = path;
+      reloaded_events_ = model_.Events;
+    }
+    const std::string shown = path.empty() ? std::string("a NEW page") : Quoted(path) + " reloaded onto a NEW page";
+    if (colours.Background != reloaded_->Background)
+      return "its background is " + std::to_string(colours.Background) + ", " + shown + " has " +
+             std::to_string(reloaded_->Background);
+    if (!SamePalette(colours, model_.Colours)) return "its colours are not those of " + shown;
+    const std::string pixel = PageDifference(rows.data(), reloaded_->Rows.data(), colours.Background);
+    return pixel.empty() ? "" : "it is not " + shown + ": pixel " + pixel;
+  }
+
+  PageLook LookAtPage() {
+    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(), state_.FileName,
+                  state_.BackgroundColour};
+    const bool pointer = PointerDrawn(state_);
+    for (int y = 0; y < ScreenHeight; ++y)
+      ReadPageRow(state_, grid_, pointer, y, look.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
+    return look;
+  }
+
+  EditingSession& session_;
+  EditorState& state_;
+  const ModelOptions& options_;
+  SoakRandom random_;
+  GridPattern grid_;
+  SavedModel model_;
+  std::uint64_t saves_ = 0, saves_noted_ = 0;
+  std::size_t undo_count_ = 0, redo_count_ = 0;
+  std::string name_;
+  bool modified_ = false;
+  std::deque<std::string> events_;
+  bool field_only_ = false;
+  std::size_t redo_before_take_ = 0;
+  std::optional<ReloadedPage> reloaded_;
+  std::string reloaded_path_;
+  std::uint64_t reloaded_events_ = 0;
+  long long passes_ = 0;
+  std::map<std::string, std::string> first_faults_;
+  std::map<std::string, int> fault_counts_;
+};
+
+// The working directory for the length of one run.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+}  // namespace
+
+std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted, int background) {
+  std::string first;
+  int count = 0, left = ScreenWidth, right = -1, top = ScreenHeight, bottom = -1;
+  for (int y = PageTop; y <= PageBottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
+    if (std::memcmp(page + row + PageLeft, wanted + row + PageLeft, PageRight - PageLeft + 1) == 0) continue;
+    for (int x = PageLeft; x <= PageRight; ++x) {
+      const std::size_t at = row + x;
+      const int found = page[at], expected = wanted[at];
+      const bool blank = (found == 0 || found == background) && (expected == 0 || expected == background);
+      if (found == expected || blank) continue;
+      if (first.empty())
+        first = std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(found) +
+                ", not " + std::to_string(expected);
+      ++count;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (count < 2) return first;
+  return first + ", " + std::to_string(count) + " pixels in all, in (" + std::to_string(left) + ", " +
+         std::to_string(top) + ")-(" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
+ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::path& folder,
+                         const ModelOptions& options) {
+  ModelEnd end;
+  std::string error;
+  auto script = ParseScript(script_text, "session.script", error);
+  if (!script) {
+    end.Faults.push_back("the script is refused: " + error);
+    return end;
+  }
+  const InFolder in_folder(folder);
+  Surface screen;
+  WatchedDevice device(screen, std::move(*script));
+  EditorState state(screen, device);
+  EditingSession session(state, SessionOptions{});
+  // The state listing as the program's own, for a state command in the script.
+  device.SetStateSource([&state, &session] {
+    auto variables = ListStateVariables(state);
+    for (auto& variable : session.StateVariables()) variables.push_back(std::move(variable));
+    return variables;
+  });
+  StartupOptions startup;
+  startup.SpriteFile = FindPointerPicture(options.ProgramDirectory);
+  std::optional<SessionWatcher> watcher;
+  int code = 0;
+  bool ended_by_itself = false;
+  try {
+    if (!StartUp(state, startup) || !session.Begin()) {
+      end.Faults.push_back("the editor did not start");
+      return end;
+    }
+    watcher.emplace(session, options);
+    device.AtEachPollPoint = [&watcher] { watcher->Look(); };
+    device.BeforeCommandsTaken = [&watcher](int given, int in_field) { watcher->NoteCommandsTaken(given, in_field); };
+    device.NameFieldOpen = [&state] { return state.NameFieldState == HitClicked; };
+    PassEnd next = PassEnd::LoopHead;
+    while (next != PassEnd::EndProgram) next = session.RunTurn(next);
+    ended_by_itself = true;
+  } catch (const ProgramExit& exit) {
+    code = exit.Code;
+  }
+  device.AtEachPollPoint = nullptr;
+  device.BeforeCommandsTaken = nullptr;
+  if (code != 0) end.Faults.push_back("the script ended with exit code " + std::to_string(code));
+  if (watcher) watcher->Finish(end, ended_by_itself);
+  return end;
+}
+
+}  // namespace pagedit::soak

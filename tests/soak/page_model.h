@@ -1,0 +1,45 @@
+// A session's script run by the editor in this process, the page looked at at every poll point
+// against what the session claims about it:
+// - saved: while the session says the page is unmodified, its pixels inside the border, its
+//   background number and its colours are those of the named file drawn onto a NEW page, with
+//   the colours in force when that file was last saved or loaded;
+// - history: undoing as far as the history goes and redoing as far as it goes gives back the
+//   page, its colours, the cursor, the margins and the name exactly (now and then in the
+//   session, and at its end); an undo given while the NAME: field is open is never done.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "session/page_history.h"
+
+namespace pagedit::soak {
+
+struct ModelOptions {
+  bool CheckSaved = false, CheckHistory = false;
+  std::uint64_t Seed = 0;   // where in the session the history is tried
+  std::string ProgramDirectory;  // where pagedit looks for its pointer picture
+};
+
+struct ModelEnd {
+  std::vector<std::string> Faults;
+  // The page at the session's last poll point: rows without Pointer and grid lines.
+  std::vector<std::uint8_t> Rows;
+  PageColours Colours;
+  std::string FileName;
+  bool Modified = false;  // as the session says
+  bool Unsaved = false;   // as the model says: the page is not its named file reloaded
+  bool EndedByItself = false;  // an Esc in the session ended it before the script's end
+};
+
+// The script runs in folder, which the process makes its working directory while it runs.
+ModelEnd RunModelSession(const std::string& script, const std::filesystem::path& folder, const ModelOptions& options);
+
+// The first pixel inside the border where two pages differ, as "(X, Y) is A, not B"; empty when
+// none does. A pixel 0 and one of the background number look alike, and a screen file does not
+// tell them apart.
+std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted, int background);
+
+}  // namespace pagedit::soak

@@ -1,0 +1,256 @@
+#include "tests/soak/session_endings.h"
+
+#include <png.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/script/state_json.h"
+#include "session/page_view.h"
+#include "tests/soak/folder_check.h"
+#include "tests/soak/program_run.h"
+#include "tests/soak/soak_random.h"
+
+namespace pagedit::soak {
+namespace {
+namespace fs = std::filesystem;
+
+struct WayOfEnding {
+  const char* Name;
+  const char* Script;        // after the settled session and its state file
+  std::vector<int> Signals;  // sent once the state file is there
+  int Code;
+  bool IgnoresHangUp = false;
+};
+
+// A wait far longer than any run: the signals come first. Started as nohup starts it, the
+// program lives through the hang-up and ends at the SIGTERM after it.
+const WayOfEnding WaysOfEnding[] = {
+    {"Esc", "key Esc\nwait 1000\n", {}, 0},
+    {"Ctrl+Break", "break\nkey a\nwait 1000\n", {}, 255},
+    {"SIGTERM", "wait 2000000000\n", {SIGTERM}, 128 + SIGTERM},
+    {"SIGHUP", "wait 2000000000\n", {SIGHUP}, 128 + SIGHUP},
+    {"SIGINT", "wait 2000000000\n", {SIGINT}, 128 + SIGINT},
+    {"SIGHUP under nohup, then SIGTERM", "wait 2000000000\n", {SIGHUP, SIGTERM}, 128 + SIGTERM, true},
+};
+
+constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
+
+// The user's own files in the kept folder: a note named as the program's note is, a page named
+// as kept pages are, and now and then enough numbered drafts to fill the folder's count.
+void PlantUsersFiles(const fs::path& kept, SoakRandom& random) {
+  fs::create_directories(kept);
+  const std::string page("\x01\x00\x0C\x00\x64\x00\x64\x00\xC8\x00", 10);
+  if (!random.OneIn(3)) std::ofstream(kept / "pagedit-chapter01.vrn", std::ios::binary) << page;
+  if (random.OneIn(2)) std::ofstream(kept / "kept") << "ideas for chapter two\n";
+  if (random.OneIn(3))
+    for (int draft = 1; draft <= 20; ++draft) {
+      char name[32];
+      std::snprintf(name, sizeof name, "pagedit-%04d.vrn", draft);
+      std::ofstream(kept / name, std::ios::binary) << page;
+    }
+  // Older than anything the session writes, whatever "newest" is taken to mean.
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : fs::directory_iterator(kept)) fs::last_write_time(entry.path(), long_ago);
+}
+
+bool IsKeptPageName(const std::string& name) {
+  return name.starts_with("pagedit-") && (name.ends_with(".vrn") || name.ends_with(".vrn.colours"));
+}
+
+// Kept pages in the folder that were not there before: only the one run was writing to it.
+bool NewPageKept(const FolderSnapshot& before, const fs::path& kept) {
+  for (const auto& [name, entry] : TakeSnapshot(kept))
+    if (!before.contains(name) && IsKeptPageName(name) && name.ends_with(".vrn")) return true;
+  return false;
+}
+
+// The user's files that are gone or changed, and the new files that are neither kept pages nor
+// the one note that a page was kept.
+std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept, bool page_kept) {
+  std::vector<std::string> faults;
+  const FolderSnapshot after = TakeSnapshot(kept);
+  for (const auto& [name, entry] : before) {
+    const auto now = after.find(name);
+    if (now == after.end()) faults.push_back("the user's '" + name + "' in the kept folder is gone");
+    else if (now->second.Bytes != entry.Bytes) faults.push_back("the user's '" + name + "' in the kept folder is changed");
+  }
+  int notes = 0;
+  for (const auto& [name, entry] : after) {
+    if (before.contains(name) || IsKeptPageName(name)) continue;
+    if (page_kept && !name.starts_with(".pagedit-") && !name.ends_with(".vrn") && ++notes == 1) continue;
+    faults.push_back("'" + name + "' in the kept folder is no kept page of this session");
+  }
+  return faults;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream input(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(input, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file).rdbuf();
+  return text.str();
+}
+
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream first(a), second(b);
+  std::string one, other;
+  while (true) {
+    const bool more = static_cast<bool>(std::getline(first, one)), more_other = static_cast<bool>(std::getline(second, other));
+    if (!more && !more_other) return "";
+    if (!more || !more_other || one != other) return (more ? one : "nothing") + " against " + (more_other ? other : "nothing");
+  }
+}
+
+// The value of one variable in the state file, as its JSON text.
+std::string StateValue(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const auto at = json.find(key);
+  if (at == std::string::npos) return "";
+  const auto start = at + key.size(), end = json.find('\n', start);
+  std::string value = json.substr(start, end - start);
+  if (value.ends_with(",")) value.pop_back();
+  return value;
+}
+
+std::string ShownColoursValue(const PageColours& colours) {
+  Surface screen;
+  WriteColours(screen, colours);
+  std::string text;
+  char colour[8];
+  for (const DisplayColour& shown : screen.ShownColours()) {
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", shown.Red, shown.Green, shown.Blue);
+    if (!text.empty()) text += ' ';
+    text += colour;
+  }
+  return JsonString(text);
+}
+
+// The screenshot's colour numbers, row after row; empty when it cannot be read.
+std::vector<std::uint8_t> ScreenshotPixels(const fs::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return {};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<std::uint8_t> pixels;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return {};
+  }
+  png_init_io(png, file.get());
+  png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
+  if (png_get_image_width(png, info) == ScreenWidth && png_get_image_height(png, info) == ScreenHeight) {
+    png_bytepp rows = png_get_rows(png, info);
+    for (int y = 0; y < ScreenHeight; ++y) pixels.insert(pixels.end(), rows[y], rows[y] + ScreenWidth);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return pixels;
+}
+
+// --recover in a folder of its own; the Pointer stands in the title strip, off the page.
+std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kept) {
+  const FolderSnapshot before = TakeSnapshot(kept);
+  const fs::path folder = run.Session / "recover";
+  fs::create_directories(folder);
+  std::ofstream(run.Session / "recover.script") << "mouse 0 0\npasses 2\nscreenshot ../recovered.png\nstate ../recovered.json\n";
+  ProgramRun recover;
+  recover.Program = run.Program;
+  recover.Folder = folder;
+  recover.ErrorFile = run.Session / "recover-stderr.txt";
+  recover.Arguments = {"--script", "../recover.script", "--recover", "--recovery-dir", kept.string()};
+  recover.TimeoutSeconds = run.TimeoutSeconds;
+  const Ending ending = RunProgram(recover);
+  const std::string told = "pagedit --recover";
+  if (ending.TimedOut || ending.Signalled || ending.Code != 0) {
+    const auto said = Lines(run.Session / "recover-stderr.txt");
+    return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) + (said.empty() ? "" : ": " + said.front())};
+  }
+  std::vector<std::string> faults;
+  if (NewPageKept(before, kept)) faults.push_back(told + ", ended with no change, keeps a second copy of the page");
+  const std::vector<std::uint8_t> pixels = ScreenshotPixels(run.Session / "recovered.png");
+  const std::string json = ReadText(run.Session / "recovered.json");
+  const int background = run.Expected.Colours.Background;
+  if (pixels.empty()) return {told + " left no screenshot that can be read"};
+  const std::string difference = PageDifference(pixels.data(), run.Expected.Rows.data(), background);
+  if (!difference.empty()) faults.push_back(told + " opens another page: pixel " + difference);
+  if (StateValue(json, "getbkcolor") != std::to_string(background))
+    faults.push_back(told + " opens the page with background " + StateValue(json, "getbkcolor") + ", not " +
+                     std::to_string(background));
+  if (StateValue(json, "ShownColours") != ShownColoursValue(run.Expected.Colours))
+    faults.push_back(told + " shows the colours " + StateValue(json, "ShownColours") + ", not " +
+                     ShownColoursValue(run.Expected.Colours));
+  if (StateValue(json, "FileName") != JsonString(Cp437ToUtf8(run.Expected.FileName)))
+    faults.push_back(told + " names the page " + StateValue(json, "FileName") + ", not " +
+                     JsonString(Cp437ToUtf8(run.Expected.FileName)));
+  return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) {
+  // An Esc that closed no NAME: field ended the session before its planned end.
+  const WayOfEnding& way = run.Expected.EndedByItself ? WaysOfEnding[0] : WaysOfEnding[seed % std::size(WaysOfEnding)];
+  SoakRandom random(seed ^ 0xE4D);
+  const fs::path files = run.Session / "files-ended", kept = run.Session / "kept";
+  fs::remove_all(files);
+  fs::remove_all(kept);
+  fs::copy(run.Session / "given", files, fs::copy_options::recursive);
+  PlantUsersFiles(kept, random);
+  const FolderSnapshot users_files = TakeSnapshot(kept);
+  std::ofstream(run.Session / "ended.script") << run.Script << "state ../ready.json\n" << way.Script;
+  fs::remove(run.Session / "ready.json");
+
+  ProgramRun ended;
+  ended.Program = run.Program;
+  ended.Folder = files;
+  ended.ErrorFile = run.Session / "ended-stderr.txt";
+  ended.Arguments = {"--script", "../ended.script", "--recovery-dir", kept.string()};
+  ended.TimeoutSeconds = run.TimeoutSeconds;
+  ended.SignalWhenFound = run.Session / "ready.json";
+  ended.Signals = way.Signals;
+  ended.IgnoreHangUp = way.IgnoresHangUp;
+  const Ending ending = RunProgram(ended);
+  const std::string told = std::string("ended by ") + way.Name +
+                           (run.Expected.Unsaved ? " with unsaved changes" : " with nothing unsaved") +
+                           (run.Expected.Modified ? ", shown modified: " : ", shown unmodified: ");
+  std::vector<std::string> faults;
+  const bool signals_sent = ending.SignalsSent == way.Signals.size();
+  if (ending.TimedOut || ending.Signalled || ending.Code != way.Code || !signals_sent)
+    faults.push_back(told + EndingText(ending, run.TimeoutSeconds) + ", not exit code " + std::to_string(way.Code) +
+                     (signals_sent ? "" : " (it ended before signal " + std::to_string(ending.SignalsSent + 1) + ")"));
+  bool told_kept = false;
+  for (const std::string& line : Lines(run.Session / "ended-stderr.txt")) {
+    if (line.starts_with(KeptLine)) told_kept = true;
+    else faults.push_back(told + "wrote to standard error: " + line);
+  }
+  const bool page_kept = NewPageKept(users_files, kept);
+  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
+    faults.push_back(told + fault);
+  if (run.Expected.Unsaved && !page_kept) faults.push_back(told + "no page of this session is kept");
+  if (!run.Expected.Modified && page_kept) faults.push_back(told + "a page of this session is left in the kept folder");
+  else if (page_kept != told_kept)
+    faults.push_back(told + (page_kept ? "a page is kept, but standard error does not say so"
+                                       : "standard error says a page is kept, but none is"));
+  // The page the process ended with is the one this process's run ended with, unless the two
+  // runs of the script went different ways; then no kept page can be judged.
+  const std::string process_state = ReadText(run.Session / "ready.json"), model_state = ReadText(run.Session / "model-ready.json");
+  if (process_state != model_state) {
+    faults.push_back(told + "the run as a process went another way than the run in this process (" +
+                     FirstDifferentLine(process_state, model_state) + ")");
+    return faults;
+  }
+  if (run.Expected.Unsaved && page_kept)
+    for (std::string& fault : RecoverFaults(run, kept)) faults.push_back(told + fault);
+  return faults;
+}
+
+}  // namespace pagedit::soak

@@ -1,0 +1,29 @@
+// The ways a session can end (Esc, Ctrl+Break, SIGTERM, SIGHUP, SIGINT, and a SIGHUP that a
+// program started under nohup lives through before a SIGTERM), each with a kept folder that
+// holds files of the user's:
+// - the page with unsaved changes is kept, and --recover opens it pixel- and colour-exact;
+// - a page with nothing unsaved leaves no page of the session in the kept folder;
+// - the kept folder gets no file but the session's kept page (and its note), and the user's
+//   files there stay as they were.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/soak/page_model.h"
+
+namespace pagedit::soak {
+
+struct EndingRun {
+  std::filesystem::path Program, Session;  // Session/given holds the folder the session starts in
+  std::string Script;                      // the session, settled, without its end
+  ModelEnd Expected;                       // the page as the same script leaves it in this process
+  int TimeoutSeconds = 30;
+};
+
+// The ending is chosen by the seed, so that consecutive seeds take every way of ending.
+std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed);
+
+}  // namespace pagedit::soak
