@@ -140,6 +140,7 @@ void EditingSession::TakeEditorCommands() {
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
   auto reloaded = ReloadPage(state_.FileName + std::string(extension), colours.Background);
+  if (reloaded && extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.FileName))] = colours;
   if (reloaded)
     saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
   else if (written)
@@ -147,14 +148,17 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   UpdateModified();
 }
 
-// A file of the new name is what the page is held to now, with the colours of its save when it
-// is the file the page was saved in; with none of that name, the page stays held as it was.
+// A file of the new name is what the page is held to now, with the colours of its last save or
+// load in this program when it had one (undo and redo bring names back), else the colours in
+// force, since the file keeps none; with no file of that name, the page stays held as it was.
 void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
-  auto reloaded = ReloadPage(std::string(NameSavedUnder(state_.FileName)) + ".vrn", in_force.Background);
+  const std::string name(NameSavedUnder(state_.FileName));
+  auto reloaded = ReloadPage(name + ".vrn", in_force.Background);
   if (reloaded) {
-    const PageColours colours = saved_.Names(state_.FileName) ? saved_.Colours() : in_force;
-    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
+    const auto known = colours_of_files_.find(name);
+    saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force, state_.FileName,
+                steps_.PageRows());
   }
   UpdateModified();
 }

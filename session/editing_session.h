@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,7 @@ class EditingSession {
   std::optional<RecoveryFile> recovery_;
   bool started_ = false;
   SavedPage saved_;
+  std::map<std::string, PageColours> colours_of_files_;  // at each .vrn's last save or load
   bool modified_ = false;
   std::optional<TitleContent> title_shown_;
   std::optional<long long> modified_since_;

@@ -36,4 +36,8 @@ const PageStep* PageHistory::Redo() {
   return &undo_.back();
 }
 
+void PageHistory::RenameLast(const std::string& file_name) {
+  if (!undo_.empty()) undo_.back().SettingsAfter.FileName = file_name;
+}
+
 }  // namespace pagedit

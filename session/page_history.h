@@ -43,6 +43,8 @@ class PageHistory {
   // The step to undo or redo, moved to the other list; nullptr when there is none.
   const PageStep* Undo();
   const PageStep* Redo();
+  // The last step done now leaves the page under this name.
+  void RenameLast(const std::string& file_name);
 
   std::size_t UndoCount() const { return undo_.size(); }
   std::size_t RedoCount() const { return redo_.size(); }

@@ -41,9 +41,8 @@ class SavedPage {
   void NoteRow(int y, const std::uint8_t* row);
   // True when the page, with these colours and this name, is the saved one.
   bool Holds(const PageColours& colours, const std::string& file_name) const;
-  // True when the page is held to the file of this name; then Colours are those of its save.
+  // True when the page is held to the file of this name.
   bool Names(const std::string& file_name) const;
-  const PageColours& Colours() const { return colours_; }
 
  private:
   bool RowDiffers(int y, const std::uint8_t* row) const;

@@ -137,7 +137,11 @@ void StepTaker::FollowSettings(const std::optional<PageColours>& colours) {
   settings_.RightMargin = state_.RightMargin;
   if (colours) settings_.Colours = *colours;
   settings_.BackgroundColour = state_.BackgroundColour;
-  if (settings_.FileName != state_.FileName) settings_.FileName = state_.FileName;
+  if (settings_.FileName == state_.FileName) return;
+  // No step is taken for the default name a save or a load gives, so the last step ends with
+  // it: redone, it gives the page back under the name it has now.
+  if (!open_) history_.RenameLast(state_.FileName);
+  settings_.FileName = state_.FileName;
 }
 
 void StepTaker::OpenStep(PassKind kind) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/sprite_lookup.h"
+#include "documents/document_commands.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -170,7 +171,7 @@ class SessionWatcher {
     const PageColours& colours = steps.Settings().Colours;
     // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
     const std::string name = state_.FileName.empty() ? std::string("vrn") : state_.FileName;
-    const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : name + ".vrn";
+    const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
     if (difference.empty() || !state_.FileName.empty()) return difference;
     const std::string blank = Difference("", steps.PageRows(), colours);
@@ -236,11 +237,12 @@ class SessionWatcher {
   void NoteSaveOrLoad() {
     if (state_.PagesSaved != saves_) {
       saves_ = state_.PagesSaved;
-      Note(state_.FileName + ".vrn");
+      Note(NamedFile(state_.FileName + ".vrn"));
     }
     const bool rpg = state_.RpgButtonState == HitClicked;
     if (state_.LoadButtonState != HitClicked && !rpg) return;
-    const std::string path = state_.FileName + (rpg ? ".rpg" : ".vrn");
+    // NAME: holds code page 437 bytes; the file on the disk has their UTF-8 form.
+    const std::string path = NamedFile(state_.FileName + (rpg ? ".rpg" : ".vrn"));
     Surface scratch;
     if (LoadScreen(scratch, path)) Note(path);
   }
