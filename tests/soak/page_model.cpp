@@ -146,6 +146,7 @@ class SessionWatcher {
     model_.Colours = ReadColours(state_.screen);
     saves_ = saves_noted_ = state_.PagesSaved;
     name_ = state_.FileName;
+    start_ = {session.Steps().PageRows(), session.Steps().Settings().Colours};
   }
 
   void Look() {
@@ -174,6 +175,11 @@ class SessionWatcher {
     const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
     if (difference.empty() || !state_.FileName.empty()) return difference;
+    // Before any save or load the page start-up drew (a picture of the user's own may leave
+    // some of itself on it) is what closing would give back.
+    if (model_.Events == 0 && SameColours(colours, start_.Colours) &&
+        PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
+      return "";
     const std::string blank = Difference("", steps.PageRows(), colours);
     return blank.empty() ? "" : "with no name " + blank + ", and " + difference;
   }
@@ -314,6 +320,10 @@ class SessionWatcher {
   SoakRandom random_;
   GridPattern grid_;
   SavedModel model_;
+  struct {
+    std::vector<std::uint8_t> Rows;
+    PageColours Colours;
+  } start_;
   std::uint64_t saves_ = 0, saves_noted_ = 0;
   std::size_t undo_count_ = 0, redo_count_ = 0;
   std::string name_;

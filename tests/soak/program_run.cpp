@@ -25,6 +25,9 @@ Ending RunProgram(const ProgramRun& run) {
     dup2(nothing, 0);
     dup2(nothing, 1);
     dup2(error_file, 2);
+    // The endings start from the signals' default actions whoever started the soak (a shell
+    // starts a background job with SIGINT ignored, and the editor keeps what it was given).
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
     if (run.IgnoreHangUp) signal(SIGHUP, SIG_IGN);
     execv(run.Program.c_str(), arguments.data());
     _exit(127);
