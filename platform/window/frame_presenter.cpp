@@ -49,18 +49,19 @@ PagePlacement PlacePage(int window_width, int window_height) {
 int PagePlacement::ScreenX(int window_x) const { return SourceOf(window_x - Left, Width, ScreenWidth); }
 int PagePlacement::ScreenY(int window_y) const { return SourceOf(window_y - Top, Height, ScreenHeight); }
 
-FramePresenter::FramePresenter(SDL_Window* window) : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {}
+FramePresenter::FramePresenter(SDL_Window* window)
+    : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight), converted_(pixels_.size()) {}
 
-void FramePresenter::Present(Surface& screen) {
+bool FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   // A new framebuffer (the window was resized or went full screen) starts black.
   const bool whole_window = redraw_needed_ || target != last_target_;
-  const ConvertedRows rows = ConvertChangedRows(screen, pixels_, whole_window);
+  const ConvertedRows rows = TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
   screen.ForgetChanges();
-  if (!target || target->w < 1 || target->h < 1 || rows.none()) return;
+  if (!target || target->w < 1 || target->h < 1 || rows.none()) return false;
   if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   Place(PlacePage(target->w, target->h));
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   DrawRows(target, rows);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (whole_window)
@@ -69,6 +70,23 @@ void FramePresenter::Present(Surface& screen) {
     SendRows(rows);
   last_target_ = target;
   redraw_needed_ = false;
+  return true;
+}
+
+// A row drawn and taken back since the last frame (the blinking marks) looks as it was shown:
+// it is not sent again.
+ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_row) {
+  constexpr std::size_t RowBytes = std::size_t{ScreenWidth} * sizeof(std::uint32_t);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!rows.test(y)) continue;
+    std::uint32_t* shown = pixels_.data() + std::size_t(y) * ScreenWidth;
+    const std::uint32_t* converted = converted_.data() + std::size_t(y) * ScreenWidth;
+    if (!every_row && std::memcmp(shown, converted, RowBytes) == 0)
+      rows.reset(y);
+    else
+      std::memcpy(shown, converted, RowBytes);
+  }
+  return rows;
 }
 
 // The page's place follows the framebuffer, so every row drawn and sent lies inside it.
@@ -96,7 +114,7 @@ void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows) {
 
 // One rectangle for each run of window rows that show changed rows.
 void FramePresenter::SendRows(const ConvertedRows& rows) {
-  std::vector<SDL_Rect> rectangles;
+  rectangles_.clear();
   auto changed = [&](int row) { return rows.test(place_.ScreenY(place_.Top + row)); };
   for (int row = 0; row < place_.Height;) {
     if (!changed(row)) {
@@ -105,9 +123,9 @@ void FramePresenter::SendRows(const ConvertedRows& rows) {
     }
     const int first = row;
     while (row < place_.Height && changed(row)) ++row;
-    rectangles.push_back({place_.Left, place_.Top + first, place_.Width, row - first});
+    rectangles_.push_back({place_.Left, place_.Top + first, place_.Width, row - first});
   }
-  SDL_UpdateWindowSurfaceRects(window_, rectangles.data(), static_cast<int>(rectangles.size()));
+  SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), static_cast<int>(rectangles_.size()));
 }
 
 }  // namespace pagedit

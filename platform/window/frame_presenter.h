@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace pagedit {
 
@@ -34,21 +35,24 @@ class FramePresenter {
   FramePresenter& operator=(const FramePresenter&) = delete;
 
   // Shows what changed on the screen and forgets the changes; does nothing when nothing
-  // changed and the window needs no redraw.
-  void Present(Surface& screen);
+  // changed and the window needs no redraw. True when something was sent to the display.
+  bool Present(Surface& screen);
   // The window lost its contents (exposed, resized, full screen): show the whole page again.
   void NeedRedraw() { redraw_needed_ = true; }
 
  private:
+  ConvertedRows TakeRowsThatDiffer(ConvertedRows rows, bool every_row);
   void Place(const PagePlacement& place);
   void DrawRows(SDL_Surface* target, const ConvertedRows& rows);
   void SendRows(const ConvertedRows& rows);
 
   SDL_Window* window_;
-  std::vector<std::uint32_t> pixels_;  // the page as ARGB8888, one row after another
+  std::vector<std::uint32_t> pixels_;  // the page as shown, ARGB8888, one row after another
+  std::vector<std::uint32_t> converted_;  // the rows that changed since, before they are compared
   std::vector<std::uint32_t> scaled_row_;
   PagePlacement place_;
   std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
+  std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };
