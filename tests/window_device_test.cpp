@@ -23,6 +23,7 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "platform/pc_keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
@@ -286,6 +287,45 @@ TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
   }
 }
 
+// AltGr (which SDL names right Alt) types the layout's third characters; with a dead key it
+// types nothing, and the key after it gives the composed character. Left Alt keeps its codes.
+TEST(WindowAltGr, TypesTheLayoutsCharactersAndNoAltCodes) {
+  struct Press {
+    PcKeyDown Key;
+    const char* Text;  // the text event after the key, none when empty
+  };
+  const PcKeyDown AltGr9{.Key = PcKey::Digit, .Number = 9, .Alt = true, .AltGr = true};
+  const PcKeyDown AltGrO{.Key = PcKey::Digit, .Number = 0, .Alt = true, .AltGr = true};  // ö, where 0 stands
+  const PcKeyDown AltGrQ{.Key = PcKey::Letter, .Number = 'q', .Alt = true, .AltGr = true};
+  const PcKeyDown E{.Key = PcKey::Letter, .Number = 'e'}, O{.Key = PcKey::Letter, .Number = 'o'};
+  const struct Case {
+    const char* Name;
+    std::vector<Press> Presses;
+    std::vector<int> Bytes;
+  } cases[] = {
+      {"dead acute, then e", {{AltGr9, ""}, {E, "\xC3\xA9"}}, {0x82}},
+      {"dead double acute, then o", {{AltGrO, ""}, {O, "\xC5\x91"}}, {0x93}},
+      {"a third character", {{AltGrQ, "\\"}}, {'\\'}},
+      {"AltGr+F1 is Alt+F1", {{{.Key = PcKey::Function, .Number = 1, .Alt = true, .AltGr = true}, ""}}, {0, 104}},
+      {"left Alt+9 without text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, ""}}, {0, 128}},
+      {"left Alt+9 with its own text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, "9"}}, {0, 128}},
+  };
+  for (const Case& key_case : cases) {
+    SCOPED_TRACE(key_case.Name);
+    KeyboardBuffer keyboard;
+    KeyTranslator keys(keyboard);
+    for (const Press& press : key_case.Presses) {
+      keys.KeyDown(press.Key);
+      if (*press.Text) keys.TextInput(press.Text);
+      keys.EndOfEvents();  // the text of a dead key never comes
+      keys.KeyUp(press.Key.Key);
+    }
+    std::vector<int> bytes;
+    while (keyboard.Size() > 0) bytes.push_back(keyboard.Pop());
+    EXPECT_EQ(bytes, key_case.Bytes);
+  }
+}
+
 // Keys typed or repeated faster than the passes take them fill the buffer's 15 places and the
 // rest are lost, so a held key stops soon after it is let go; a recording holds only the keys
 // taken. A script queues as many as it gives.
@@ -400,6 +440,67 @@ TEST_F(WindowDeviceTest, MouseButtonsPressAndRelease) {
     device_->CallMouseDriver(releases);
     EXPECT_FALSE(device_->Mouse().ButtonHeld(button.Button));
     EXPECT_EQ(releases.BX, 1);
+  }
+}
+
+// A touchpad's tap brings the press and the release together: the press is still held through
+// the mouse reads of one pass, which follow the poll point, and only then released.
+TEST_F(WindowDeviceTest, ATapIsHeldThroughOnePass) {
+  const auto held = [this] {
+    MouseRegisterRecord state{.AX = 3};
+    device_->CallMouseDriver(state);
+    return (state.BX & 1) != 0;
+  };
+  const auto releases = [this] {
+    MouseRegisterRecord count{.AX = 6, .BX = 0};
+    device_->CallMouseDriver(count);
+    return count.BX;
+  };
+  struct Case {
+    const char* Name;
+    bool TakenAtWaitEnd;  // the tap came during the overlay waits, after this pass's reads
+  } cases[] = {{"taken in at a poll point", false}, {"taken in at a wait's end", true}};
+  for (const Case& tap : cases) {
+    SCOPED_TRACE(tap.Name);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_LEFT);
+    PushMouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_LEFT);
+    if (tap.TakenAtWaitEnd) {
+      device_->WaitMilliseconds(10);
+      EXPECT_TRUE(held());
+    }
+    device_->AtPollPoint();
+    EXPECT_TRUE(held());  // the pass reads the button down
+    EXPECT_EQ(releases(), 0);
+    device_->WaitMilliseconds(10);
+    device_->AtPollPoint();
+    EXPECT_FALSE(held());
+    EXPECT_EQ(releases(), 1);
+  }
+}
+
+// A button let go while another window has the pointer or the focus never reaches this
+// window: it is released when the window loses it, and the late release counts nothing.
+TEST_F(WindowDeviceTest, AButtonDownWhenTheWindowLosesThePointerIsReleased) {
+  for (Uint8 lost : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    SCOPED_TRACE(static_cast<int>(lost));
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_LEFT);
+    device_->AtPollPoint();
+    ASSERT_TRUE(device_->Mouse().ButtonHeld(MouseButton::Left));
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = device_->WindowId();
+    event.window.event = lost;
+    Push(event);
+    device_->AtPollPoint();
+    EXPECT_FALSE(device_->Mouse().ButtonHeld(MouseButton::Left));
+    PushMouse(SDL_MOUSEBUTTONUP, 60, 40, SDL_BUTTON_LEFT);
+    device_->AtPollPoint();
+    MouseRegisterRecord releases{.AX = 6, .BX = 0};
+    device_->CallMouseDriver(releases);
+    EXPECT_EQ(releases.BX, 1);
+    PushMouse(SDL_MOUSEMOTION, 90, 40);  // moving back in paints nothing
+    device_->AtPollPoint();
+    EXPECT_FALSE(device_->Mouse().ButtonHeld(MouseButton::Left));
   }
 }
 
@@ -719,6 +820,19 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   for (int x = 28; x < 200; ++x) message_drawn = message_drawn || screen_.getpixel(x, 9) == WHITE;
   EXPECT_TRUE(message_drawn);
   EXPECT_EQ(state_->FileName, "");
+}
+
+// A tap on the page places the text cursor, as a press held longer does.
+TEST_F(WindowSessionTest, ATapOnThePagePlacesTheCursor) {
+  StartSession();
+  const int x = state_->TextCursor.X, y = state_->TextCursor.Y;
+  Move(200, 300);
+  Turns(2);
+  Button(SDL_MOUSEBUTTONDOWN, 200, 300);
+  Button(SDL_MOUSEBUTTONUP, 200, 300);
+  Turns(3);
+  EXPECT_NE(state_->TextCursor.X, x);
+  EXPECT_NE(state_->TextCursor.Y, y);
 }
 
 // Undo and redo from the window's keys are recorded, and the script replays to the same page.

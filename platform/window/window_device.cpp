@@ -239,13 +239,13 @@ void WindowDevice::PollPointReached() {
 void WindowDevice::HandBack(HandBackPoint point) {
   if (!loop_started_) return;
   DropKeysBeyondRoom();
-  const auto end = std::find_if(staged_.begin(), staged_.end(), [&](const StagedInput& input) {
-    return input.What == StagedInput::Release && !PressSeen(input.Button, point);
-  });
-  if (end == staged_.begin()) return;
-  if (recorder_) recorder_->InputArrives(point, program_clock_);
-  for (auto input = staged_.begin(); input != end; ++input) Give(*input, point);
-  staged_.erase(staged_.begin(), end);
+  auto input = staged_.begin();
+  for (; input != staged_.end(); ++input) {
+    if (input->What == StagedInput::Release && !PressSeen(input->Button, point)) break;
+    if (recorder_ && input == staged_.begin()) recorder_->InputArrives(point, program_clock_);
+    Give(*input, point);
+  }
+  staged_.erase(staged_.begin(), input);  // the rest waits behind the release
 }
 
 // A press is held through the mouse reads of one pass before its release is given, as a
@@ -341,8 +341,12 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0};
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg)
+        for (std::string& path : display_.Follow(*event.syswm.msg)) Dropped(std::move(path));
+      break;
     case SDL_KEYDOWN:
-      switch (keys_->KeyDown(PcKeyOf(event.key))) {
+      switch (keys_->KeyDown(PcKeyOf(event.key, display_.AltGrHeld()))) {
         case WindowAction::None: break;
         case WindowAction::ToggleFullScreen: ToggleFullScreen(); break;
         case WindowAction::Screenshot: SaveScreenshot(); break;
@@ -352,11 +356,11 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_DROPFILE:
       if (event.drop.file) {
-        StageCommand({.Kind = EditorCommandKind::DropFile, .Path = event.drop.file});
+        Dropped(event.drop.file);
         SDL_free(event.drop.file);
       }
       break;
-    case SDL_KEYUP: keys_->KeyUp(PcKeyOf(event.key).Key); break;
+    case SDL_KEYUP: keys_->KeyUp(PcKeyOf(event.key, display_.AltGrHeld()).Key); break;
     case SDL_TEXTINPUT: keys_->TextInput(event.text.text); break;
     case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -392,6 +396,12 @@ void WindowDevice::ReleaseHeldButtons() {
   for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) StageButton(button, false);
 }
 
+// The user who dropped a file goes on at the page: the window takes the keyboard.
+void WindowDevice::Dropped(std::string path) {
+  StageCommand({.Kind = EditorCommandKind::DropFile, .Path = std::move(path)});
+  SDL_RaiseWindow(window_);
+}
+
 // Keys typed before the command stay before it.
 void WindowDevice::StageCommand(EditorCommand command) {
   StageKeys();
@@ -404,6 +414,9 @@ void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      display_.ForgetHeldKeys();
+      ReleaseHeldButtons();
+      break;
     case SDL_WINDOWEVENT_LEAVE:
     case SDL_WINDOWEVENT_MINIMIZED:
       ReleaseHeldButtons();

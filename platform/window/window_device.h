@@ -57,6 +57,7 @@ class WindowDevice : public Device {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void StageCommand(EditorCommand command);
+  void Dropped(std::string path);
   void StageButton(MouseButton button, bool down);
   void ReleaseHeldButtons();
   void MovePointer(int x, int y);
