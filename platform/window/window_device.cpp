@@ -449,20 +449,31 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
   }
 }
 
-// Whether a manager runs is asked only on the way into full screen: the way out follows the way in.
+// Whether a manager runs is asked only on the way into full screen: the way out follows the way
+// in. A full screen that the manager made (its own key, a panel's menu) is left by F11 too.
 void WindowDevice::ToggleFullScreen() {
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    // SDL keeps the full screen's size where no manager answers (an offscreen display); a
-    // manager gives the window this size back anyway.
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    LeaveFullScreen();
   } else if (covered_from_ || !WindowManagerRuns(window_)) {
     ToggleCoverDisplay();
+  } else if (ManagerShowsFullScreen(window_)) {
+    AskManagerToLeaveFullScreen(window_);
   } else {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    windowed_maximised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   presenter_->NeedRedraw();
+}
+
+// SDL keeps the full screen's size where no manager answers (an offscreen display); a manager
+// gives the window this size back anyway. A maximised window is maximised again.
+void WindowDevice::LeaveFullScreen() {
+  SDL_SetWindowFullscreen(window_, 0);
+  if (windowed_maximised_)
+    SDL_MaximizeWindow(window_);
+  else
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
 }
 
 // With no window manager the window covers the display itself, then goes back to its place.

@@ -62,6 +62,7 @@ class WindowDevice : public Device {
   void ReleaseHeldButtons();
   void MovePointer(int x, int y);
   void ToggleFullScreen();
+  void LeaveFullScreen();
   void ToggleCoverDisplay();
   void SaveScreenshot();
   void StageKeys();
@@ -101,6 +102,7 @@ class WindowDevice : public Device {
   };
   std::optional<WindowPlace> covered_from_;  // the window's place while it covers the display
   int windowed_width_ = 0, windowed_height_ = 0;  // its size before it went full screen
+  bool windowed_maximised_ = false;
 };
 
 }  // namespace pagedit
