@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -28,6 +29,7 @@
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/script_recorder.h"
+#include "platform/window/display_connection.h"
 #include "platform/window/frame_presenter.h"
 #include "session/editing_session.h"
 
@@ -883,6 +885,30 @@ TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   EXPECT_EQ(replay_session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
   EXPECT_EQ(replay_session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
   EXPECT_EQ(session_->Steps().History().RedoCount(), 1u) << text;
+}
+
+// The drop addresses SDL leaves out: file://localhost/ is this machine's file, with %-escapes.
+TEST(WindowDroppedAddress, LocalhostFileAddressesAreThisMachinesFiles) {
+  const struct Case {
+    const char* Address;
+    std::optional<std::string> Path;
+  } cases[] = {
+      {"file://localhost/home/anna/page.vrn", "/home/anna/page.vrn"},
+      {"file://localhost/%C5%90szi%20mappa/%C3%81d%C3%A1m.bmp", "/Őszi mappa/Ádám.bmp"},
+      {"FILE://LocalHost/a%2fb%2Fc", "/a/b/c"},
+      {"file://localhost/", "/"},
+      {"file:///home/anna/page.vrn", std::nullopt},  // SDL's own
+      {"file://otherhost/page.vrn", std::nullopt},
+      {"file://localhostx/page.vrn", std::nullopt},
+      {"http://localhost/page.vrn", std::nullopt},
+      {"file://localhost/a%00b", std::nullopt},  // no file name holds a zero byte
+      {"file://localhost/a%2", std::nullopt},
+      {"file://localhost/a%zz", std::nullopt},
+  };
+  for (const Case& address : cases) {
+    SCOPED_TRACE(address.Address);
+    EXPECT_EQ(LocalhostFilePath(address.Address), address.Path);
+  }
 }
 
 // ---- conversion of the page to pixels, no window ----
