@@ -1,5 +1,6 @@
 // The window backend's cost per frame: converting a whole page of colour numbers to pixels, and
-// converting, uploading and presenting changed rows through an offscreen window.
+// converting, uploading and presenting changed rows through an offscreen window. What the idle
+// window costs beside another program is measured by tools/measure_idle.sh.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,30 @@ void BM_PresentFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentFrame)->ArgsProduct({{8, ScreenHeight}, {0, 400}})->Unit(benchmark::kMicrosecond);
+
+// An idle pass's frame: the blinking mark drawn and taken back (rows marked, nothing to send),
+// or drawn (its rows sent).
+void BM_PresentBlink(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Surface screen;
+  DrawSomething(screen);
+  std::string error;
+  auto device = WindowDevice::Open(screen, error);
+  if (!device) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  const bool taken_back = state.range(0) != 0;
+  screen.setwritemode(XOR_PUT);
+  screen.setcolor(15);
+  for (auto _ : state) {
+    screen.circle(100, 100, 6);
+    if (taken_back) screen.circle(100, 100, 6);
+    device->WaitMilliseconds(0);
+  }
+  state.SetLabel(taken_back ? "drawn and taken back" : "drawn");
+}
+BENCHMARK(BM_PresentBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

@@ -169,11 +169,11 @@ std::uint32_t WindowDevice::WindowId() const { return SDL_GetWindowID(window_); 
 
 void WindowDevice::Wait(int milliseconds) {
   program_clock_ += std::max(milliseconds, 0);
-  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   if (milliseconds > 0)
     Present();
   else
     PresentNow();  // a wait of no time asks to see the page now
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   SDL_Event event;
   while (NextEvent(deadline, event)) TakeIn(event);
   if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
