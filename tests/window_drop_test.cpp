@@ -143,7 +143,12 @@ TEST(WindowDropFromAnotherProgram, EveryFileIsTakenAndTheWindowTakesTheKeyboard)
     finished = source.Answer();
   }
   ASSERT_TRUE(finished);
-  device->WaitMilliseconds(300);
+  // Watched as it comes: on a display shared with other tests a new window may take it after.
+  bool focused = false;
+  for (int wait = 0; wait < 50 && !focused; ++wait) {
+    device->WaitMilliseconds(10);
+    focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
   device->AtPollPoint();
 
   std::vector<std::string> dropped;
@@ -152,7 +157,7 @@ TEST(WindowDropFromAnotherProgram, EveryFileIsTakenAndTheWindowTakesTheKeyboard)
   std::sort(dropped.begin(), dropped.end());  // SDL hands on its own addresses after the display's news
   EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/first page.vrn", "/tmp/Ádám.bmp"}));
   if (manager) {
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS, 0u);
+    EXPECT_TRUE(focused);
   }
 }
 
