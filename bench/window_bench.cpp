@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,22 @@ void BM_ConvertFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFullFrame)->Unit(benchmark::kMicrosecond);
 
-// Arg 0: how many rows changed since the last frame (a line of text is 8; 480 is a new page);
-// arg 1: the window's width, 0 for the size it opens with (the page shrinks in a narrower one).
-void BM_PresentFrame(benchmark::State& state) {
+// A window showing something drawn on the screen; nothing, and the benchmark skipped, without one.
+std::unique_ptr<WindowDevice> OpenWindowOn(Surface& screen, benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display can still be chosen from outside
-  Surface screen;
   DrawSomething(screen);
   std::string error;
   auto device = WindowDevice::Open(screen, error);
-  if (!device) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  if (!device) state.SkipWithError(("no window: " + error).c_str());
+  return device;
+}
+
+// Arg 0: how many rows changed since the last frame (a line of text is 8; 480 is a new page);
+// arg 1: the window's width, 0 for the size it opens with (the page shrinks in a narrower one).
+void BM_PresentFrame(benchmark::State& state) {
+  Surface screen;
+  auto device = OpenWindowOn(screen, state);
+  if (!device) return;
   if (const int width = static_cast<int>(state.range(1)); width > 0) {
     SDL_Window* window = SDL_GetWindowFromID(device->WindowId());
     SDL_SetWindowMinimumSize(window, 1, 1);
@@ -65,15 +70,9 @@ BENCHMARK(BM_PresentFrame)->ArgsProduct({{8, ScreenHeight}, {0, 400}})->Unit(ben
 // An idle pass's frame: the blinking mark drawn and taken back (rows marked, nothing to send),
 // or drawn (its rows sent).
 void BM_PresentBlink(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Surface screen;
-  DrawSomething(screen);
-  std::string error;
-  auto device = WindowDevice::Open(screen, error);
-  if (!device) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  auto device = OpenWindowOn(screen, state);
+  if (!device) return;
   const bool taken_back = state.range(0) != 0;
   screen.setwritemode(XOR_PUT);
   screen.setcolor(15);
