@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/pixel_rows.h"
@@ -42,9 +43,10 @@ class FramePresenter {
 
  private:
   ConvertedRows TakeRowsThatDiffer(ConvertedRows rows, bool every_row);
+  std::pair<int, int> WindowColumns() const;
   void Place(const PagePlacement& place);
-  void DrawRows(SDL_Surface* target, const ConvertedRows& rows);
-  void SendRows(const ConvertedRows& rows);
+  void DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end);
+  void SendRows(const ConvertedRows& rows, int begin, int end);
 
   SDL_Window* window_;
   std::vector<std::uint32_t> pixels_;  // the page as shown, ARGB8888, one row after another
@@ -53,6 +55,7 @@ class FramePresenter {
   PagePlacement place_;
   std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
   std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
+  int first_column_ = 0, last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };

@@ -179,17 +179,20 @@ void WindowDevice::Wait(int milliseconds) {
   if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
 }
 
-// The next event before the deadline, sleeping until then; a frame held back for the display's
-// refresh is shown on the way (the page cannot change meanwhile).
+// The next event before the deadline, sleeping until then. A frame held back for the display's
+// refresh is shown on the way (the page cannot change meanwhile): at the deadline if its refresh
+// has come, earlier only where the wait is long enough for it to be shown late otherwise.
 bool WindowDevice::NextEvent(Uint64 deadline, SDL_Event& event) {
   for (;;) {
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     const Uint64 now = SDL_GetTicks64();
-    if (frame_held_back_ && now >= next_frame_at_) {
+    const Uint64 next_frame = NextFrameAt();
+    if (frame_held_back_ && now >= next_frame) {
       Present();
       continue;
     }
-    const Uint64 until = frame_held_back_ ? std::min(deadline, next_frame_at_) : deadline;
+    const bool wake_for_frame = frame_held_back_ && deadline >= next_frame + frame_milliseconds_;
+    const Uint64 until = wake_for_frame ? next_frame : deadline;
     const int timeout = now < until ? static_cast<int>(until - now) : 0;
     if (!display_.Open()) {
       if (timeout == 0) return SDL_PollEvent(&event) != 0;
@@ -200,7 +203,9 @@ bool WindowDevice::NextEvent(Uint64 deadline, SDL_Event& event) {
       if (SDL_PollEvent(&event)) return true;
       continue;  // the display's news was SDL's own
     }
-    if (until == deadline) return false;
+    if (until != deadline) continue;  // the held frame's refresh has come
+    if (frame_held_back_ && SDL_GetTicks64() >= NextFrameAt()) Present();
+    return false;
   }
 }
 
@@ -321,10 +326,11 @@ void WindowDevice::WaitForInput() {
   HandBack(HandBackPoint::WaitEnd);
 }
 
-// No more frames than the display shows: a change within one refresh is held back until it is due.
+// No more frames than the display shows: at most one in each of its refresh periods, counted on
+// a fixed clock, so that the frames taken fall on every phase of the blinking marks in turn.
 void WindowDevice::Present() {
   ShowSystemPointerAsDriverDoes();
-  if (SDL_GetTicks64() < next_frame_at_) {
+  if (static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_) == last_frame_period_) {
     frame_held_back_ = true;
     return;
   }
@@ -333,9 +339,11 @@ void WindowDevice::Present() {
 
 void WindowDevice::PresentNow() {
   frame_held_back_ = false;
-  if (presenter_->Present(screen_)) next_frame_at_ = SDL_GetTicks64() + frame_milliseconds_;
+  if (presenter_->Present(screen_)) last_frame_period_ = static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_);
   ShowSystemPointerAsDriverDoes();
 }
+
+Uint64 WindowDevice::NextFrameAt() const { return static_cast<Uint64>(last_frame_period_ + 1) * frame_milliseconds_; }
 
 void WindowDevice::HandleEvent(const SDL_Event& event) {
   switch (event.type) {

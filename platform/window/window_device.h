@@ -50,6 +50,7 @@ class WindowDevice : public Device {
   WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<FramePresenter> presenter);
   void Present();
   void PresentNow();
+  std::uint64_t NextFrameAt() const;
   bool NextEvent(std::uint64_t deadline, SDL_Event& event);
   void TakeIn(const SDL_Event& first);
   void TakeInWaitingEvents();
@@ -94,8 +95,8 @@ class WindowDevice : public Device {
   std::array<long long, 3> press_seen_in_{};  // the poll point of the first pass that reads each press
   std::array<bool, 3> buttons_down_{};        // as staged
   bool frame_held_back_ = false;
-  std::uint64_t next_frame_at_ = 0;  // SDL ticks
-  int frame_milliseconds_;           // one refresh of the display
+  long long last_frame_period_ = -1;  // SDL ticks / frame_milliseconds_ of the last frame shown
+  int frame_milliseconds_;            // one refresh of the display
   long long program_clock_ = 0;  // the sum of the program's waits
   struct WindowPlace {
     int X = 0, Y = 0, Width = 0, Height = 0;
