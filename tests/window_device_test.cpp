@@ -570,6 +570,29 @@ TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
   }
 }
 
+// Only the columns that differ are drawn again, from the first to the last in any changed row.
+TEST_F(WindowDeviceTest, ChangesAtBothEndsOfRowsAreShownWhereTheyAre) {
+  device_->WaitMilliseconds(0);
+  const std::pair<int, int> changes[] = {{10, 50}, {630, 60}, {320, 50}};
+  for (auto [x, y] : changes) screen_.putpixel(x, y, LIGHTRED);
+  screen_.putpixel(11, 50, LIGHTRED);
+  screen_.putpixel(11, 50, BLACK);  // drawn and taken back: looks as it was
+  device_->WaitMilliseconds(0);
+  SDL_Surface* shown = SDL_GetWindowSurface(Window());
+  ASSERT_NE(shown, nullptr);
+  const PagePlacement place = PlacePage(shown->w, shown->h);
+  auto pixel = [&](int x, int y) {
+    const int window_x = place.Left + x * place.Width / ScreenWidth, window_y = place.Top + y * place.Height / ScreenHeight;
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[window_y * shown->pitch / 4 + window_x], shown->format, &red,
+               &green, &blue);
+    return std::uint32_t{red} << 16 | green << 8 | blue;
+  };
+  for (auto [x, y] : changes) EXPECT_EQ(pixel(x, y), 0xFF5555u) << x << "," << y;
+  EXPECT_EQ(pixel(11, 50), 0u);
+  EXPECT_EQ(pixel(9, 50), 0u);
+}
+
 TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
   const struct Case {
     int WindowWidth, WindowHeight;

@@ -87,12 +87,12 @@ ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_
     std::uint32_t* shown = pixels_.data() + std::size_t(y) * ScreenWidth;
     const std::uint32_t* converted = converted_.data() + std::size_t(y) * ScreenWidth;
     if (!every_row) {
-      int first = 0, last = ScreenWidth - 1;
-      while (first < ScreenWidth && shown[first] == converted[first]) ++first;
-      if (first == ScreenWidth) {
+      if (std::memcmp(shown, converted, RowBytes) == 0) {
         rows.reset(y);
         continue;
       }
+      int first = 0, last = ScreenWidth - 1;
+      while (shown[first] == converted[first]) ++first;
       while (shown[last] == converted[last]) --last;
       first_column_ = std::min(first_column_, first);
       last_column_ = std::max(last_column_, last);
