@@ -175,7 +175,10 @@ void WindowDevice::Wait(int milliseconds) {
     PresentNow();  // a wait of no time asks to see the page now
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   SDL_Event event;
-  while (NextEvent(deadline, event)) TakeIn(event);
+  while (NextEvent(deadline, event)) {
+    TakeIn(event);
+    Present();  // only a lost window picture is drawn again here: the page cannot change
+  }
   if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
 }
 
