@@ -1,5 +1,6 @@
-// The window backend. Waits show the page, then sleep in SDL until an event or the deadline, so
-// an idle editor costs next to nothing; closing the window ends the program at once.
+// The window backend. Waits show the page, then sleep on the display's connection until an
+// event or the deadline, so an idle editor costs next to nothing; closing the window ends the
+// program at once.
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
@@ -342,7 +343,8 @@ void WindowDevice::Present() {
 
 void WindowDevice::PresentNow() {
   frame_held_back_ = false;
-  if (presenter_->Present(screen_)) last_frame_period_ = static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_);
+  if (presenter_->Present(screen_))
+    last_frame_period_ = static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_);
   ShowSystemPointerAsDriverDoes();
 }
 

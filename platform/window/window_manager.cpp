@@ -58,7 +58,8 @@ bool ManagerShowsFullScreen(SDL_Window* window) {
   Display* display = nullptr;
   ::Window x_window = 0;
   if (!XWindowOf(window, display, x_window)) return false;
-  const Atom state = XInternAtom(display, "_NET_WM_STATE", True), full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", True);
+  const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
   if (state == None || full == None) return false;
   Atom type = None;
   int format = 0;
