@@ -26,9 +26,11 @@ cleanup() {
 trap cleanup EXIT
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-started+=($!)
+xvfb_pid=$!
+started+=("$xvfb_pid")
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 2
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "measure_idle: no Xvfb on $display (in use?)" >&2; exit 1; }
 openbox >"$scratch/openbox.log" 2>&1 &
 started+=($!)
 sleep 1
