@@ -200,7 +200,10 @@ KeyPress MapKeyDown(const PcKeyDown& key) {
   if (IsModifier(key.Key)) return PressOf(KeyKind::Typed);
 
   if (key.Alt) {
-    if (auto press = MapAltKey(key)) return *press;
+    // AltGr with a character key types what the layout puts there, and a dead key nothing
+    // until the key it composes with: never an Alt code.
+    if (auto press = MapAltKey(key))
+      return key.AltGr && press->Kind == KeyKind::AltKey ? PressOf(KeyKind::Typed) : *press;
   }
   if (auto index = FunctionKeyIndex(key)) {
     const std::uint8_t first = key.Ctrl ? ScanCode::CtrlF1 : key.Shift ? ScanCode::ShiftF1 : ScanCode::F1;

@@ -26,6 +26,7 @@ struct PcKeyDown {
                    // of its place on a US keyboard, - = [ ] \ ; ' ` , . /; KeypadOperator:
                    // / * - +
   bool Shift = false, Ctrl = false, Alt = false, NumLock = false, Repeat = false;
+  bool AltGr = false;  // the Alt held is the layout's AltGr, which types third characters
 };
 
 // What a key press asks of the window or page itself; these keys never reach the program.

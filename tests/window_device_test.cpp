@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -23,10 +24,12 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "platform/pc_keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/script/script_device.h"
 #include "platform/script/script_parser.h"
 #include "platform/script/script_recorder.h"
+#include "platform/window/display_connection.h"
 #include "platform/window/frame_presenter.h"
 #include "session/editing_session.h"
 
@@ -286,6 +289,45 @@ TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
   }
 }
 
+// AltGr (which SDL names right Alt) types the layout's third characters; with a dead key it
+// types nothing, and the key after it gives the composed character. Left Alt keeps its codes.
+TEST(WindowAltGr, TypesTheLayoutsCharactersAndNoAltCodes) {
+  struct Press {
+    PcKeyDown Key;
+    const char* Text;  // the text event after the key, none when empty
+  };
+  const PcKeyDown AltGr9{.Key = PcKey::Digit, .Number = 9, .Alt = true, .AltGr = true};
+  const PcKeyDown AltGrO{.Key = PcKey::Digit, .Number = 0, .Alt = true, .AltGr = true};  // ö, where 0 stands
+  const PcKeyDown AltGrQ{.Key = PcKey::Letter, .Number = 'q', .Alt = true, .AltGr = true};
+  const PcKeyDown E{.Key = PcKey::Letter, .Number = 'e'}, O{.Key = PcKey::Letter, .Number = 'o'};
+  const struct Case {
+    const char* Name;
+    std::vector<Press> Presses;
+    std::vector<int> Bytes;
+  } cases[] = {
+      {"dead acute, then e", {{AltGr9, ""}, {E, "\xC3\xA9"}}, {0x82}},
+      {"dead double acute, then o", {{AltGrO, ""}, {O, "\xC5\x91"}}, {0x93}},
+      {"a third character", {{AltGrQ, "\\"}}, {'\\'}},
+      {"AltGr+F1 is Alt+F1", {{{.Key = PcKey::Function, .Number = 1, .Alt = true, .AltGr = true}, ""}}, {0, 104}},
+      {"left Alt+9 without text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, ""}}, {0, 128}},
+      {"left Alt+9 with its own text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, "9"}}, {0, 128}},
+  };
+  for (const Case& key_case : cases) {
+    SCOPED_TRACE(key_case.Name);
+    KeyboardBuffer keyboard;
+    KeyTranslator keys(keyboard);
+    for (const Press& press : key_case.Presses) {
+      keys.KeyDown(press.Key);
+      if (*press.Text) keys.TextInput(press.Text);
+      keys.EndOfEvents();  // the text of a dead key never comes
+      keys.KeyUp(press.Key.Key);
+    }
+    std::vector<int> bytes;
+    while (keyboard.Size() > 0) bytes.push_back(keyboard.Pop());
+    EXPECT_EQ(bytes, key_case.Bytes);
+  }
+}
+
 // Keys typed or repeated faster than the passes take them fill the buffer's 15 places and the
 // rest are lost, so a held key stops soon after it is let go; a recording holds only the keys
 // taken. A script queues as many as it gives.
@@ -403,6 +445,67 @@ TEST_F(WindowDeviceTest, MouseButtonsPressAndRelease) {
   }
 }
 
+// A touchpad's tap brings the press and the release together: the press is still held through
+// the mouse reads of one pass, which follow the poll point, and only then released.
+TEST_F(WindowDeviceTest, ATapIsHeldThroughOnePass) {
+  const auto held = [this] {
+    MouseRegisterRecord state{.AX = 3};
+    device_->CallMouseDriver(state);
+    return (state.BX & 1) != 0;
+  };
+  const auto releases = [this] {
+    MouseRegisterRecord count{.AX = 6, .BX = 0};
+    device_->CallMouseDriver(count);
+    return count.BX;
+  };
+  struct Case {
+    const char* Name;
+    bool TakenAtWaitEnd;  // the tap came during the overlay waits, after this pass's reads
+  } cases[] = {{"taken in at a poll point", false}, {"taken in at a wait's end", true}};
+  for (const Case& tap : cases) {
+    SCOPED_TRACE(tap.Name);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_LEFT);
+    PushMouse(SDL_MOUSEBUTTONUP, 30, 40, SDL_BUTTON_LEFT);
+    if (tap.TakenAtWaitEnd) {
+      device_->WaitMilliseconds(10);
+      EXPECT_TRUE(held());
+    }
+    device_->AtPollPoint();
+    EXPECT_TRUE(held());  // the pass reads the button down
+    EXPECT_EQ(releases(), 0);
+    device_->WaitMilliseconds(10);
+    device_->AtPollPoint();
+    EXPECT_FALSE(held());
+    EXPECT_EQ(releases(), 1);
+  }
+}
+
+// A button let go while another window has the pointer or the focus never reaches this
+// window: it is released when the window loses it, and the late release counts nothing.
+TEST_F(WindowDeviceTest, AButtonDownWhenTheWindowLosesThePointerIsReleased) {
+  for (Uint8 lost : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    SCOPED_TRACE(static_cast<int>(lost));
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_LEFT);
+    device_->AtPollPoint();
+    ASSERT_TRUE(device_->Mouse().ButtonHeld(MouseButton::Left));
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = device_->WindowId();
+    event.window.event = lost;
+    Push(event);
+    device_->AtPollPoint();
+    EXPECT_FALSE(device_->Mouse().ButtonHeld(MouseButton::Left));
+    PushMouse(SDL_MOUSEBUTTONUP, 60, 40, SDL_BUTTON_LEFT);
+    device_->AtPollPoint();
+    MouseRegisterRecord releases{.AX = 6, .BX = 0};
+    device_->CallMouseDriver(releases);
+    EXPECT_EQ(releases.BX, 1);
+    PushMouse(SDL_MOUSEMOTION, 90, 40);  // moving back in paints nothing
+    device_->AtPollPoint();
+    EXPECT_FALSE(device_->Mouse().ButtonHeld(MouseButton::Left));
+  }
+}
+
 TEST_F(WindowDeviceTest, SystemPointerShowsOnlyWhileTheDriverCursorDoes) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   for (std::int16_t function : {std::int16_t{1}, std::int16_t{2}}) {
@@ -465,6 +568,29 @@ TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
       EXPECT_EQ(pixel(0, 0), 0u);  // black around the page
     }
   }
+}
+
+// Only the columns that differ are drawn again, from the first to the last in any changed row.
+TEST_F(WindowDeviceTest, ChangesAtBothEndsOfRowsAreShownWhereTheyAre) {
+  device_->WaitMilliseconds(0);
+  const std::pair<int, int> changes[] = {{10, 50}, {630, 60}, {320, 50}};
+  for (auto [x, y] : changes) screen_.putpixel(x, y, LIGHTRED);
+  screen_.putpixel(11, 50, LIGHTRED);
+  screen_.putpixel(11, 50, BLACK);  // drawn and taken back: looks as it was
+  device_->WaitMilliseconds(0);
+  SDL_Surface* shown = SDL_GetWindowSurface(Window());
+  ASSERT_NE(shown, nullptr);
+  const PagePlacement place = PlacePage(shown->w, shown->h);
+  auto pixel = [&](int x, int y) {
+    const int window_x = place.Left + x * place.Width / ScreenWidth, window_y = place.Top + y * place.Height / ScreenHeight;
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[window_y * shown->pitch / 4 + window_x], shown->format, &red,
+               &green, &blue);
+    return std::uint32_t{red} << 16 | green << 8 | blue;
+  };
+  for (auto [x, y] : changes) EXPECT_EQ(pixel(x, y), 0xFF5555u) << x << "," << y;
+  EXPECT_EQ(pixel(11, 50), 0u);
+  EXPECT_EQ(pixel(9, 50), 0u);
 }
 
 TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
@@ -721,6 +847,19 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   EXPECT_EQ(state_->FileName, "");
 }
 
+// A tap on the page places the text cursor, as a press held longer does.
+TEST_F(WindowSessionTest, ATapOnThePagePlacesTheCursor) {
+  StartSession();
+  const int x = state_->TextCursor.X, y = state_->TextCursor.Y;
+  Move(200, 300);
+  Turns(2);
+  Button(SDL_MOUSEBUTTONDOWN, 200, 300);
+  Button(SDL_MOUSEBUTTONUP, 200, 300);
+  Turns(3);
+  EXPECT_NE(state_->TextCursor.X, x);
+  EXPECT_NE(state_->TextCursor.Y, y);
+}
+
 // Undo and redo from the window's keys are recorded, and the script replays to the same page.
 TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   const std::string script_path = (directory_ / "undo.script").string();
@@ -769,6 +908,30 @@ TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   EXPECT_EQ(replay_session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
   EXPECT_EQ(replay_session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
   EXPECT_EQ(session_->Steps().History().RedoCount(), 1u) << text;
+}
+
+// The drop addresses SDL leaves out: file://localhost/ is this machine's file, with %-escapes.
+TEST(WindowDroppedAddress, LocalhostFileAddressesAreThisMachinesFiles) {
+  const struct Case {
+    const char* Address;
+    std::optional<std::string> Path;
+  } cases[] = {
+      {"file://localhost/home/anna/page.vrn", "/home/anna/page.vrn"},
+      {"file://localhost/%C5%90szi%20mappa/%C3%81d%C3%A1m.bmp", "/Őszi mappa/Ádám.bmp"},
+      {"FILE://LocalHost/a%2fb%2Fc", "/a/b/c"},
+      {"file://localhost/", "/"},
+      {"file:///home/anna/page.vrn", std::nullopt},  // SDL's own
+      {"file://otherhost/page.vrn", std::nullopt},
+      {"file://localhostx/page.vrn", std::nullopt},
+      {"http://localhost/page.vrn", std::nullopt},
+      {"file://localhost/a%00b", std::nullopt},  // no file name holds a zero byte
+      {"file://localhost/a%2", std::nullopt},
+      {"file://localhost/a%zz", std::nullopt},
+  };
+  for (const Case& address : cases) {
+    SCOPED_TRACE(address.Address);
+    EXPECT_EQ(LocalhostFilePath(address.Address), address.Path);
+  }
 }
 
 // ---- conversion of the page to pixels, no window ----

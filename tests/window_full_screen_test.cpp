@@ -1,6 +1,7 @@
 // F11 in the window: full screen shows the whole page centred, and F11 again gives the window
 // back its place. On an X display without a window manager (run the tests with DISPLAY set to
-// one) the window covers the display itself; the X server's own geometry is checked there.
+// one) the window covers the display itself; the X server's own geometry is checked there. With
+// DISPLAY set to one where a manager runs, F11 and the manager's own full screen agree.
 #include <gtest/gtest.h>
 // After gtest: the X headers define None, Bool and the like as macros.
 #include <SDL.h>
@@ -134,6 +135,52 @@ TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowCoversTheDisplayItself) {
   EXPECT_EQ(RealGeometry(Window()), windowed) << Shown(RealGeometry(Window()));
   EXPECT_EQ(Framebuffer(), windowed) << Shown(Framebuffer());
   ExpectWholePageCentred();
+}
+
+// What a panel or the manager's own key does: asks the manager, as the desktop standard says,
+// to add states to the window (or remove them: action 0).
+void AskManager(SDL_Window* window, long action, const char* state, const char* second_state = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+  Display* display = info.info.x11.display;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = info.info.x11.window;
+  message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = action;
+  message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state, False));
+  message.xclient.data.l[2] = second_state ? static_cast<long>(XInternAtom(display, second_state, False)) : 0;
+  message.xclient.data.l[3] = 2;  // a pager's request
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XFlush(display);
+}
+
+TEST_F(FullScreenTest, F11AndTheManagersFullScreenAgree) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display given";
+  Open("x11");
+  if (!WindowManagerRuns(Window())) GTEST_SKIP() << "no window manager runs on " << display;
+  const Geometry windowed = RealGeometry(Window());
+  AskManager(Window(), 1, "_NET_WM_STATE_FULLSCREEN");
+  device_->WaitMilliseconds(300);
+  ASSERT_TRUE(ManagerShowsFullScreen(Window()));
+  PressF11();  // once leaves the manager's full screen
+  EXPECT_FALSE(ManagerShowsFullScreen(Window()));
+  EXPECT_EQ(RealGeometry(Window()), windowed) << Shown(RealGeometry(Window()));
+
+  AskManager(Window(), 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  device_->WaitMilliseconds(300);
+  ASSERT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_MAXIMIZED, 0u);
+  const Geometry maximised = RealGeometry(Window());
+  PressF11();
+  EXPECT_TRUE(ManagerShowsFullScreen(Window()));
+  ExpectWholePageCentred();
+  PressF11();
+  EXPECT_FALSE(ManagerShowsFullScreen(Window()));
+  EXPECT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_MAXIMIZED, 0u);
+  EXPECT_EQ(RealGeometry(Window()), maximised) << Shown(RealGeometry(Window()));
 }
 
 }  // namespace

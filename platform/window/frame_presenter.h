@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/pixel_rows.h"
@@ -12,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace pagedit {
 
@@ -34,21 +36,26 @@ class FramePresenter {
   FramePresenter& operator=(const FramePresenter&) = delete;
 
   // Shows what changed on the screen and forgets the changes; does nothing when nothing
-  // changed and the window needs no redraw.
-  void Present(Surface& screen);
+  // changed and the window needs no redraw. True when something was sent to the display.
+  bool Present(Surface& screen);
   // The window lost its contents (exposed, resized, full screen): show the whole page again.
   void NeedRedraw() { redraw_needed_ = true; }
 
  private:
+  ConvertedRows TakeRowsThatDiffer(ConvertedRows rows, bool every_row);
+  std::pair<int, int> WindowColumns() const;
   void Place(const PagePlacement& place);
-  void DrawRows(SDL_Surface* target, const ConvertedRows& rows);
-  void SendRows(const ConvertedRows& rows);
+  void DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end);
+  void SendRows(const ConvertedRows& rows, int begin, int end);
 
   SDL_Window* window_;
-  std::vector<std::uint32_t> pixels_;  // the page as ARGB8888, one row after another
+  std::vector<std::uint32_t> pixels_;  // the page as shown, ARGB8888, one row after another
+  std::vector<std::uint32_t> converted_;  // the rows that changed since, before they are compared
   std::vector<std::uint32_t> scaled_row_;
   PagePlacement place_;
   std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
+  std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
+  int first_column_ = 0, last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };

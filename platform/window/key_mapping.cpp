@@ -86,11 +86,12 @@ PcKeyDown KeyOf(const SDL_Keysym& key) {
 
 }  // namespace
 
-PcKeyDown PcKeyOf(const SDL_KeyboardEvent& event) {
+PcKeyDown PcKeyOf(const SDL_KeyboardEvent& event, bool alt_gr_held) {
   PcKeyDown key = KeyOf(event.keysym);
   key.Shift = (event.keysym.mod & KMOD_SHIFT) != 0;
   key.Ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
   key.Alt = (event.keysym.mod & KMOD_ALT) != 0;
+  key.AltGr = alt_gr_held && (event.keysym.mod & KMOD_LALT) == 0;
   key.NumLock = (event.keysym.mod & KMOD_NUM) != 0;
   key.Repeat = event.repeat != 0;
   return key;

@@ -8,6 +8,7 @@
 
 namespace pagedit {
 
-PcKeyDown PcKeyOf(const SDL_KeyboardEvent& event);
+// alt_gr_held: the layout's third-character shift is down (SDL names it right Alt).
+PcKeyDown PcKeyOf(const SDL_KeyboardEvent& event, bool alt_gr_held);
 
 }  // namespace pagedit

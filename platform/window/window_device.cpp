@@ -1,5 +1,6 @@
-// The window backend. Waits show the page, then sleep in SDL until an event or the deadline, so
-// an idle editor costs next to nothing; closing the window ends the program at once.
+// The window backend. Waits show the page, then sleep on the display's connection until an
+// event or the deadline, so an idle editor costs next to nothing; closing the window ends the
+// program at once.
 #include "platform/window/window_device.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/program_exit.h"
 #include "platform/terminal_text.h"
 #include "platform/time_stamp.h"
+#include "platform/window/display_connection.h"
 #include "platform/window/frame_presenter.h"
 #include "platform/window/key_mapping.h"
 #include "platform/window/window_manager.h"
@@ -95,6 +97,14 @@ void UseUtf8CharacterType() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// One refresh of the window's display, rounded up; a display that does not say is taken at 60 Hz.
+int FrameMilliseconds(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  int hertz = 60;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hertz = mode.refresh_rate;
+  return (1000 + hertz - 1) / hertz;
+}
+
 bool StartVideo(std::string& error) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (asked && *asked) {
@@ -144,7 +154,9 @@ WindowDevice::WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<
     : screen_(screen),
       window_(window),
       presenter_(std::move(presenter)),
-      keys_(std::make_unique<KeyTranslator>(staged_keys_)) {
+      display_(window),
+      keys_(std::make_unique<KeyTranslator>(staged_keys_)),
+      frame_milliseconds_(FrameMilliseconds(window)) {
   ShowSystemPointerAsDriverDoes();
 }
 
@@ -159,22 +171,75 @@ std::uint32_t WindowDevice::WindowId() const { return SDL_GetWindowID(window_); 
 
 void WindowDevice::Wait(int milliseconds) {
   program_clock_ += std::max(milliseconds, 0);
-  Present();
+  if (milliseconds > 0)
+    Present();
+  else
+    PresentNow();  // a wait of no time asks to see the page now
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
-  CollectInput();
-  for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) continue;
-    HandleEvent(event);
-    CollectInput();
+  SDL_Event event;
+  while (NextEvent(deadline, event)) {
+    TakeIn(event);
     Present();  // only a lost window picture is drawn again here: the page cannot change
   }
   if (milliseconds > 0) HandBack(HandBackPoint::WaitEnd);
 }
 
+// The next event before the deadline, sleeping until then. A frame held back for the display's
+// refresh is shown on the way (the page cannot change meanwhile): at the deadline if its refresh
+// has come, earlier only where the wait is long enough for it to be shown late otherwise.
+bool WindowDevice::NextEvent(Uint64 deadline, SDL_Event& event) {
+  for (;;) {
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    const Uint64 now = SDL_GetTicks64();
+    const Uint64 next_frame = NextFrameAt();
+    if (frame_held_back_ && now >= next_frame) {
+      Present();
+      continue;
+    }
+    const bool wake_for_frame = frame_held_back_ && deadline >= next_frame + frame_milliseconds_;
+    const Uint64 until = wake_for_frame ? next_frame : deadline;
+    const int timeout = now < until ? static_cast<int>(until - now) : 0;
+    if (!display_.Open()) {
+      if (timeout == 0) return SDL_PollEvent(&event) != 0;
+      if (SDL_WaitEventTimeout(&event, timeout)) return true;
+      continue;
+    }
+    if (display_.WaitForEvents(timeout)) {
+      if (SDL_PollEvent(&event)) return true;
+      continue;  // the display's news was SDL's own
+    }
+    if (until != deadline) continue;  // the held frame's refresh has come
+    if (frame_held_back_ && SDL_GetTicks64() >= NextFrameAt()) Present();
+    return false;
+  }
+}
+
+// One event and those already queued behind it, without asking the display again.
+void WindowDevice::TakeIn(const SDL_Event& first) {
+  HandleEvent(first);
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+  SettleKeys();
+}
+
+void WindowDevice::TakeInWaitingEvents() {
+  SDL_Event event;
+  if (NextEvent(SDL_GetTicks64(), event))
+    TakeIn(event);
+  else
+    SettleKeys();
+}
+
+// No event waits: what the key translator holds back is settled and staged.
+void WindowDevice::SettleKeys() {
+  keys_->EndOfEvents();
+  StageKeys();
+}
+
 void WindowDevice::PollPointReached() {
-  CollectInput();
+  TakeInWaitingEvents();
   loop_started_ = true;
+  ++poll_points_;
   if (recorder_) recorder_->PollPointReached(program_clock_);
   HandBack(HandBackPoint::PollPoint);
 }
@@ -184,37 +249,51 @@ void WindowDevice::PollPointReached() {
 void WindowDevice::HandBack(HandBackPoint point) {
   if (!loop_started_) return;
   DropKeysBeyondRoom();
-  if (staged_.empty()) return;
-  if (recorder_) recorder_->InputArrives(point, program_clock_);
-  for (const StagedInput& input : staged_) {
-    switch (input.What) {
-      case StagedInput::Move:
-        Mouse().MoveTo(input.X, input.Y);
-        if (recorder_) recorder_->MouseMoved(input.X, input.Y);
-        break;
-      case StagedInput::Press:
-        Mouse().Press(input.Button);
-        if (recorder_) recorder_->ButtonPressed(input.Button);
-        break;
-      case StagedInput::Release:
-        Mouse().Release(input.Button);
-        if (recorder_) recorder_->ButtonReleased(input.Button);
-        break;
-      case StagedInput::Keys:
-        for (char byte : input.Bytes) Keyboard().Push(static_cast<std::uint8_t>(byte));
-        if (recorder_) recorder_->KeysTyped(input.Bytes);
-        break;
-      case StagedInput::Break:
-        Keyboard().PushBreak();
-        if (recorder_) recorder_->BreakPressed();
-        break;
-      case StagedInput::Command:
-        EditorCommands().Push(input.Given);
-        if (recorder_) recorder_->EditorCommandGiven(input.Given);
-        break;
-    }
+  auto input = staged_.begin();
+  for (; input != staged_.end(); ++input) {
+    if (input->What == StagedInput::Release && !PressSeen(input->Button, point)) break;
+    if (recorder_ && input == staged_.begin()) recorder_->InputArrives(point, program_clock_);
+    Give(*input, point);
   }
-  staged_.clear();
+  staged_.erase(staged_.begin(), input);  // the rest waits behind the release
+}
+
+// A press is held through the mouse reads of one pass before its release is given, as a
+// script gives them: a tap shorter than a pass still places the cursor or paints. The reads
+// follow the poll point, so a press given at a wait's end is seen in the next pass.
+bool WindowDevice::PressSeen(MouseButton button, HandBackPoint point) const {
+  const long long seen_in = press_seen_in_[static_cast<int>(button)];
+  return point == HandBackPoint::PollPoint ? poll_points_ > seen_in : poll_points_ >= seen_in;
+}
+
+void WindowDevice::Give(const StagedInput& input, HandBackPoint point) {
+  switch (input.What) {
+    case StagedInput::Move:
+      Mouse().MoveTo(input.X, input.Y);
+      if (recorder_) recorder_->MouseMoved(input.X, input.Y);
+      break;
+    case StagedInput::Press:
+      Mouse().Press(input.Button);
+      press_seen_in_[static_cast<int>(input.Button)] = poll_points_ + (point == HandBackPoint::PollPoint ? 0 : 1);
+      if (recorder_) recorder_->ButtonPressed(input.Button);
+      break;
+    case StagedInput::Release:
+      Mouse().Release(input.Button);
+      if (recorder_) recorder_->ButtonReleased(input.Button);
+      break;
+    case StagedInput::Keys:
+      for (char byte : input.Bytes) Keyboard().Push(static_cast<std::uint8_t>(byte));
+      if (recorder_) recorder_->KeysTyped(input.Bytes);
+      break;
+    case StagedInput::Break:
+      Keyboard().PushBreak();
+      if (recorder_) recorder_->BreakPressed();
+      break;
+    case StagedInput::Command:
+      EditorCommands().Push(input.Given);
+      if (recorder_) recorder_->EditorCommandGiven(input.Given);
+      break;
+  }
 }
 
 // Keys beyond the buffer's room are lost before anything is taken in, so that a recording
@@ -236,35 +315,52 @@ void WindowDevice::StageKeys() {
   if (staged_keys_.TakeBreak()) staged_.push_back({.What = StagedInput::Break});
 }
 
-void WindowDevice::CollectInput() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
-  keys_->EndOfEvents();
-  StageKeys();
-  ShowSystemPointerAsDriverDoes();
-}
+// The program takes in its input only where it is handed back, so the many mouse-driver calls
+// and key tests of a pass need not ask the display each time.
+void WindowDevice::CollectInput() { ShowSystemPointerAsDriverDoes(); }
 
 // A key read with nothing waiting: a short wait on the program's clock, as in a script.
 void WindowDevice::WaitForInput() {
   program_clock_ += InputWaitMilliseconds;
   Present();
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, InputWaitMilliseconds)) HandleEvent(event);
-  CollectInput();
+  if (NextEvent(SDL_GetTicks64() + InputWaitMilliseconds, event))
+    TakeIn(event);
+  else
+    SettleKeys();
   HandBack(HandBackPoint::WaitEnd);
 }
 
+// No more frames than the display shows: at most one in each of its refresh periods, counted on
+// a fixed clock, so that the frames taken fall on every phase of the blinking marks in turn.
 void WindowDevice::Present() {
-  presenter_->Present(screen_);
+  ShowSystemPointerAsDriverDoes();
+  if (static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_) == last_frame_period_) {
+    frame_held_back_ = true;
+    return;
+  }
+  PresentNow();
+}
+
+void WindowDevice::PresentNow() {
+  frame_held_back_ = false;
+  if (presenter_->Present(screen_))
+    last_frame_period_ = static_cast<long long>(SDL_GetTicks64() / frame_milliseconds_);
   ShowSystemPointerAsDriverDoes();
 }
+
+Uint64 WindowDevice::NextFrameAt() const { return static_cast<Uint64>(last_frame_period_ + 1) * frame_milliseconds_; }
 
 void WindowDevice::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0};
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg)
+        for (std::string& path : display_.Follow(*event.syswm.msg)) Dropped(std::move(path));
+      break;
     case SDL_KEYDOWN:
-      switch (keys_->KeyDown(PcKeyOf(event.key))) {
+      switch (keys_->KeyDown(PcKeyOf(event.key, display_.AltGrHeld()))) {
         case WindowAction::None: break;
         case WindowAction::ToggleFullScreen: ToggleFullScreen(); break;
         case WindowAction::Screenshot: SaveScreenshot(); break;
@@ -274,11 +370,11 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_DROPFILE:
       if (event.drop.file) {
-        StageCommand({.Kind = EditorCommandKind::DropFile, .Path = event.drop.file});
+        Dropped(event.drop.file);
         SDL_free(event.drop.file);
       }
       break;
-    case SDL_KEYUP: keys_->KeyUp(PcKeyOf(event.key).Key); break;
+    case SDL_KEYUP: keys_->KeyUp(PcKeyOf(event.key, display_.AltGrHeld()).Key); break;
     case SDL_TEXTINPUT: keys_->TextInput(event.text.text); break;
     case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -291,13 +387,33 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
         case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
         default: return;
       }
-      StageKeys();  // keys typed before the click stay before it
-      staged_.push_back({.What = event.type == SDL_MOUSEBUTTONDOWN ? StagedInput::Press : StagedInput::Release,
-                         .Button = button});
+      StageButton(button, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     default: break;
   }
+}
+
+// A press while the button is down, or a release while it is up (given already when the window
+// lost it), changes nothing.
+void WindowDevice::StageButton(MouseButton button, bool down) {
+  bool& held = buttons_down_[static_cast<int>(button)];
+  if (held == down) return;
+  held = down;
+  StageKeys();  // keys typed before the click stay before it
+  staged_.push_back({.What = down ? StagedInput::Press : StagedInput::Release, .Button = button});
+}
+
+// A button let go where the window cannot see it (another window took the pointer or the
+// focus, the window was minimised) would stay down for ever, and every move would paint.
+void WindowDevice::ReleaseHeldButtons() {
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) StageButton(button, false);
+}
+
+// The user who dropped a file goes on at the page: the window takes the keyboard.
+void WindowDevice::Dropped(std::string path) {
+  StageCommand({.Kind = EditorCommandKind::DropFile, .Path = std::move(path)});
+  SDL_RaiseWindow(window_);
 }
 
 // Keys typed before the command stay before it.
@@ -311,6 +427,14 @@ void WindowDevice::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitle(
 void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      display_.ForgetHeldKeys();
+      ReleaseHeldButtons();
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      ReleaseHeldButtons();
+      break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -339,20 +463,31 @@ void WindowDevice::MovePointer(int window_x, int window_y) {
   }
 }
 
-// Whether a manager runs is asked only on the way into full screen: the way out follows the way in.
+// Whether a manager runs is asked only on the way into full screen: the way out follows the way
+// in. A full screen that the manager made (its own key, a panel's menu) is left by F11 too.
 void WindowDevice::ToggleFullScreen() {
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-    // SDL keeps the full screen's size where no manager answers (an offscreen display); a
-    // manager gives the window this size back anyway.
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    LeaveFullScreen();
   } else if (covered_from_ || !WindowManagerRuns(window_)) {
     ToggleCoverDisplay();
+  } else if (ManagerShowsFullScreen(window_)) {
+    AskManagerToLeaveFullScreen(window_);
   } else {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    windowed_maximised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   presenter_->NeedRedraw();
+}
+
+// SDL keeps the full screen's size where no manager answers (an offscreen display); a manager
+// gives the window this size back anyway. A maximised window is maximised again.
+void WindowDevice::LeaveFullScreen() {
+  SDL_SetWindowFullscreen(window_, 0);
+  if (windowed_maximised_)
+    SDL_MaximizeWindow(window_);
+  else
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
 }
 
 // With no window manager the window covers the display itself, then goes back to its place.

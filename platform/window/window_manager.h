@@ -11,4 +11,10 @@ namespace pagedit {
 // (which announces itself on the root window), so that full screen can be left to SDL there.
 bool WindowManagerRuns(SDL_Window* window);
 
+// Whether the manager shows the window full screen, by its own key or a panel's menu too: SDL
+// knows only of the full screen it asked for itself.
+bool ManagerShowsFullScreen(SDL_Window* window);
+// Asks the manager to give the window its place back, as a full screen SDL did not ask for ends.
+void AskManagerToLeaveFullScreen(SDL_Window* window);
+
 }  // namespace pagedit
