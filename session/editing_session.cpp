@@ -10,9 +10,7 @@
 #include "session/window_title.h"
 
 namespace pagedit {
-namespace {
 
-// The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
 std::string ShownColoursText(const Surface& screen) {
   std::string text;
   char colour[8];
@@ -23,8 +21,6 @@ std::string ShownColoursText(const Surface& screen) {
   }
   return text;
 }
-
-}  // namespace
 
 EditingSession::EditingSession(EditorState& state, SessionOptions options)
     : state_(state), options_(std::move(options)), steps_(state) {

@@ -81,6 +81,9 @@ class EditingSession {
   std::optional<std::string> name_before_pass_;  // while a pass runs
 };
 
+// The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.
+std::string ShownColoursText(const Surface& screen);
+
 // The start-up and the main loop as RunEditor runs them, with the session around the passes.
 int RunEditingSession(EditingSession& session, const StartupOptions& startup);
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,29 @@
 namespace pagedit {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A limit on the size of the files this process writes, with the action of the signal that
+// going past it raises, for as long as it lives: a write past it fails as on a full disk.
+class FileSizeLimit {
+ public:
+  FileSizeLimit(rlim_t bytes, void (*action)(int)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previous_action_ = std::signal(SIGXFSZ, action);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_action_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previous_action_)(int) = SIG_DFL;
+};
 
 // Made, entered, and on destruction left and removed.
 class ScratchDirectory {

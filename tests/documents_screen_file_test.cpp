@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -344,15 +343,9 @@ TEST_F(FailedSave, OverAReadOnlyFile) {
 TEST_F(FailedSave, WhenAWriteFails) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, (x + y) % 2 + 1);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previous_handler = signal(SIGXFSZ, SIG_DFL);
-  rlimit limit = previous;
-  limit.rlim_cur = 100'000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const FileSizeLimit limit(100'000, SIG_DFL);
   const bool saved = SaveScreen(screen, "keep.vrn");
-  setrlimit(RLIMIT_FSIZE, &previous);
-  EXPECT_EQ(signal(SIGXFSZ, previous_handler), SIG_DFL) << "the save left the signal changed";
+  EXPECT_EQ(signal(SIGXFSZ, SIG_DFL), SIG_DFL) << "the save left the signal changed";
   EXPECT_FALSE(saved);
   ExpectOldFileAlone();
 }

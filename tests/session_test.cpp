@@ -2,7 +2,6 @@
 // program keeping its page, kept pages that are refused, and what the kept folder holds.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -128,6 +127,28 @@ class KeptPageTest : public ::testing::Test {
     return names;
   }
 
+  // Types "AH", then SIGTERM comes from the script's state command, in the middle of the run.
+  int RunTypingUntilSigterm(const SessionOptions& options) {
+    std::string error;
+    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
+                              "sigterm", error);
+    if (!script) {
+      ADD_FAILURE() << error;
+      return -1;
+    }
+    Surface screen;
+    ScriptDevice device(screen, std::move(*script));
+    EditorState state(screen, device);
+    EditingSession session(state, options);
+    device.SetStateSource([&state] {
+      raise(SIGTERM);
+      return ListStateVariables(state);
+    });
+    StartupOptions startup;
+    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    return RunEditingSession(session, startup);
+  }
+
   fs::path folder_;
 };
 
@@ -172,23 +193,8 @@ TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
   EXPECT_TRUE(fallback.ends_with("/.local/state/pagedit")) << fallback;
   SessionOptions window_without_folder;
   window_without_folder.TellsWhenNotKept = true;
-  const auto run_and_exit = [&] {
-    std::string error;
-    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
-                              "sigterm", error);
-    Surface screen;
-    ScriptDevice device(screen, std::move(*script));
-    EditorState state(screen, device);
-    EditingSession session(state, window_without_folder);
-    device.SetStateSource([&state] {
-      raise(SIGTERM);
-      return ListStateVariables(state);
-    });
-    StartupOptions startup;
-    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    std::exit(RunEditingSession(session, startup));
-  };
-  EXPECT_EXIT(run_and_exit(), testing::ExitedWithCode(128 + SIGTERM), "the unsaved page cannot be kept: no folder");
+  EXPECT_EXIT(std::exit(RunTypingUntilSigterm(window_without_folder)), testing::ExitedWithCode(128 + SIGTERM),
+              "the unsaved page cannot be kept: no folder");
 }
 
 // nohup: a hang-up ignored when the program started stays ignored; the others are caught.
@@ -283,15 +289,10 @@ TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
   const std::string page_before = bytes_of(file.Path()), colours_before = bytes_of(file.Path() + ".colours");
   std::vector<std::uint8_t> stripes(PageSize);  // a record for every other pixel
   for (std::size_t pixel = 0; pixel < stripes.size(); ++pixel) stripes[pixel] = static_cast<std::uint8_t>(pixel % 2 + 1);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = previous;
-  limit.rlim_cur = 100'000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const bool written = file.Write(stripes, StandardSettings(), "masodik", error);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  signal(SIGXFSZ, previous_handler);
+  const bool written = [&] {
+    const FileSizeLimit limit(100'000, SIG_IGN);
+    return file.Write(stripes, StandardSettings(), "masodik", error);
+  }();
   EXPECT_FALSE(written);
   EXPECT_EQ(error, std::strerror(EFBIG));
   EXPECT_EQ(NamesIn(folder_), names_before);
@@ -302,25 +303,11 @@ TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
 // SIGTERM while the page has changes: the program ends with 128 + 15 at its next wait, the page
 // kept. The signal is raised from the script's state command, in the middle of the run.
 TEST_F(KeptPageTest, SigtermKeepsThePage) {
-  std::string error;
-  auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
-                              "sigterm", error);
-  ASSERT_TRUE(script) << error;
-  Surface screen;
-  ScriptDevice device(screen, std::move(*script));
-  EditorState state(screen, device);
   SessionOptions kept_in_folder;
   kept_in_folder.RecoveryDirectory = (folder_ / "kept").string();
-  EditingSession session(state, kept_in_folder);
-  device.SetStateSource([&state] {
-    raise(SIGTERM);
-    return ListStateVariables(state);
-  });
-  StartupOptions options;
-  options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = RunEditingSession(session, options);
+  const int code = RunTypingUntilSigterm(kept_in_folder);
   testing::internal::GetCapturedStdout();
   const std::string said = testing::internal::GetCapturedStderr();
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
@@ -331,6 +318,7 @@ TEST_F(KeptPageTest, SigtermKeepsThePage) {
   Surface reopened;
   ScriptDevice idle(reopened, Script{});
   EditorState again(reopened, idle);
+  std::string error;
   ASSERT_TRUE(LoadRecoveryFile(again, *kept, error)) << error;
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A's top
 }

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/script/state_json.h"
+#include "session/editing_session.h"
 #include "session/page_view.h"
 #include "tests/soak/folder_check.h"
 #include "tests/soak/program_run.h"
@@ -125,14 +126,7 @@ std::string StateValue(const std::string& json, const std::string& name) {
 std::string ShownColoursValue(const PageColours& colours) {
   Surface screen;
   WriteColours(screen, colours);
-  std::string text;
-  char colour[8];
-  for (const DisplayColour& shown : screen.ShownColours()) {
-    std::snprintf(colour, sizeof colour, "%02x%02x%02x", shown.Red, shown.Green, shown.Blue);
-    if (!text.empty()) text += ' ';
-    text += colour;
-  }
-  return JsonString(text);
+  return JsonString(ShownColoursText(screen));
 }
 
 // The screenshot's colour numbers, row after row; empty when it cannot be read.
