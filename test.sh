@@ -4,12 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
-pagedit_ensure_packages
+pagedit_ensure_packages "${pagedit_display_packages[@]}"
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The window tests that need a real X display, one at a time: under a window manager, and the
+# window's place on a display that none runs.
+tools/on_x_display.sh --window-manager ctest --test-dir build --output-on-failure -R 'Window|FullScreen'
+tools/on_x_display.sh ctest --test-dir build --output-on-failure -R '^FullScreen'
 
 # run.sh runs the editor in the caller's directory and hands it every argument.
 scratch=$(mktemp -d)

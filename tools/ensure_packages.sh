@@ -4,6 +4,8 @@
 pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev)
 # clang with its libFuzzer, for the fuzz targets only.
 pagedit_fuzz_packages=(clang libclang-rt-dev)
+# An X display of the tests' own with a window manager, for the window tests that need one.
+pagedit_display_packages=(xvfb openbox x11-utils)
 # The browser version: the emscripten compiler, and chromium for its tests.
 pagedit_web_packages=(emscripten chromium)
 
