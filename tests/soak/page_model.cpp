@@ -21,6 +21,7 @@
 #include "platform/script/state_json.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
+#include "session/saved_page.h"
 #include "tests/soak/soak_random.h"
 
 namespace pagedit::soak {
@@ -45,40 +46,47 @@ class WatchedDevice : public ScriptDevice {
   std::function<bool()> NameFieldOpen;
 
  protected:
+  // The script gives its commands only while the program waits, and the program drops some
+  // (those given in the NAME: field) only between waits: what a wait added is counted there.
   void PollPointReached() override {
     if (AtEachPollPoint) AtEachPollPoint();
+    const std::size_t before = QueuedCommands().size();
     ScriptDevice::PollPointReached();
-    CountGiven(false);
+    CountGiven(before, false);
     if (BeforeCommandsTaken) BeforeCommandsTaken(given_, given_in_field_);
     given_ = given_in_field_ = 0;
-    queued_ = 0;  // the program takes them all now
   }
   void Wait(int milliseconds) override {
     const bool in_field = milliseconds == FieldBlinkMilliseconds && NameFieldOpen && NameFieldOpen();
+    const std::size_t before = QueuedCommands().size();
     ScriptDevice::Wait(milliseconds);
-    CountGiven(in_field);
+    CountGiven(before, in_field);
   }
   void WaitForInput() override {
     const bool in_field = NameFieldOpen && NameFieldOpen();
+    const std::size_t before = QueuedCommands().size();
     ScriptDevice::WaitForInput();
-    CountGiven(in_field);
+    CountGiven(before, in_field);
   }
 
  private:
   // The queue has no size: it is taken and given back whole, in order.
-  void CountGiven(bool in_field) {
+  std::vector<EditorCommand> QueuedCommands() {
     std::vector<EditorCommand> queue;
     while (auto command = EditorCommands().Take()) queue.push_back(std::move(*command));
-    for (std::size_t index = queued_; index < queue.size(); ++index) {
+    for (const EditorCommand& command : queue) EditorCommands().Push(command);
+    return queue;
+  }
+
+  void CountGiven(std::size_t before, bool in_field) {
+    const std::vector<EditorCommand> queue = QueuedCommands();
+    for (std::size_t index = before; index < queue.size(); ++index) {
       if (queue[index].Kind == EditorCommandKind::DropFile) continue;
       ++given_;
       if (in_field) ++given_in_field_;
     }
-    queued_ = queue.size();
-    for (EditorCommand& command : queue) EditorCommands().Push(std::move(command));
   }
 
-  std::size_t queued_ = 0;
   int given_ = 0, given_in_field_ = 0;
 };
 
@@ -152,7 +160,7 @@ class SessionWatcher {
   void Look() {
     ++passes_;
     CheckFieldUndo();
-    NoteSaveOrLoad();
+    if (!NoteSaveOrLoad()) NoteRename();
     NoteEvents();
     if (options_.CheckSaved && !session_.Modified()) {
       const std::string difference = SavedDifference();
@@ -240,17 +248,35 @@ class SessionWatcher {
   }
 
  private:
-  void NoteSaveOrLoad() {
-    if (state_.PagesSaved != saves_) {
+  // True when the pass saved or loaded.
+  bool NoteSaveOrLoad() {
+    const bool saved = state_.PagesSaved != saves_;
+    if (saved) {
       saves_ = state_.PagesSaved;
       Note(NamedFile(state_.FileName + ".vrn"));
     }
     const bool rpg = state_.RpgButtonState == HitClicked;
-    if (state_.LoadButtonState != HitClicked && !rpg) return;
+    if (state_.LoadButtonState != HitClicked && !rpg) return saved;
     // NAME: holds code page 437 bytes; the file on the disk has their UTF-8 form.
     const std::string path = NamedFile(state_.FileName + (rpg ? ".rpg" : ".vrn"));
     Surface scratch;
     if (LoadScreen(scratch, path)) Note(path);
+    return true;
+  }
+
+  // A new name (typed, or given back by undo and redo) holds the page to the .vrn of that name
+  // when there is one, with the colours of its own last save or load, or else those in force:
+  // the file keeps none. With no such file the page is held to nothing it could equal.
+  void NoteRename() {
+    if (state_.FileName == name_) return;
+    const std::string path = NamedFile(std::string(NameSavedUnder(state_.FileName)) + ".vrn");
+    Surface scratch;
+    if (!LoadScreen(scratch, path)) return;
+    const auto known = colours_of_files_.find(path);
+    model_.Name = state_.FileName;
+    model_.Path = path;
+    model_.Colours = known != colours_of_files_.end() ? known->second : ReadColours(state_.screen);
+    ++model_.Events;
   }
 
   // An undo or redo given while the NAME: field was open acts on nothing, now or later.
@@ -287,6 +313,7 @@ class SessionWatcher {
     model_.Name = state_.FileName;
     model_.Path = path;
     model_.Colours = ReadColours(state_.screen);
+    colours_of_files_[path] = model_.Colours;
     ++model_.Events;
   }
 
@@ -320,6 +347,7 @@ class SessionWatcher {
   SoakRandom random_;
   GridPattern grid_;
   SavedModel model_;
+  std::map<std::string, PageColours> colours_of_files_;  // by path, at their last save or load
   struct {
     std::vector<std::uint8_t> Rows;
     PageColours Colours;
