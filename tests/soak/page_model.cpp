@@ -182,12 +182,14 @@ class SessionWatcher {
     const std::string name = state_.FileName.empty() ? std::string("vrn") : state_.FileName;
     const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
-    if (difference.empty() || !state_.FileName.empty()) return difference;
+    if (difference.empty()) return difference;
     // Before any save or load the page start-up drew (a picture of the user's own may leave
-    // some of itself on it) is what closing would give back.
-    if (model_.Events == 0 && SameColours(colours, start_.Colours) &&
-        PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
+    // some of itself on it) is what closing would give back, under no name or the default
+    // one, which names the same file (one that may not draw, being damaged).
+    if (model_.Events == 0 && NameSavedUnder(state_.FileName) == NameSavedUnder("") &&
+        SameColours(colours, start_.Colours) && PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
       return "";
+    if (!state_.FileName.empty()) return difference;
     const std::string blank = Difference("", steps.PageRows(), colours);
     return blank.empty() ? "" : "with no name " + blank + ", and " + difference;
   }
