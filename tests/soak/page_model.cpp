@@ -182,7 +182,7 @@ class SessionWatcher {
     const std::string name = state_.FileName.empty() ? std::string("vrn") : state_.FileName;
     const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
-    if (difference.empty()) return difference;
+    if (difference.empty() || SameAsNamedFile(steps.PageRows(), colours)) return "";
     // Before any save or load the page start-up drew (a picture of the user's own may leave
     // some of itself on it) is what closing would give back, under no name or the default
     // one, which names the same file (one that may not draw, being damaged).
@@ -264,6 +264,19 @@ class SessionWatcher {
     Surface scratch;
     if (LoadScreen(scratch, path)) Note(path);
     return true;
+  }
+
+  // Undo and redo may rename the page and give the name back between two looks, holding it
+  // to the .vrn of its name since: that file is then what the page must equal.
+  bool SameAsNamedFile(const std::vector<std::uint8_t>& rows, const PageColours& colours) {
+    const std::string path = NamedFile(std::string(NameSavedUnder(state_.FileName)) + ".vrn");
+    Surface scratch;
+    if (path == model_.Path || !LoadScreen(scratch, path)) return false;
+    const auto known = colours_of_files_.find(path);
+    const PageColours held = known != colours_of_files_.end() ? known->second : colours;
+    const ReloadedPage page = Reload(path, held);
+    return colours.Background == page.Background && SamePalette(colours, held) &&
+           PageDifference(rows.data(), page.Rows.data(), colours.Background).empty();
   }
 
   // A new name (typed, or given back by undo and redo) holds the page to the .vrn of that name
