@@ -41,8 +41,15 @@
 
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("page");
-  // Drawn by putImageData alone and read back for screenshots: a canvas kept in memory.
-  const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
+  // The program's screen as it hands it back, drawn by putImageData alone and read back for
+  // screenshots: a canvas kept in memory. The canvas shown covers the stage, one canvas pixel
+  // to a device pixel, and shows the screen scaled.
+  const picture = document.createElement("canvas");
+  picture.width = ScreenWidth;
+  picture.height = ScreenHeight;
+  const context = picture.getContext("2d", { alpha: false, willReadFrequently: true });
+  const shownContext = canvas.getContext("2d", { alpha: false });
+  let placement = { left: 0, top: 0, width: ScreenWidth, height: ScreenHeight };  // device pixels
   const statusLine = document.getElementById("status");
   const notice = document.getElementById("notice");
   const noticeText = document.getElementById("notice-text");
@@ -51,7 +58,7 @@
   // What the tests and the measurements read.
   const stats = window.pageditStats = {
     navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
-    memoryBytes: 0,
+    memoryBytes: 0, placement,
   };
 
   let program = null;   // the running instance, null before the start and after the end
@@ -70,20 +77,72 @@
     notice.classList.add("shown");
   }
 
-  // ---- The canvas: the largest whole scale of device pixels that fits, centred.
+  // ---- The canvas: as the desktop window places the page, in the device pixels the browser
+  // reports for the stage (CSS pixels times the ratio round differently at 1.25 or 1.5): the
+  // largest whole scale that fits, shrunk to fit below 1×, centred.
 
-  function placePage() {
+  function placementIn(width, height) {
+    width = Math.max(width, 1);
+    height = Math.max(height, 1);
+    const scale = Math.min(Math.floor(width / ScreenWidth), Math.floor(height / ScreenHeight));
+    const shownWidth = scale >= 1 ? ScreenWidth * scale
+                                  : Math.max(1, Math.min(width, Math.floor(height * ScreenWidth / ScreenHeight)));
+    const shownHeight = scale >= 1 ? ScreenHeight * scale
+                                   : Math.max(1, Math.min(height, Math.floor(width * ScreenHeight / ScreenWidth)));
+    return { left: Math.floor((width - shownWidth) / 2), top: Math.floor((height - shownHeight) / 2),
+             width: shownWidth, height: shownHeight };
+  }
+
+  function fractionOf(value) { return value - Math.floor(value); }
+
+  function fitCanvas(entry) {
     const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(width / ScreenWidth, height / ScreenHeight)));
-    canvas.style.width = (ScreenWidth * scale / ratio) + "px";
-    canvas.style.height = (ScreenHeight * scale / ratio) + "px";
+    const { width: cssWidth, height: cssHeight } = entry.contentRect;
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    // An emulated ratio (developer tools) reports CSS pixels as device pixels.
+    const reported = box && Math.abs(box.inlineSize - cssWidth * ratio) < 1 && Math.abs(box.blockSize - cssHeight * ratio) < 1;
+    const width = reported ? box.inlineSize : Math.round(cssWidth * ratio);
+    const height = reported ? box.blockSize : Math.round(cssHeight * ratio);
+    // A new size clears the canvas to black; the page is drawn again whole. The canvas is given
+    // the CSS size of its device pixels, so that the browser shows them one to one,
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width / ratio + "px";
+    canvas.style.height = height / ratio + "px";
+    // and starts on a whole device pixel, where the stage's CSS place (under the bar) may not
+    const stagePlace = stage.getBoundingClientRect();
+    canvas.style.left = -fractionOf(stagePlace.left * ratio) / ratio + "px";
+    canvas.style.top = -fractionOf(stagePlace.top * ratio) / ratio + "px";
+    placement = stats.placement = placementIn(width, height);
+    showPicture(0, ScreenHeight);
+  }
+
+  function followCanvasSize() {
+    const observer = new ResizeObserver((entries) => fitCanvas(entries[entries.length - 1]));
+    try {
+      observer.observe(stage, { box: "device-pixel-content-box" });
+    } catch {
+      observer.observe(stage);  // a browser that does not report device pixels
+    }
+  }
+
+  // Rows of the picture onto the canvas: at a whole scale only those rows, each repeated alike.
+  function showPicture(first, count) {
+    shownContext.imageSmoothingEnabled = false;
+    const { left, top, width, height } = placement;
+    if (width >= ScreenWidth) {
+      const scale = width / ScreenWidth;
+      shownContext.drawImage(picture, 0, first, ScreenWidth, count, left, top + first * scale, width, count * scale);
+    } else {
+      shownContext.drawImage(picture, left, top, width, height);
+    }
   }
 
   function drawRows(bytes, first, count) {
-    const picture = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
-                                  ScreenWidth, ScreenHeight);
-    context.putImageData(picture, 0, 0, 0, first, ScreenWidth, count);
+    const rows = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
+                               ScreenWidth, ScreenHeight);
+    context.putImageData(rows, 0, 0, 0, first, ScreenWidth, count);
+    showPicture(first, count);
     stats.memoryBytes = bytes.buffer.byteLength;
   }
 
@@ -161,10 +220,18 @@
   let heldBits = 0;
   let touch = null;  // the finger that acts: { id, startX, startY, start, button, timer, pressEvent, heldMove }
 
+  // The screen pixel under the centre of a device pixel: at a whole scale each screen pixel
+  // repeats alike, and a shrunk page still reaches its edges.
+  function sourceOf(offset, shown, size) {
+    return Math.min(Math.max(Math.floor((2 * offset + 1) * size / (2 * shown)), 0), size - 1);
+  }
+
   function pagePosition(event) {
-    const place = canvas.getBoundingClientRect();
-    return [Math.floor((event.clientX - place.left) * ScreenWidth / place.width),
-            Math.floor((event.clientY - place.top) * ScreenHeight / place.height)];
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    return [sourceOf(x - placement.left, placement.width, ScreenWidth),
+            sourceOf(y - placement.top, placement.height, ScreenHeight)];
   }
 
   function moveTo(x, y) {
@@ -351,7 +418,7 @@
   }
 
   function saveScreenshot() {
-    canvas.toBlob((blob) => download(blob, "pagedit-" + timeStamp() + ".png"), "image/png");
+    picture.toBlob((blob) => download(blob, "pagedit-" + timeStamp() + ".png"), "image/png");
   }
 
   function toggleFullScreen() {
@@ -435,9 +502,7 @@
   }
 
   function load() {
-    placePage();
-    window.addEventListener("resize", placePage);
-    document.addEventListener("fullscreenchange", placePage);
+    followCanvasSize();
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       showNotice("pagedit cannot start: this browser has no WebAssembly.", false);
       return;

@@ -34,9 +34,9 @@ export async function serve(extraFiles = {}) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+  const args = [...extraArgs, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 `--user-data-dir=${profile}`, "--window-size=1400,1100"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -295,8 +295,9 @@ export async function closestCanvas(page, reference, rows = [0, 479]) {
 // The canvas's place in the viewport: page pixel (x, y) at its centre on the screen.
 export async function pageToViewport(page) {
   const place = await page.evaluate(() => {
-    const r = document.getElementById("page").getBoundingClientRect();
-    return { left: r.left, top: r.top, scale: r.width / 640 };
+    const canvas = document.getElementById("page"), r = canvas.getBoundingClientRect();
+    const shown = window.pageditStats.placement, css = r.width / canvas.width;
+    return { left: r.left + shown.left * css, top: r.top + shown.top * css, scale: shown.width / 640 * css };
   });
   return (x, y) => [place.left + (x + 0.5) * place.scale, place.top + (y + 0.5) * place.scale];
 }
