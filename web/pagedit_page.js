@@ -117,7 +117,7 @@
     showPicture(0, ScreenHeight);
   }
 
-  function followCanvasSize() {
+  function followStageSize() {
     const observer = new ResizeObserver((entries) => fitCanvas(entries[entries.length - 1]));
     try {
       observer.observe(stage, { box: "device-pixel-content-box" });
@@ -502,7 +502,7 @@
   }
 
   function load() {
-    followCanvasSize();
+    followStageSize();
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       showNotice("pagedit cannot start: this browser has no WebAssembly.", false);
       return;
