@@ -48,15 +48,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // The name a new file takes in the folder as the store holds it now (another tab may have
-    // saved since this one read it): the name of a file with the same contents, so that
-    // nothing is added, or else the first of NAME, NAME-2, ... that no file has.
+    // saved since this one read it): the first of NAME, NAME-2, ... that holds the same contents, so
+    // that nothing is added, or that no file has.
     nameInStore: function(name, bytes, stored) {
       var path = function(candidate) { return PageStorage.folder + '/' + candidate; };
-      for (var key in stored) if (PageStorage.sameBytes(stored[key], bytes)) return { name: key.slice(path('').length), known: true };
       var dot = name.lastIndexOf('.');
       var base = dot > 0 ? name.slice(0, dot) : name, extension = dot > 0 ? name.slice(dot) : '';
       for (var number = 1; ; ++number) {
         var candidate = number === 1 ? name : base + '-' + number + extension;
+        if (path(candidate) in stored && PageStorage.sameBytes(stored[path(candidate)], bytes)) return { name: candidate, known: true };
         if (!(path(candidate) in stored) && !FS.analyzePath(path(candidate)).exists) return { name: candidate, known: false };
       }
     },
