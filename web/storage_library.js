@@ -41,9 +41,10 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The folder holds some files as signed bytes (Int8Array), others as unsigned.
     sameBytes: function(one, other) {
       if (one.length !== other.length) return false;
-      for (var index = 0; index < one.length; ++index) if (one[index] !== other[index]) return false;
+      for (var index = 0; index < one.length; ++index) if ((one[index] & 255) !== (other[index] & 255)) return false;
       return true;
     },
 

@@ -60,6 +60,8 @@ test("files opened in a tab opened earlier never replace what another tab saved"
   // The contents already stored, under either name: nothing is added.
   // The contents already stored under the name it would take: nothing is added.
   assert.match(await openFromBar(page, opened), /kozos-2\.vrn is in the editor's folder/);
+  fs.writeFileSync(opened, saved);
+  assert.match(await openFromBar(page, opened), /kozos\.vrn is in the editor's folder/);
   const text = path.join(scratch, "jegyzet.txt");
   fs.writeFileSync(text, "nem lap");
   assert.match(await openFromBar(page, text), /jegyzet\.txt is not taken/);
