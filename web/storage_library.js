@@ -2,11 +2,11 @@
 // file and renames it over the old one: the rename stores the new contents under the file's
 // name in one transaction and returns only once the browser has stored it. A storage failure
 // reads as a failed write, so the editor says the file cannot be written, and the folder is
-// left as it was: the earlier file under its name, no temporary file. Only the files a change names are written or removed, so that a
-// second tab of the editor, whose folder was read earlier, never takes away what this one saved.
+// left as it was: the earlier file under its name, no temporary file. Only the files a change
+// names are written or removed, so that a second tab of the editor, whose folder was read
+// earlier, never takes away what this one saved.
 mergeInto(LibraryManager.library, {
-  // The page stores files it puts into the folder the same way, in the same order.
-  // The page puts files into the folder through addFile.
+  // The page puts files into the folder through addFile, in the same order as the saves.
   $PageStorage__postset: 'Module["addToFolder"] = function(name, bytes, callback) { PageStorage.addFile(name, bytes, callback); };',
   $PageStorage__deps: ['$IDBFS'],
   $PageStorage: {
@@ -49,8 +49,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // The name a new file takes in the folder as the store holds it now (another tab may have
-    // saved since this one read it): the first of NAME, NAME-2, ... that holds the same contents, so
-    // that nothing is added, or that no file has.
+    // saved since this one read it): the first of NAME, NAME-2, ... that holds the same
+    // contents, so that nothing is added, or that no file has.
     nameInStore: function(name, bytes, stored) {
       var path = function(candidate) { return PageStorage.folder + '/' + candidate; };
       var dot = name.lastIndexOf('.');
