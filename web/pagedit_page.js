@@ -37,7 +37,6 @@
   const KeypadOperators = { NumpadDivide: "/", NumpadMultiply: "*", NumpadSubtract: "-", NumpadAdd: "+" };
 
   const LongPressMilliseconds = 450, TouchSlop = 8;
-  const EditorFolder = "/pagedit";
 
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("page");
@@ -326,33 +325,16 @@
 
   // ---- The editor's folder: files put there by the bar, a drop or ?page=NAME.
 
-  // A file of the same name already in the folder is kept: the new one takes the next free name.
-  function freeName(name) {
-    const dot = name.lastIndexOf(".");
-    const base = dot > 0 ? name.slice(0, dot) : name, extension = dot > 0 ? name.slice(dot) : "";
-    for (let number = 1; ; ++number) {
-      const candidate = number === 1 ? name : base + "-" + number + extension;
-      const path = EditorFolder + "/" + candidate;
-      if (!program.FS.analyzePath(path).exists) return candidate;
-    }
-  }
-
-  function sameContents(path, bytes) {
-    if (!program.FS.analyzePath(path).exists) return false;
-    const stored = program.FS.readFile(path);
-    return stored.length === bytes.length && stored.every((byte, index) => byte === bytes[index]);
-  }
-
   // Resolves to the name the file has in the folder, once the folder is stored.
   function putIntoFolder(name, bytes) {
     const plain = name.replace(/^.*[\\/]/, "");
     if (!plain || plain === "." || plain === "..") return Promise.reject(new Error("no file name"));
-    const stored = sameContents(EditorFolder + "/" + plain, bytes) ? plain : freeName(plain);
-    program.FS.writeFile(EditorFolder + "/" + stored, bytes);
     return new Promise((resolve, reject) => {
-      program.storeFiles([EditorFolder + "/" + stored], (error) => error ? reject(error) : resolve(stored));
+      program.addToFolder(plain, bytes, (error, stored) => error ? reject(error) : resolve(stored));
     });
   }
+
+  function isUsableFile(name) { return /\.(vrn|rpg|bmp)$/i.test(name); }
 
   function isScreenFile(name) { return /\.(vrn|rpg)$/i.test(name); }
 
@@ -362,6 +344,10 @@
 
   async function openFiles(files, draw) {
     for (const file of files) {
+      if (!isUsableFile(file.name)) {
+        say(file.name + " is not taken: the editor uses .vrn and .rpg pages and .bmp pictures", true);
+        continue;
+      }
       try {
         const name = await putIntoFolder(file.name, new Uint8Array(await file.arrayBuffer()));
         say(name + " is in the editor's folder");
@@ -428,10 +414,7 @@
 
   function pageAnswered(request, answer) {
     if (request === Request.WritePageFile) {
-      if (!answer) { say("the page cannot be written", true); return; }
-      const bytes = program.FS.readFile(answer);
-      program.FS.unlink(answer);
-      download(new Blob([bytes], { type: "application/octet-stream" }), answer.replace(/^.*\//, ""));
+      if (!answer) say("the page cannot be written", true);
     } else if (request === Request.DrawScreenFile && !answer) {
       say("the screen file cannot be drawn", true);
     }
@@ -486,6 +469,8 @@
       programEnded,
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),
+      storageRecovered: () => say("the browser stores the folder again"),
+      downloadFile: (bytes, name) => download(new Blob([bytes], { type: "application/octet-stream" }), name),
       print: (text) => console.log(text),
       printErr: (text) => { lastComplaint = text; console.warn(text); },
     };

@@ -35,6 +35,44 @@ async function drop(page, name, bytes) {
   }, name, Array.from(bytes));
 }
 
+async function openFromBar(page, file) {
+  await page.$eval("#status", (element) => { element.textContent = ""; });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+  return page.$eval("#status", (element) => element.textContent);
+}
+
+// The other tab saves after this one has read the folder.
+test("files opened in a tab opened earlier never replace what another tab saved", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  const other = await h.openEditor(browser, server.url);
+  await other.page.bringToFront();
+  const saving = [["move", 330, 250], ["text", "Masik fulben"], ["name", "kozos"], ["move", 270, 470],
+                  ["press", "left"], ["release", "left"]];
+  await h.play(other.page, saving);
+  const saved = await h.storedFile(other.page, "kozos.vrn");
+  await other.page.close();
+  await page.bringToFront();
+  const opened = path.join(scratch, "kozos.vrn");
+  fs.writeFileSync(opened, PageFile);
+  assert.match(await openFromBar(page, opened), /kozos-2\.vrn is in the editor's folder/);
+  // The contents already stored, under either name: nothing is added.
+  // The contents already stored under the name it would take: nothing is added.
+  assert.match(await openFromBar(page, opened), /kozos-2\.vrn is in the editor's folder/);
+  fs.writeFileSync(opened, saved);
+  assert.match(await openFromBar(page, opened), /kozos\.vrn is in the editor's folder/);
+  const text = path.join(scratch, "jegyzet.txt");
+  fs.writeFileSync(text, "nem lap");
+  assert.match(await openFromBar(page, text), /jegyzet\.txt is not taken/);
+  assert.deepEqual(await h.storedFile(page, "kozos.vrn"), saved);
+  assert.deepEqual(await h.storedFile(page, "kozos-2.vrn"), PageFile);
+  assert.deepEqual((await h.storedNames(page)).filter((name) => /kozos|jegyzet/.test(name)),
+                   ["/pagedit/kozos-2.vrn", "/pagedit/kozos.vrn"]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("files opened from the bar go into the editor's folder, a name already there kept", async () => {
   const { page, problems } = await h.openEditor(browser, server.url);
   const opened = path.join(scratch, "kep.vrn");
@@ -110,5 +148,26 @@ test("the page downloads as the screen file SAVE VRN writes", async () => {
   for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries) await h.sleep(50);
   const expected = h.runScript([...h.scriptOf(steps), "mouse 270 470", "press left", "release left", "passes 4"]).files["vrn.vrn"];
   assert.deepEqual(fs.readFileSync(file), expected);
+  await page.close();
+});
+
+test("a download named by a path never writes into the editor's folder", async () => {
+  const { page } = await h.openEditor(browser, server.url);
+  const first = [["move", 330, 250], ["text", "Tarolt"], ["name", "p0"], ["move", 270, 470],
+                 ["press", "left"], ["release", "left"]];
+  await h.play(page, first);
+  const stored = await h.storedFile(page, "p0.vrn");
+  await h.play(page, [["move", 330, 250], ["text", " letoltes"], ["name", "../pagedit/p0"]]);
+  const downloads = fs.mkdtempSync(path.join(scratch, "downloads-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.click("#download");
+  const file = path.join(downloads, "p0.vrn");
+  for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries) await h.sleep(50);
+  assert.ok(fs.existsSync(file), "downloaded as p0.vrn");
+  assert.deepEqual(await h.storedFile(page, "p0.vrn"), stored);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.pageditStats.frames > 4);
+  assert.deepEqual(await h.storedFile(page, "p0.vrn"), stored);
   await page.close();
 });

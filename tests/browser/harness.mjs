@@ -260,6 +260,21 @@ export async function storedFile(page, name) {
   return bytes === null ? null : Buffer.from(bytes);
 }
 
+// The names of the files the browser has stored (IndexedDB), whole paths, sorted.
+export async function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open("/pagedit");
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve([]); return; }
+      const reading = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").getAllKeys();
+      reading.onerror = () => reject(reading.error);
+      reading.onsuccess = () => { db.close(); resolve(reading.result.map(String).sort()); };
+    };
+  }));
+}
+
 // The page shows the overlays of each pass for a moment: the last frames the page drew are
 // kept (recordFrames), and the one closest to the reference (the page between passes) counts.
 export async function recordFrames(page) {

@@ -79,3 +79,62 @@ test("two tabs of the editor each keep what they saved", async () => {
   await first.page.close();
   await second.page.close();
 });
+
+test("a name holding a path saves where LOAD VRN finds it or says it cannot be written", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  // Outside the editor's folder, or in a folder it does not have: the page stays modified.
+  const cases = [["../kint", null], ["/gyoker", null], ["nincs/ilyen", null],
+                 ["../pagedit/vissza", "vissza.vrn"], ["/pagedit/teljes", "teljes.vrn"]];
+  for (const [name, file] of cases) {
+    const before = await h.storedNames(page);
+    await h.play(page, [["move", 330, 250], ["text", "x"], ["name", name]]);
+    const modified = await page.title();
+    await h.play(page, SaveButton);
+    const after = await h.storedNames(page);
+    if (file === null) {
+      assert.equal(await page.title(), modified, name + ": still modified");
+      assert.deepEqual(after, before, name + ": nothing stored");
+    } else {
+      assert.notEqual(await page.title(), modified, name + ": saved");
+      assert.deepEqual(after, [...new Set([...before, "/pagedit/" + file])].sort(), name + ": stored in the folder");
+    }
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a save refused at its rename keeps the earlier file and leaves no temporary file", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  const first = [["move", 330, 250], ["text", "Elso"], ["name", "atnevez"], ...SaveButton];
+  await h.play(page, first);
+  const earlier = await h.storedFile(page, "atnevez.vrn");
+  assert.ok(earlier);
+  await h.play(page, [["move", 330, 250], ["text", " masodik"]]);
+  // The browser takes the temporary file but refuses the file under its own name.
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.restoreStorage = () => { IDBObjectStore.prototype.put = put; };
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (key === "/pagedit/atnevez.vrn") throw new DOMException("The disk is full", "QuotaExceededError");
+      return put.call(this, value, key);
+    };
+  });
+  await h.play(page, SaveButton);
+  assert.match(await page.$eval("#status", (element) => element.textContent), /did not store/);
+  const temporaries = (names) => names.filter((name) => /\/\.pagedit-/.test(name));
+  assert.deepEqual(temporaries(await h.storedNames(page)), []);
+  assert.deepEqual(await h.storedFile(page, "atnevez.vrn"), earlier);
+  // LOAD VRN in this tab draws the earlier file.
+  const loading = [["move", 190, 472], ["press", "left"], ["release", "left"], ["move", 331, 250], ["move", 330, 250]];
+  await h.play(page, loading);
+  const reference = h.scriptScreenshot([...h.scriptOf(first), ...h.scriptOf(loading)]);
+  assert.equal(await h.closestCanvas(page, reference, [0, 459]), 0);
+  await page.evaluate(() => window.restoreStorage());
+  await h.play(page, [["text", "!"], ...SaveButton]);
+  assert.equal(await page.$eval("#status", (element) => element.classList.contains("trouble")), false);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.pageditStats.frames > 4);
+  assert.deepEqual(temporaries(await h.storedNames(page)), []);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
