@@ -81,7 +81,9 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    addNow: function(name, bytes, done) {
+    // One read-write transaction on the folder's store: fill(store) puts and deletes in it, and
+    // done(error) comes once, when the browser has stored all of it or refused any of it.
+    inTransaction: function(done, fill) {
       IDBFS.getDB(PageStorage.folder, function(error, db) {
         if (error) return done(error);
         var transaction;
@@ -90,11 +92,26 @@ mergeInto(LibraryManager.library, {
         } catch (error) {
           return done(error);
         }
-        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        var chosen = null;
-        transaction.oncomplete = function() { done(null, chosen); };
-        transaction.onabort = function() { done(transaction.error || new Error('the browser refused to store the folder')); };
+        var finished = false;
+        var finish = function(error) {
+          if (finished) return;
+          finished = true;
+          done(error);
+        };
+        transaction.oncomplete = function() { finish(null); };
+        transaction.onabort = function() { finish(transaction.error || new Error('the browser refused to store the folder')); };
         transaction.onerror = function(event) { event.preventDefault(); };
+        try {
+          fill(transaction.objectStore(IDBFS.DB_STORE_NAME));
+        } catch (error) {
+          transaction.abort();
+        }
+      });
+    },
+
+    addNow: function(name, bytes, done) {
+      var chosen = null;
+      PageStorage.inTransaction(function(error) { error ? done(error) : done(null, chosen); }, function(store) {
         var stored = {};
         var cursor = store.openCursor();
         cursor.onsuccess = function() {
@@ -123,30 +140,9 @@ mergeInto(LibraryManager.library, {
         });
         if (failure) return done(failure);
       }
-      IDBFS.getDB(PageStorage.folder, function(error, db) {
-        if (error) return done(error);
-        var transaction;
-        try {
-          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-        } catch (error) {
-          return done(error);
-        }
-        var finished = false;
-        var finish = function(error) {
-          if (finished) return;
-          finished = true;
-          done(error);
-        };
-        transaction.oncomplete = function() { finish(null); };
-        transaction.onabort = function() { finish(transaction.error || new Error('the browser refused to store the folder')); };
-        transaction.onerror = function(event) { event.preventDefault(); };
-        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        try {
-          entries.forEach(function(entry, index) { store.put(entry, storePaths[index]); });
-          removePaths.forEach(function(path) { store.delete(path); });
-        } catch (error) {
-          transaction.abort();
-        }
+      PageStorage.inTransaction(done, function(store) {
+        entries.forEach(function(entry, index) { store.put(entry, storePaths[index]); });
+        removePaths.forEach(function(path) { store.delete(path); });
       });
     },
   },
