@@ -7,7 +7,6 @@
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
-#include "editor/pointer.h"
 #include "platform/files/host_file_name.h"
 #include "platform/formats/bmp_reader.h"
 #include "session/page_view.h"
@@ -56,14 +55,7 @@ void DrawDroppedFile(EditorState& state, const std::string& host_path) {
 // A drop comes between passes, wherever the Pointer stands: it is taken off first and drawn
 // again over the new page, so that its saved background is never the page before the drop.
 void DropFile(EditorState& state, const std::string& host_path) {
-  const bool pointer = PointerDrawn(state);
-  if (pointer) ErasePointer(state);
-  DrawDroppedFile(state, host_path);
-  if (PointerDrawn(state)) return;  // the picture button has drawn it already
-  if (pointer)
-    DrawPointer(state);
-  else
-    ForgetPointerBackground(state);
+  ChangeUnderPointer(state, [&] { DrawDroppedFile(state, host_path); });
 }
 
 }  // namespace pagedit

@@ -136,11 +136,12 @@ void EditingSession::TakeEditorCommands() {
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
   auto reloaded = ReloadPage(state_.FileName + std::string(extension), colours.Background);
-  if (reloaded && extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.FileName))] = colours;
-  if (reloaded)
+  if (reloaded) {
+    if (extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.FileName))] = colours;
     saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
-  else if (written)
+  } else if (written) {
     saved_.Forget();
+  }
   UpdateModified();
 }
 

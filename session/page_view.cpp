@@ -117,6 +117,17 @@ void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn
     for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
 }
 
+void ChangeUnderPointer(EditorState& state, const std::function<void()>& change) {
+  const bool pointer = PointerDrawn(state);
+  if (pointer) ErasePointer(state);
+  change();
+  if (PointerDrawn(state)) return;
+  if (pointer)
+    DrawPointer(state);
+  else
+    ForgetPointerBackground(state);
+}
+
 ImageBuffer PageRowsImage(const std::uint8_t* rows, int count) {
   const std::size_t size = static_cast<std::size_t>(count) * ScreenWidth;
   ImageBuffer image(ImageHeaderBytes + size);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -40,6 +41,11 @@ class GridPattern {
   int key_ = -1;
   std::vector<std::uint8_t> pixels_;
 };
+
+// Runs change with the Pointer off the page, then draws it again over what change drew (unless
+// change drew it itself), or forgets its saved background when it was not drawn: the sprite never
+// puts back a patch of the page from before the change.
+void ChangeUnderPointer(EditorState& state, const std::function<void()>& change);
 
 // A putimage buffer of count whole rows.
 ImageBuffer PageRowsImage(const std::uint8_t* rows, int count);

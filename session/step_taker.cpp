@@ -5,7 +5,6 @@
 #include <span>
 
 #include "editor/frame.h"
-#include "editor/pointer.h"
 #include "platform/key_codes.h"
 #include "session/row_codec.h"
 #include "session/saved_page.h"
@@ -192,8 +191,12 @@ bool StepTaker::Redo() {
 // The rows go back under the Pointer; the frame is drawn again over rows of the frame, so the
 // toolbar shows the modes as they are now and the name the step gives back.
 void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings) {
-  const bool pointer = PointerDrawn(state_);
-  if (pointer) ErasePointer(state_);
+  ChangeUnderPointer(state_, [&] { ApplyUnderPointer(first, count, packed, settings); });
+  settings_ = ReadSettings();
+}
+
+void StepTaker::ApplyUnderPointer(int first, int count, const std::vector<std::uint8_t>& packed,
+                                  const PageSettings& settings) {
   changed_rows_.clear();
   for (int y = first; y < first + count; ++y) changed_rows_.push_back(y);
   if (count > 0) {
@@ -211,11 +214,6 @@ void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& pac
   const bool renamed = state_.FileName != settings.FileName;
   state_.FileName = settings.FileName;
   if (renamed || (count > 0 && (first < PageTop || first + count - 1 > PageBottom))) DrawFrame(state_);
-  if (pointer)
-    DrawPointer(state_);
-  else
-    ForgetPointerBackground(state_);
-  settings_ = ReadSettings();
 }
 
 }  // namespace pagedit

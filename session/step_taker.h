@@ -49,6 +49,7 @@ class StepTaker {
   bool LookAtTouchedRows();
   void FollowSettings(const std::optional<PageColours>& colours);
   void Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings);
+  void ApplyUnderPointer(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings);
 
   EditorState& state_;
   GridPattern grid_;
