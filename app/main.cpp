@@ -13,11 +13,11 @@
 #include "app/sprite_lookup.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
-#include "platform/script/script_device.h"
-#include "platform/script/script_file.h"
-#include "platform/script/script_recorder.h"
-#include "platform/terminal_text.h"
-#include "platform/window/window_device.h"
+#include "backends/script/script_device.h"
+#include "backends/script/script_file.h"
+#include "backends/recorder/script_recorder.h"
+#include "host/terminal_text.h"
+#include "backends/window/window_device.h"
 #include "session/editing_session.h"
 
 namespace {

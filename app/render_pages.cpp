@@ -12,10 +12,10 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "platform/formats/bmp_reader.h"
-#include "platform/formats/png_writer.h"
-#include "platform/formats/screen_file.h"
-#include "platform/terminal_text.h"
+#include "formats/bmp_reader.h"
+#include "formats/png_writer.h"
+#include "formats/screen_file.h"
+#include "host/terminal_text.h"
 
 namespace pagedit {
 namespace {

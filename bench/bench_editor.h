@@ -7,7 +7,7 @@
 
 #include "loop/main_loop.h"
 #include "loop/startup.h"
-#include "platform/script/script_device.h"
+#include "backends/script/script_device.h"
 
 namespace pagedit {
 

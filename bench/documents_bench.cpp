@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/formats/bmp_reader.h"
-#include "platform/formats/screen_file.h"
+#include "formats/bmp_reader.h"
+#include "formats/screen_file.h"
 
 namespace pagedit {
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_editor.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 
 namespace pagedit {
 namespace {

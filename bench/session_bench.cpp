@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_editor.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 #include "session/editing_session.h"
 #include "session/step_taker.h"
 

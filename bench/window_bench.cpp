@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface.h"
-#include "platform/window/frame_presenter.h"
-#include "platform/window/window_device.h"
+#include "pc/surface.h"
+#include "backends/window/frame_presenter.h"
+#include "backends/window/window_device.h"
 
 namespace pagedit {
 namespace {

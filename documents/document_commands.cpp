@@ -8,10 +8,10 @@
 #include "editor/grid_lines.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
-#include "platform/files/host_file_name.h"
-#include "platform/files/host_files.h"
-#include "platform/formats/bmp_reader.h"
-#include "platform/formats/screen_file.h"
+#include "host/host_file_name.h"
+#include "host/host_files.h"
+#include "formats/bmp_reader.h"
+#include "formats/screen_file.h"
 
 namespace pagedit {
 namespace {

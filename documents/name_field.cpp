@@ -5,8 +5,8 @@
 
 #include "editor/pointer.h"
 #include "editor/toolbar_layout.h"
-#include "platform/image_allocation.h"
-#include "platform/key_codes.h"
+#include "pc/image_allocation.h"
+#include "pc/key_codes.h"
 
 namespace pagedit {
 namespace {

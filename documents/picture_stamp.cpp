@@ -9,8 +9,8 @@
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
 #include "editor/pointer.h"
-#include "platform/files/host_file_name.h"
-#include "platform/formats/bmp_reader.h"
+#include "host/host_file_name.h"
+#include "formats/bmp_reader.h"
 
 namespace pagedit {
 

@@ -5,7 +5,7 @@
 
 #include "editor/frame.h"
 #include "editor/pointer.h"
-#include "platform/image_allocation.h"
+#include "pc/image_allocation.h"
 
 namespace pagedit {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "editor/grid_lines.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 
 namespace pagedit {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "editor/frame.h"
 #include "editor/pointer.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 
 namespace pagedit {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/surface.h"
+#include "pc/device.h"
+#include "pc/surface.h"
 
 namespace pagedit {
 

@@ -2,8 +2,8 @@
 // position: every hit test and tool works there.
 #include "editor/pointer.h"
 
-#include "platform/formats/bmp_reader.h"
-#include "platform/image_allocation.h"
+#include "formats/bmp_reader.h"
+#include "pc/image_allocation.h"
 
 namespace pagedit {
 namespace {

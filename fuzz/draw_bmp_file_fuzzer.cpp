@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/formats/bmp_reader.h"
+#include "formats/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pagedit::Surface screen;

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/formats/screen_file.h"
+#include "formats/screen_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/formats/screen_file.h"
+#include "formats/screen_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pagedit::Surface screen;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/script/script_parser.h"
-#include "platform/terminal_text.h"
+#include "pc/cp437.h"
+#include "backends/script/script_parser.h"
+#include "host/terminal_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "drawing/paint_tools.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 #include "text/deleting.h"
 #include "text/text_flow.h"
 #include "text/typing.h"

@@ -4,7 +4,7 @@
 #include "editor/home_values.h"
 #include "editor/pointer.h"
 #include "loop/main_loop.h"
-#include "platform/program_exit.h"
+#include "pc/program_exit.h"
 
 namespace pagedit {
 namespace {

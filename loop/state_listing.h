@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "platform/state_report.h"
+#include "pc/state_report.h"
 
 namespace pagedit {
 

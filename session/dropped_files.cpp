@@ -7,8 +7,8 @@
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
-#include "platform/files/host_file_name.h"
-#include "platform/formats/bmp_reader.h"
+#include "host/host_file_name.h"
+#include "formats/bmp_reader.h"
 #include "session/page_view.h"
 
 namespace pagedit {

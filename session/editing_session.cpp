@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/exit_signals.h"
-#include "platform/program_exit.h"
-#include "platform/terminal_text.h"
+#include "host/exit_signals.h"
+#include "pc/program_exit.h"
+#include "host/terminal_text.h"
 #include "session/dropped_files.h"
 #include "session/saved_page.h"
 #include "session/window_title.h"

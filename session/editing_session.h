@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "platform/state_report.h"
+#include "pc/state_report.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "session/recovery_files.h"

@@ -19,11 +19,11 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "platform/files/host_files.h"
-#include "platform/files/temporary_file_guard.h"
-#include "platform/formats/byte_source.h"
-#include "platform/formats/screen_file.h"
-#include "platform/time_stamp.h"
+#include "host/host_files.h"
+#include "host/temporary_file_guard.h"
+#include "formats/byte_source.h"
+#include "formats/screen_file.h"
+#include "host/time_stamp.h"
 #include "session/page_view.h"
 
 namespace pagedit {

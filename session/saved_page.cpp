@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "documents/document_commands.h"
-#include "platform/formats/byte_source.h"
-#include "platform/formats/screen_file.h"
+#include "formats/byte_source.h"
+#include "formats/screen_file.h"
 
 namespace pagedit {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "editor/frame.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 #include "session/row_codec.h"
 #include "session/saved_page.h"
 

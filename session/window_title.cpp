@@ -1,6 +1,6 @@
 #include "session/window_title.h"
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "session/saved_page.h"
 
 namespace pagedit {

@@ -1,7 +1,7 @@
 // The bitmap reader against small pictures made by the test itself, fed as bytes: where the
 // pixels land, which index is transparent, which pictures are refused and what is left on the
 // screen then; and the files: names, missing ones, read-only ones, one cut short as it is read.
-#include "platform/formats/bmp_reader.h"
+#include "formats/bmp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/files/host_file_name.h"
-#include "platform/formats/byte_source.h"
+#include "pc/cp437.h"
+#include "host/host_file_name.h"
+#include "formats/byte_source.h"
 
 namespace pagedit {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
+#include "pc/cp437.h"
+#include "pc/font.h"
 
 namespace pagedit {
 namespace {

@@ -1,6 +1,6 @@
 // The two byte sources give the same bytes for the same steps: reads within the piece a file
 // source holds and across pieces, skips within it and beyond it, and the end of the bytes.
-#include "platform/formats/byte_source.h"
+#include "formats/byte_source.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -18,8 +18,8 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
-#include "platform/formats/screen_file.h"
-#include "platform/key_codes.h"
+#include "formats/screen_file.h"
+#include "pc/key_codes.h"
 #include "test_device.h"
 
 namespace pagedit {

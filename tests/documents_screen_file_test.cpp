@@ -1,7 +1,7 @@
 // The screen file byte for byte: the records the scan writes for pages that pin the format,
 // what the loader draws and leaves from bytes in memory, the round trip, and the files that
 // must not be lost or half drawn.
-#include "platform/formats/screen_file.h"
+#include "formats/screen_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/host_files.h"
-#include "platform/formats/byte_source.h"
+#include "host/host_files.h"
+#include "formats/byte_source.h"
 
 #include "documents_files.h"
 

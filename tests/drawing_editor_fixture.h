@@ -9,7 +9,7 @@
 
 #include "editor/pointer.h"
 #include "editor_fixture.h"
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 
 namespace pagedit {
 

@@ -11,8 +11,8 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "page_checks.h"
-#include "platform/font.h"
-#include "platform/key_codes.h"
+#include "pc/font.h"
+#include "pc/key_codes.h"
 #include "test_device.h"
 
 namespace pagedit {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string_view>
 
-#include "platform/surface.h"
+#include "pc/surface.h"
 
 namespace pagedit {
 

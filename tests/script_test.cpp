@@ -10,11 +10,11 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/program_exit.h"
-#include "platform/script/script_device.h"
-#include "platform/script/script_file.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/state_json.h"
+#include "pc/program_exit.h"
+#include "backends/script/script_device.h"
+#include "backends/script/script_file.h"
+#include "backends/script/script_parser.h"
+#include "backends/script/state_json.h"
 
 namespace pagedit {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/script/script_device.h"
+#include "backends/script/script_device.h"
 #include "session/editing_session.h"
 
 namespace pagedit {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "loop/state_listing.h"
-#include "platform/exit_signals.h"
-#include "platform/files/host_files.h"
+#include "host/exit_signals.h"
+#include "host/host_files.h"
 #include "tests/documents_files.h"
 #include "tests/scripted_session.h"
-#include "platform/script/script_device.h"
+#include "backends/script/script_device.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
 #include "session/page_view.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/formats/screen_file.h"
-#include "platform/surface.h"
+#include "formats/screen_file.h"
+#include "pc/surface.h"
 #include "tests/soak/folder_check.h"
 
 namespace pagedit::soak {

@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "pc/surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What outside text looks like on its way to a terminal: nothing in it can act on the terminal,
 // and every character that only shows stays as it was.
-#include "platform/terminal_text.h"
+#include "host/terminal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A device for unit tests: a virtual clock, and the keyboard and mouse driven by the test.
 #pragma once
 
-#include "platform/device.h"
-#include "platform/program_exit.h"
+#include "pc/device.h"
+#include "pc/program_exit.h"
 
 namespace pagedit {
 

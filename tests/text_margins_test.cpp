@@ -3,7 +3,7 @@
 #include "editor/pointer.h"
 #include "editor_fixture.h"
 #include "loop/overlay_phase.h"
-#include "platform/font.h"
+#include "pc/font.h"
 #include "text/margins.h"
 
 namespace pagedit {

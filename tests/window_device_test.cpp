@@ -1,6 +1,6 @@
 // The window backend on SDL's offscreen video driver: made-up SDL events in, bytes in the
 // keyboard buffer and mouse driver state out; and the conversion of changed rows to pixels.
-#include "platform/window/window_device.h"
+#include "backends/window/window_device.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,13 +24,13 @@
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
-#include "platform/pc_keyboard.h"
-#include "platform/program_exit.h"
-#include "platform/script/script_device.h"
-#include "platform/script/script_parser.h"
-#include "platform/script/script_recorder.h"
-#include "platform/window/display_connection.h"
-#include "platform/window/frame_presenter.h"
+#include "pc/pc_keyboard.h"
+#include "pc/program_exit.h"
+#include "backends/script/script_device.h"
+#include "backends/script/script_parser.h"
+#include "backends/recorder/script_recorder.h"
+#include "backends/window/display_connection.h"
+#include "backends/window/frame_presenter.h"
 #include "session/editing_session.h"
 
 namespace pagedit {

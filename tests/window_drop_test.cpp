@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/window_device.h"
-#include "platform/window/window_manager.h"
+#include "backends/window/window_device.h"
+#include "backends/window/window_manager.h"
 
 namespace pagedit {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/window/frame_presenter.h"
-#include "platform/window/window_device.h"
-#include "platform/window/window_manager.h"
+#include "backends/window/frame_presenter.h"
+#include "backends/window/window_device.h"
+#include "backends/window/window_manager.h"
 
 namespace pagedit {
 namespace {

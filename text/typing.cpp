@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/key_codes.h"
+#include "pc/key_codes.h"
 #include "text/deleting.h"
 
 namespace pagedit {

@@ -2,25 +2,29 @@
 # subsystem: includes only point down. Run by the build before any library is compiled:
 #   cmake -DROOT=<source dir> -P tools/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
-# Each folder with the folders it may include, besides itself.
-set(platform_base platform)
-set(below_editor platform platform/files platform/formats)
-set(allowed_platform ${platform_base})
-set(allowed_platform/files ${platform_base})
-set(allowed_platform/formats ${platform_base} platform/files)
-set(allowed_platform/script ${below_editor})
-set(allowed_platform/window ${below_editor} platform/script)
-set(allowed_platform/browser ${below_editor})
+# Each folder with the folders it may include, besides itself. Below the editor: the emulated PC
+# (surface, graphics, keyboard, mouse driver, font, code page, the device interface), the host's
+# services on it (files, signals, clock, output files), the file formats' codecs, and the
+# backends that implement the device; the recorder is shared by the script and window backends.
+set(below_editor pc host formats)
+set(allowed_pc "")
+set(allowed_host pc)
+set(allowed_formats pc host)
+set(allowed_backends/recorder pc)
+set(allowed_backends/script ${below_editor} backends/recorder)
+set(allowed_backends/window ${below_editor} backends/recorder)
+set(allowed_backends/browser ${below_editor})
 set(allowed_editor ${below_editor})
 set(allowed_text ${below_editor} editor)
 set(allowed_drawing ${below_editor} editor)
 set(allowed_documents ${below_editor} editor)
 set(allowed_loop ${below_editor} editor text drawing documents)
 set(allowed_session ${below_editor} editor text drawing documents loop)
-set(allowed_app ${below_editor} platform/script platform/window editor text drawing documents loop session)
-set(allowed_web ${below_editor} platform/browser editor text drawing documents loop session app)
+set(allowed_app ${below_editor} backends/recorder backends/script backends/window editor text drawing
+    documents loop session)
+set(allowed_web ${below_editor} backends/browser editor text drawing documents loop session app)
 
-set(folders platform platform/files platform/formats platform/script platform/window platform/browser
+set(folders pc host formats backends/recorder backends/script backends/window backends/browser
             editor text drawing documents loop session app web)
 set(faults "")
 foreach(folder ${folders})

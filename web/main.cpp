@@ -8,7 +8,7 @@
 
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
-#include "platform/browser/browser_device.h"
+#include "backends/browser/browser_device.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
 

@@ -6,7 +6,7 @@
 (function () {
   const ScreenWidth = 640, ScreenHeight = 480;
 
-  // The numbers of the program's own lists (platform/pc_keyboard.h, platform/browser/browser_device.cpp).
+  // The numbers of the program's own lists (pc/pc_keyboard.h, backends/browser/browser_device.cpp).
   const PcKey = {
     Other: 0, Modifier: 1, Alt: 2, Letter: 3, Digit: 4, KeypadDigit: 5, KeypadPeriod: 6, Function: 7,
     Home: 8, Up: 9, PageUp: 10, Left: 11, Right: 12, End: 13, Down: 14, PageDown: 15, Insert: 16,

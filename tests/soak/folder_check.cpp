@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/formats/screen_file.h"
-#include "platform/surface.h"
+#include "formats/screen_file.h"
+#include "pc/surface.h"
 
 namespace pagedit::soak {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/script/state_json.h"
+#include "pc/cp437.h"
+#include "backends/script/state_json.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
 #include "tests/soak/folder_check.h"

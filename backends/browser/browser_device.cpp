@@ -1,0 +1,147 @@
+// The browser backend. The page script queues its events; the device takes them one at a time
+// when the program looks for input, and hands finished rows of the picture back to the page.
+#include "backends/browser/browser_device.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "pc/pixel_rows.h"
+
+namespace pagedit {
+namespace {
+
+constexpr int InputWaitMilliseconds = 10;
+
+// What the page script queues; the same numbers stand in web/pagedit_page.js.
+enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent };
+enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
+constexpr int EventFields = 4, EventTextSize = 1024;  // text: a key's characters or a file name
+
+// Takes the oldest queued event: its fields and its text (UTF-8, ended by 0). 0 when none waits.
+EM_JS(int, TakePageEvent, (int* fields, char* text, int text_size), {
+  const event = Module["pageEvents"].shift();
+  if (!event) return 0;
+  for (let index = 0; index < 4; ++index) HEAP32[(fields >> 2) + index] = event.fields[index] | 0;
+  stringToUTF8(event.text || "", text, text_size);
+  return 1;
+});
+
+EM_JS(void, DrawPageRows, (const std::uint32_t* pixels, int first, int count), {
+  Module["drawRows"](HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), first, count);
+});
+
+// The page counts the passes, to know when the program has seen what it took in.
+EM_JS(void, CountPass, (), { Module["passes"] = (Module["passes"] | 0) + 1; });
+
+// How long a present took that drew anything, conversion and canvas together.
+EM_JS(void, ReportPresentTime, (double milliseconds), { Module["presented"](milliseconds); });
+
+EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
+
+EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
+
+EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+
+EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
+
+MouseButton ButtonOf(int number) {
+  switch (number) {
+    case 1: return MouseButton::Right;
+    case 2: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+PcKeyDown KeyOf(const int* fields) {
+  const int flags = fields[3];
+  return {.Key = static_cast<PcKey>(fields[1]),
+          .Number = fields[2],
+          .Shift = (flags & ShiftFlag) != 0,
+          .Ctrl = (flags & CtrlFlag) != 0,
+          .Alt = (flags & AltFlag) != 0,
+          .NumLock = (flags & NumLockFlag) != 0,
+          .Repeat = (flags & RepeatFlag) != 0};
+}
+
+}  // namespace
+
+BrowserDevice::BrowserDevice(Surface& screen)
+    : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
+  ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::Wait(int milliseconds) {
+  Present();
+  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
+  CollectInput();
+}
+
+void BrowserDevice::SetTitle(const std::string& utf8_title) { SetPageTitle(utf8_title.c_str()); }
+
+void BrowserDevice::PollPointReached() {
+  CountPass();
+  CollectInput();
+  for (const auto& [request, argument] : std::exchange(page_requests_, {})) {
+    const std::string answer = page_request_handler_ ? page_request_handler_(request, argument) : "";
+    AnswerPage(static_cast<int>(request), answer.c_str());
+  }
+}
+
+void BrowserDevice::CollectInput() {
+  int fields[EventFields];
+  char text[EventTextSize];
+  while (TakePageEvent(fields, text, EventTextSize)) HandleEvent(fields, text);
+  keys_.EndOfEvents();
+  ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::WaitForInput() {
+  Present();
+  emscripten_sleep(InputWaitMilliseconds);
+}
+
+void BrowserDevice::HandleEvent(const int* fields, const char* text) {
+  switch (fields[0]) {
+    case KeyDownEvent: {
+      const WindowAction action = keys_.KeyDown(KeyOf(fields));
+      if (action == WindowAction::Undo || action == WindowAction::Redo)
+        EditorCommands().Push({.Kind = action == WindowAction::Undo ? EditorCommandKind::Undo : EditorCommandKind::Redo});
+      else if (action != WindowAction::None)
+        AskPageAction(static_cast<int>(action));
+      if (*text) keys_.TextInput(text);
+      break;
+    }
+    case KeyUpEvent: keys_.KeyUp(static_cast<PcKey>(fields[1])); break;
+    case MoveEvent:
+      Mouse().MoveTo(std::clamp(fields[1], 0, ScreenWidth - 1), std::clamp(fields[2], 0, ScreenHeight - 1));
+      break;
+    case PressEvent: Mouse().Press(ButtonOf(fields[1])); break;
+    case ReleaseEvent: Mouse().Release(ButtonOf(fields[1])); break;
+    case PageRequestEvent: page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text); break;
+    default: break;
+  }
+}
+
+// The changed rows, in one piece for each run of rows.
+void BrowserDevice::Present() {
+  const double start = emscripten_get_now();
+  const ConvertedRows rows = ConvertChangedRows(screen_, pixels_, whole_page_wanted_, RgbaPixels);
+  for (int y = 0; y < ScreenHeight;) {
+    if (!rows.test(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < ScreenHeight && rows.test(y)) ++y;
+    DrawPageRows(pixels_.data(), first, y - first);
+  }
+  if (rows.any()) ReportPresentTime(emscripten_get_now() - start);
+  screen_.ForgetChanges();
+  whole_page_wanted_ = false;
+  ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::ShowSystemPointer(bool shown) { ShowPagePointer(shown ? 1 : 0); }
+
+}  // namespace pagedit

@@ -1,0 +1,53 @@
+// The editor in a web page: the screen drawn into the page's canvas, the keyboard and the
+// pointer from the page's events, real time for waits. Every wait yields to the browser, which
+// delivers the page's events meanwhile; the program takes them in when the wait ends, as the
+// window does at the end of its waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "pc/device.h"
+#include "pc/pc_keyboard.h"
+#include "pc/surface.h"
+
+namespace pagedit {
+
+class BrowserDevice : public Device {
+ public:
+  explicit BrowserDevice(Surface& screen);
+
+  // What the page asks of the program, done between passes, where the page holds no overlay;
+  // the handler's answer goes back to the page.
+  enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2 };
+
+  using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
+  void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
+
+ protected:
+  // Shows the page, then gives the browser the time.
+  void Wait(int milliseconds) override;
+  void PollPointReached() override;
+  void CollectInput() override;
+  void WaitForInput() override;
+  // The tab's title tells the page's state, as the window's does.
+  void SetTitle(const std::string& utf8_title) override;
+  void ShowSystemPointer(bool shown) override;
+
+ private:
+  void Present();
+  void HandleEvent(const int* fields, const char* text);
+
+  Surface& screen_;
+  KeyTranslator keys_;
+  std::vector<std::uint32_t> pixels_;  // the page as RGBA bytes, one row after another
+  bool whole_page_wanted_ = true;
+  std::vector<std::pair<PageRequest, std::string>> page_requests_;
+  PageRequestHandler page_request_handler_;
+};
+
+}  // namespace pagedit

@@ -1,0 +1,151 @@
+// Converting and presenting the page into the window's framebuffer, black around the page.
+#include "backends/window/frame_presenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pagedit {
+namespace {
+
+// ARGB8888 and XRGB8888 share their byte layout; anything else is converted on the way.
+void StoreRow(SDL_Surface* target, const std::uint32_t* argb, int x, int y, int width) {
+  std::uint8_t* place = static_cast<std::uint8_t*>(target->pixels) + y * target->pitch;
+  const std::uint32_t format = target->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    std::memcpy(place + x * 4, argb, static_cast<std::size_t>(width) * 4);
+    return;
+  }
+  SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format,
+                    place + x * target->format->BytesPerPixel, target->pitch);
+}
+
+// The screen pixel under the centre of a window pixel: at a whole scale each screen pixel
+// repeats alike, and a shrunk page still shows its edges.
+int SourceOf(int offset, int shown, int size) {
+  return std::clamp(static_cast<int>((2LL * offset + 1) * size / (2LL * shown)), 0, size - 1);
+}
+
+}  // namespace
+
+PagePlacement PlacePage(int window_width, int window_height) {
+  window_width = std::max(window_width, 1);
+  window_height = std::max(window_height, 1);
+  const int scale = std::min(window_width / ScreenWidth, window_height / ScreenHeight);
+  PagePlacement place;
+  if (scale >= 1) {
+    place.Width = ScreenWidth * scale;
+    place.Height = ScreenHeight * scale;
+  } else {
+    place.Width = std::max(1, std::min(window_width, window_height * ScreenWidth / ScreenHeight));
+    place.Height = std::max(1, std::min(window_height, window_width * ScreenHeight / ScreenWidth));
+  }
+  place.Left = (window_width - place.Width) / 2;
+  place.Top = (window_height - place.Height) / 2;
+  return place;
+}
+
+int PagePlacement::ScreenX(int window_x) const { return SourceOf(window_x - Left, Width, ScreenWidth); }
+int PagePlacement::ScreenY(int window_y) const { return SourceOf(window_y - Top, Height, ScreenHeight); }
+
+FramePresenter::FramePresenter(SDL_Window* window)
+    : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight), converted_(pixels_.size()) {}
+
+bool FramePresenter::Present(Surface& screen) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  // A new framebuffer (the window was resized or went full screen) starts black.
+  const bool whole_window = redraw_needed_ || target != last_target_;
+  const ConvertedRows rows = TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
+  screen.ForgetChanges();
+  if (!target || target->w < 1 || target->h < 1 || rows.none()) return false;
+  if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  Place(PlacePage(target->w, target->h));
+  const auto [begin, end] = WindowColumns();
+  if (begin >= end && !whole_window) return false;  // a shrunk page shows none of them
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  DrawRows(target, rows, begin, end);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole_window)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SendRows(rows, begin, end);
+  last_target_ = target;
+  redraw_needed_ = false;
+  return true;
+}
+
+// A row drawn and taken back since the last frame (the blinking marks) looks as it was shown:
+// it is not sent again; of the others only the columns from the first to the last that differ
+// in any of them are.
+ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_row) {
+  constexpr std::size_t RowBytes = std::size_t{ScreenWidth} * sizeof(std::uint32_t);
+  first_column_ = every_row ? 0 : ScreenWidth;
+  last_column_ = every_row ? ScreenWidth - 1 : -1;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!rows.test(y)) continue;
+    std::uint32_t* shown = pixels_.data() + std::size_t(y) * ScreenWidth;
+    const std::uint32_t* converted = converted_.data() + std::size_t(y) * ScreenWidth;
+    if (!every_row) {
+      if (std::memcmp(shown, converted, RowBytes) == 0) {
+        rows.reset(y);
+        continue;
+      }
+      int first = 0, last = ScreenWidth - 1;
+      while (shown[first] == converted[first]) ++first;
+      while (shown[last] == converted[last]) --last;
+      first_column_ = std::min(first_column_, first);
+      last_column_ = std::max(last_column_, last);
+    }
+    std::memcpy(shown, converted, RowBytes);
+  }
+  return rows;
+}
+
+// The window columns that show the screen columns that differ: the source columns only grow.
+std::pair<int, int> FramePresenter::WindowColumns() const {
+  const auto begin = std::lower_bound(source_column_.begin(), source_column_.end(), first_column_);
+  const auto end = std::upper_bound(begin, source_column_.end(), last_column_);
+  return {static_cast<int>(begin - source_column_.begin()), static_cast<int>(end - source_column_.begin())};
+}
+
+// The page's place follows the framebuffer, so every row drawn and sent lies inside it.
+void FramePresenter::Place(const PagePlacement& place) {
+  if (place == place_ && !source_column_.empty()) return;
+  place_ = place;
+  source_column_.resize(static_cast<std::size_t>(place.Width));
+  for (int column = 0; column < place.Width; ++column) source_column_[column] = place.ScreenX(place.Left + column);
+  scaled_row_.resize(static_cast<std::size_t>(place.Width));
+}
+
+void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end) {
+  int scaled_from = -1;  // the screen row now in scaled_row_
+  for (int row = 0; row < place_.Height; ++row) {
+    const int y = place_.ScreenY(place_.Top + row);
+    if (!rows.test(y)) continue;
+    if (y != scaled_from) {
+      const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
+      for (int column = begin; column < end; ++column) scaled_row_[column] = source[source_column_[column]];
+      scaled_from = y;
+    }
+    StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row, end - begin);
+  }
+}
+
+// One rectangle for each run of window rows that show changed rows.
+void FramePresenter::SendRows(const ConvertedRows& rows, int begin, int end) {
+  rectangles_.clear();
+  auto changed = [&](int row) { return rows.test(place_.ScreenY(place_.Top + row)); };
+  for (int row = 0; row < place_.Height;) {
+    if (!changed(row)) {
+      ++row;
+      continue;
+    }
+    const int first = row;
+    while (row < place_.Height && changed(row)) ++row;
+    rectangles_.push_back({place_.Left + begin, place_.Top + first, end - begin, row - first});
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), static_cast<int>(rectangles_.size()));
+}
+
+}  // namespace pagedit

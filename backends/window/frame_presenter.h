@@ -1,0 +1,63 @@
+// The page on the window: colour numbers become 32-bit pixels through the 16 shown colours,
+// only for the rows that changed, scaled by a whole factor into the window's own framebuffer,
+// and only those rows are sent to the display. No GPU is needed: an idle editor, whose cursor
+// mark changes a few rows per pass, costs next to nothing even on a software display.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "pc/pixel_rows.h"
+#include "pc/surface.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
+
+namespace pagedit {
+
+// Where the page stands in a window of the given size, centred: at the largest whole scale that
+// fits, or, in a window smaller than the page (a tiling window manager ignores the minimum
+// size), shrunk to fit with its shape kept, down to a single pixel.
+struct PagePlacement {
+  int Left = 0, Top = 0, Width = ScreenWidth, Height = ScreenHeight;
+  bool operator==(const PagePlacement&) const = default;
+  // The screen pixel that a window pixel shows; positions around the page give its nearest edge.
+  int ScreenX(int window_x) const;
+  int ScreenY(int window_y) const;
+};
+PagePlacement PlacePage(int window_width, int window_height);
+
+class FramePresenter {
+ public:
+  explicit FramePresenter(SDL_Window* window);
+  FramePresenter(const FramePresenter&) = delete;
+  FramePresenter& operator=(const FramePresenter&) = delete;
+
+  // Shows what changed on the screen and forgets the changes; does nothing when nothing
+  // changed and the window needs no redraw. True when something was sent to the display.
+  bool Present(Surface& screen);
+  // The window lost its contents (exposed, resized, full screen): show the whole page again.
+  void NeedRedraw() { redraw_needed_ = true; }
+
+ private:
+  ConvertedRows TakeRowsThatDiffer(ConvertedRows rows, bool every_row);
+  std::pair<int, int> WindowColumns() const;
+  void Place(const PagePlacement& place);
+  void DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end);
+  void SendRows(const ConvertedRows& rows, int begin, int end);
+
+  SDL_Window* window_;
+  std::vector<std::uint32_t> pixels_;  // the page as shown, ARGB8888, one row after another
+  std::vector<std::uint32_t> converted_;  // the rows that changed since, before they are compared
+  std::vector<std::uint32_t> scaled_row_;
+  PagePlacement place_;
+  std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
+  std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
+  int first_column_ = 0, last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
+  SDL_Surface* last_target_ = nullptr;
+  bool redraw_needed_ = true;
+};
+
+}  // namespace pagedit
