@@ -1,71 +1,155 @@
 #include "app/command_line.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 namespace pagedit {
 
 const char* const UsageText =
-    "usage: pagedit                 edit a page in a window\n"
-    "       pagedit --record FILE   edit in a window and write the session to FILE as a script\n"
-    "       pagedit --script FILE   run the editor from a script (FILE '-' reads standard input)\n"
-    "       pagedit --render PAGE... [--out DIR] [--palette PICTURE.bmp] [--frame]\n"
-    "                               draw screen files (.vrn, .rpg) as PNG pictures\n"
+    "usage: pagedit [PAGE]          edit a page in a window; PAGE (.vrn or .rpg) is opened in its\n"
+    "                               folder, or starts a new page of that name when there is none\n"
+    "       pagedit --record FILE [PAGE]\n"
+    "                               edit in a window and write the session to FILE as a script\n"
+    "       pagedit --script FILE [PAGE]\n"
+    "                               run the editor from a script (FILE '-' reads standard input)\n"
+    "       pagedit --render PAGE... [--out DIR | --to PICTURE.png] [--size N]\n"
+    "                        [--palette PICTURE.bmp] [--frame]\n"
+    "                               draw screen files (.vrn, .rpg) as PNG pictures, with --size\n"
+    "                               N pixels on the longer side\n"
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
-    "       pagedit --help          show this text\n";
+    "       pagedit --version       show the version and the licence\n"
+    "       pagedit --help          show this text\n"
+    "Every word after -- is a page, also one that starts with -.\n"
+    "Versions are numbered MAJOR.MINOR.PATCH: the major number grows when pages, pictures or\n"
+    "scripts that an earlier version took are taken differently, the minor number when\n"
+    "something is added, the patch number for fixes alone.\n";
+
+std::string VersionText() {
+  return std::string("pagedit ") + PAGEDIT_VERSION +
+         "\n"
+         "Copyright (c) 2026 the pagedit authors\n"
+         "Licence: MIT; the bundled 8 x 8 font is in the public domain (the package's copyright file\n"
+         "says so in full). There is no warranty.\n";
+}
 
 namespace {
+
+constexpr int LargestSize = 5120;
+
+// "-x" and "--x" are options; "-" alone is a name, as is every word after "--".
+bool IsOption(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
+
+bool ParseSize(std::string_view text, int& size) {
+  int value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9' || value > LargestSize) return false;
+    value = value * 10 + (digit - '0');
+  }
+  if (text.empty() || value < 1 || value > LargestSize) return false;
+  size = value;
+  return true;
+}
+
+bool CheckRender(const RenderRequest& render, std::string& error) {
+  if (render.Pages.empty())
+    error = "--render takes at least one page";
+  else if (!render.PictureFile.empty() && render.Pages.size() > 1)
+    error = "--to takes the picture of one page";
+  else if (!render.PictureFile.empty() && !render.OutputDirectory.empty())
+    error = "--to and --out cannot be given together";
+  return error.empty();
+}
 
 bool ParseRender(const std::vector<std::string_view>& words, RenderRequest& render, std::string& error) {
   for (std::size_t index = 1; index < words.size(); ++index) {
     const std::string_view word = words[index];
-    const bool takes_value = word == "--out" || word == "--palette";
+    if (word == "--") {
+      render.Pages.insert(render.Pages.end(), words.begin() + static_cast<std::ptrdiff_t>(index) + 1, words.end());
+      break;
+    }
+    const bool takes_value = word == "--out" || word == "--palette" || word == "--to" || word == "--size";
     if (takes_value && index + 1 == words.size()) {
       error = std::string(word) + " takes a value";
       return false;
     }
     if (word == "--out") {
       render.OutputDirectory = words[++index];
+    } else if (word == "--to") {
+      render.PictureFile = words[++index];
+    } else if (word == "--size") {
+      if (!ParseSize(words[++index], render.Size)) {
+        error = "--size takes a number of pixels from 1 to " + std::to_string(LargestSize);
+        return false;
+      }
     } else if (word == "--palette") {
       render.PaletteFile = words[++index];
     } else if (word == "--frame") {
       render.WithFrame = true;
-    } else if (word.starts_with("--")) {
+    } else if (IsOption(word)) {
       error = "unknown option " + std::string(word);
       return false;
     } else {
       render.Pages.emplace_back(word);
     }
   }
-  if (render.Pages.empty()) error = "--render takes at least one page";
-  return !render.Pages.empty();
+  return CheckRender(render, error);
 }
 
-// The options of the editor's own modes, from words[first] on.
+bool TakePage(std::string_view word, CommandLine& line, std::string& error) {
+  const std::string leaf = std::filesystem::path(word).filename().string();
+  if (leaf.empty() || leaf == "." || leaf == "..") {
+    error = std::string(word) + " names a folder, not a page";
+    return false;
+  }
+  if (line.Page.empty()) {
+    line.Page = word;
+    return true;
+  }
+  error = "unexpected argument " + std::string(word) + " (one page at a time)";
+  return false;
+}
+
+// The options of the editor's own modes and the page to open, from words[first] on.
 bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t first, CommandLine& line,
-                         std::string_view mode, std::string& error) {
+                         std::string& error) {
+  bool options_end = false;
   for (std::size_t index = first; index < words.size(); ++index) {
     const std::string_view word = words[index];
-    if (word == "--recovery-dir") {
+    if (options_end || !IsOption(word)) {
+      if (!TakePage(word, line, error)) return false;
+    } else if (word == "--") {
+      options_end = true;
+    } else if (word == "--recovery-dir") {
       if (index + 1 == words.size()) {
         error = "--recovery-dir takes a folder";
         return false;
       }
       line.RecoveryDirectory = words[++index];
     } else if (word == "--recover") {
-      const bool file_given = index + 1 < words.size() && !words[index + 1].starts_with("--");
+      const bool file_given = index + 1 < words.size() && !IsOption(words[index + 1]);
       line.Recover = file_given ? std::string(words[++index]) : std::string();
-    } else if (word.starts_with("--")) {
-      error = "unknown option " + std::string(word);
-      return false;
     } else {
-      error = mode.empty() ? "unexpected argument " + std::string(word) : std::string(mode) + " takes one file name";
+      error = "unknown option " + std::string(word);
       return false;
     }
   }
-  return true;
+  if (line.Recover && !line.Page.empty()) error = "--recover opens a kept page; no other page can be opened with it";
+  return error.empty();
+}
+
+// --help and --version stand alone.
+std::optional<CommandLine> ParseAlone(const std::vector<std::string_view>& words, ProgramMode mode,
+                                      std::string& error) {
+  if (words.size() == 1) {
+    CommandLine line;
+    line.Mode = mode;
+    return line;
+  }
+  error = std::string(words[0]) + " takes no argument";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -75,33 +159,25 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   CommandLine line;
   if (words.empty()) return line;
   const std::string_view option = words[0];
-  if (option == "--help") {
-    line.Mode = ProgramMode::Help;
-    if (words.size() == 1) return line;
-    error = "--help takes no argument";
-    return std::nullopt;
-  }
-  if (option == "--script" || option == "--record") {
-    if (words.size() < 2 || words[1].starts_with("--")) {
-      error = std::string(option) + " takes one file name";
-      return std::nullopt;
-    }
-    line.Mode = option == "--script" ? ProgramMode::Script : ProgramMode::Record;
-    line.File = words[1];
-    if (!ParseSessionOptions(words, 2, line, option, error)) return std::nullopt;
-    return line;
-  }
-  if (option == "--recover" || option == "--recovery-dir") {
-    if (!ParseSessionOptions(words, 0, line, "", error)) return std::nullopt;
-    return line;
-  }
+  if (option == "--help") return ParseAlone(words, ProgramMode::Help, error);
+  if (option == "--version") return ParseAlone(words, ProgramMode::Version, error);
   if (option == "--render") {
     line.Mode = ProgramMode::Render;
     if (!ParseRender(words, line.Render, error)) return std::nullopt;
     return line;
   }
-  error = option.starts_with("--") ? "unknown option " + std::string(option) : "unexpected argument " + std::string(option);
-  return std::nullopt;
+  std::size_t first = 0;
+  if (option == "--script" || option == "--record") {
+    if (words.size() < 2 || IsOption(words[1])) {
+      error = std::string(option) + " takes one file name";
+      return std::nullopt;
+    }
+    line.Mode = option == "--script" ? ProgramMode::Script : ProgramMode::Record;
+    line.File = words[1];
+    first = 2;
+  }
+  if (!ParseSessionOptions(words, first, line, error)) return std::nullopt;
+  return line;
 }
 
 }  // namespace pagedit

@@ -9,7 +9,7 @@
 
 namespace pagedit {
 
-enum class ProgramMode { Window, Record, Script, Render, Help };
+enum class ProgramMode { Window, Record, Script, Render, Help, Version };
 
 struct CommandLine {
   ProgramMode Mode = ProgramMode::Window;
@@ -19,11 +19,15 @@ struct CommandLine {
   // kept page to open at the start (empty string: the newest).
   std::string RecoveryDirectory;
   std::optional<std::string> Recover;
+  // The page to open at the start, as the command line named it (empty: the start-up page).
+  std::string Page;
 };
 
 // Anything it cannot take gives nullopt and a one-line reason.
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
 
 extern const char* const UsageText;
+// The version, how versions are numbered, and the licence.
+std::string VersionText();
 
 }  // namespace pagedit

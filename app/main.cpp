@@ -1,7 +1,12 @@
-// pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
-// by a script on a virtual clock, with no window; --record and --render as the usage says.
+// pagedit: with no arguments the editor in a window, with a page that page; with --script FILE
+// the same editor driven by a script on a virtual clock, with no window; the others as the usage
+// says.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,17 +50,31 @@ pagedit::SessionOptions SessionOptionsOf(const pagedit::CommandLine& line, bool 
   // A script keeps no page of its own without the option, but opens one from the usual folder.
   options.RecoverFrom = line.RecoveryDirectory.empty() ? pagedit::DefaultRecoveryDirectory() : line.RecoveryDirectory;
   options.ShowKeptNote = in_window;
+  options.OpenPage = std::filesystem::path(line.Page).filename().string();
   return options;
 }
 
+// With a page named, the editor works in the page's folder, as if started there: LOAD VRN,
+// SAVE VRN, pictures and the pointer picture are looked for beside it. A folder given for kept
+// pages stays the one it named. False, said why, when the folder cannot be entered.
+bool EnterPageFolder(pagedit::CommandLine& line) {
+  const std::filesystem::path folder = std::filesystem::path(line.Page).parent_path();
+  if (folder.empty()) return true;
+  if (!line.RecoveryDirectory.empty()) line.RecoveryDirectory = std::filesystem::absolute(line.RecoveryDirectory).string();
+  if (chdir(folder.c_str()) == 0) return true;
+  std::fprintf(stderr, "pagedit: %s: %s\n", pagedit::TerminalSafe(folder.string()).c_str(), std::strerror(errno));
+  return false;
+}
+
 // record_file empty: no recording.
-int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line) {
+int RunInWindow(const std::string& record_file, pagedit::CommandLine line) {
   std::string error;
   std::unique_ptr<pagedit::ScriptRecorder> recorder;
   if (!record_file.empty() && !(recorder = pagedit::ScriptRecorder::Create(record_file, error))) {
     std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n", pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
+  if (!EnterPageFolder(line)) return 1;
   pagedit::Surface screen;
   auto device = pagedit::WindowDevice::Open(screen, error);
   if (!device) {
@@ -68,13 +87,14 @@ int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line
   return pagedit::RunEditingSession(session, DefaultOptions());
 }
 
-int RunScript(const std::string& file, const pagedit::CommandLine& line) {
+int RunScript(const std::string& file, pagedit::CommandLine line) {
   std::string error;
   auto script = pagedit::LoadScript(file, error);
   if (!script) {
     std::fprintf(stderr, "%s\n", pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
+  if (!EnterPageFolder(line)) return 1;
   pagedit::Surface screen;
   pagedit::ScriptDevice device(screen, std::move(*script));
   pagedit::EditorState state(screen, device);
@@ -105,6 +125,7 @@ int main(int argc, char** argv) {
     case pagedit::ProgramMode::Script: return RunScript(line->File, *line);
     case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
+    case pagedit::ProgramMode::Version: std::fputs(pagedit::VersionText().c_str(), stdout); return 0;
   }
   return UsageExitCode;
 }

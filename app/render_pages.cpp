@@ -27,11 +27,16 @@ std::optional<BmpPicture> ReadPalette(const std::string& picture) {
   return ParseBmp(source).Picture;
 }
 
-std::filesystem::path PicturePath(const std::string& page, const std::string& output_directory) {
+std::filesystem::path PicturePath(const std::string& page, const RenderRequest& request) {
+  if (!request.PictureFile.empty()) return request.PictureFile;
   std::filesystem::path picture(page);
   picture.replace_extension(".png");
-  if (!output_directory.empty()) picture = std::filesystem::path(output_directory) / picture.filename();
+  if (!request.OutputDirectory.empty()) picture = std::filesystem::path(request.OutputDirectory) / picture.filename();
   return picture;
+}
+
+bool WritePicture(const Surface& screen, const std::string& path, int size, std::string& error) {
+  return size == 0 ? WriteScreenPng(screen, path, error) : WriteScaledScreenPng(screen, size, path, error);
 }
 
 // Why a file that could not be used cannot even be opened, in the system's own words; nothing
@@ -66,7 +71,7 @@ bool RenderPage(const std::string& page, const RenderRequest& request, const std
   }
   if (request.WithFrame) DrawFrame(screen, HomeFrame);
   std::string error;
-  if (!WriteScreenPng(screen, PicturePath(page, request.OutputDirectory).string(), error)) {
+  if (!WritePicture(screen, PicturePath(page, request).string(), request.Size, error)) {
     std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
     return false;
   }

@@ -10,6 +10,8 @@ namespace pagedit {
 struct RenderRequest {
   std::vector<std::string> Pages = {};  // host file names of .vrn or .rpg files
   std::string OutputDirectory = {};     // empty: each picture beside its page; made when missing
+  std::string PictureFile = {};         // the one page's picture written here instead
+  int Size = 0;                         // the longer side in pixels (0: the screen's own size)
   std::string PaletteFile = {};         // empty: the standard colours
   bool WithFrame = false;               // the editor's frame and toolbar around the page
 };

@@ -4,21 +4,15 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
+#include "formats/screen_scaler.h"
 #include "host/output_file.h"
 
 namespace pagedit {
 namespace {
 
-bool WriteRows(std::FILE* file, const Surface& screen) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
+void WriteIndexedRows(png_structp png, png_infop info, const Surface& screen) {
   png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -28,6 +22,31 @@ bool WriteRows(std::FILE* file, const Surface& screen) {
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(screen.Row(y)));
+}
+
+// One row at a time, so a large picture costs one row of memory.
+void WriteScaledRows(png_structp png, png_infop info, ScreenScaler& scaler, std::vector<png_byte>& row) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(scaler.Width()), static_cast<png_uint_32>(scaler.Height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < scaler.Height(); ++y) {
+    scaler.Row(y, row.data());
+    png_write_row(png, row.data());
+  }
+}
+
+// write fills in the header and the rows; a libpng error comes back here as false.
+template <typename Write>
+bool WritePng(std::FILE* file, const Write& write) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  write(png, info);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -36,7 +55,24 @@ bool WriteRows(std::FILE* file, const Surface& screen) {
 }  // namespace
 
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error) {
-  return WriteOutputFile(path, [&screen](std::FILE* file) { return WriteRows(file, screen); }, error);
+  return WriteOutputFile(
+      path,
+      [&screen](std::FILE* file) {
+        return WritePng(file, [&screen](png_structp png, png_infop info) { WriteIndexedRows(png, info, screen); });
+      },
+      error);
+}
+
+bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path, std::string& error) {
+  ScreenScaler scaler(screen, longest_side);
+  // Allocated before libpng's jump point, whose longjmp would skip its destructor.
+  std::vector<png_byte> row(static_cast<std::size_t>(scaler.Width()) * 3);
+  return WriteOutputFile(
+      path,
+      [&scaler, &row](std::FILE* file) {
+        return WritePng(file, [&](png_structp png, png_infop info) { WriteScaledRows(png, info, scaler, row); });
+      },
+      error);
 }
 
 }  // namespace pagedit

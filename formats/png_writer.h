@@ -1,5 +1,5 @@
-// Indexed PNG files of the screen: each pixel value is its colour number, the palette holds
-// the 16 colours those numbers show.
+// PNG files of the screen: indexed, each pixel value its colour number and the palette the 16
+// colours those numbers show; or scaled, as the colours themselves (a thumbnail).
 #pragma once
 
 #include <string>
@@ -10,5 +10,7 @@ namespace pagedit {
 
 // Returns false and a reason when the file cannot be written; no cut-off picture stays behind.
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error);
+// The screen in RGB, longest_side pixels on its longer side as ScreenScaler makes it.
+bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path, std::string& error);
 
 }  // namespace pagedit

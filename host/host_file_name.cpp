@@ -20,4 +20,11 @@ std::string ShownFileName(std::string_view host_path) {
   return Utf8ToCp437Shown(std::filesystem::path(host_path).filename().string());
 }
 
+std::string LowerExtension(std::string_view host_path) {
+  std::string extension = std::filesystem::path(host_path).extension().string();
+  for (char& letter : extension)
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  return extension;
+}
+
 }  // namespace pagedit

@@ -21,4 +21,7 @@ std::optional<std::string> HostFileName(std::string_view cp437_name);
 // 437 bytes, '?' for each character the code page cannot draw.
 std::string ShownFileName(std::string_view host_path);
 
+// The extension of a host path with its ASCII letters in lower case (".VRN" gives ".vrn").
+std::string LowerExtension(std::string_view host_path);
+
 }  // namespace pagedit

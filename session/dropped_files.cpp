@@ -1,8 +1,5 @@
 #include "session/dropped_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <optional>
 
 #include "documents/document_commands.h"
@@ -13,13 +10,6 @@
 
 namespace pagedit {
 namespace {
-
-std::string LowerExtension(const std::string& host_path) {
-  std::string extension = std::filesystem::path(host_path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-  return extension;
-}
 
 // The picture reader's own message for a picture that cannot be stamped: missing, or refused
 // by its header. Nothing for one that can.

@@ -6,6 +6,7 @@
 #include "pc/program_exit.h"
 #include "host/terminal_text.h"
 #include "session/dropped_files.h"
+#include "session/opened_page.h"
 #include "session/saved_page.h"
 #include "session/window_title.h"
 
@@ -35,6 +36,8 @@ bool EditingSession::Begin() {
   kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory) && !options_.Recover;
   std::string recovered;
   if (options_.Recover && !OpenKeptPage(recovered)) return false;
+  // Opened before the history starts: there is no undoing it.
+  const std::string opened_as = options_.OpenPage.empty() ? "" : OpenPage(state_, options_.OpenPage);
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
@@ -42,6 +45,9 @@ bool EditingSession::Begin() {
   // A fresh page loses nothing; the kept page is saved nowhere yet.
   const PageColours& colours = steps_.Settings().Colours;
   if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.FileName, steps_.PageRows());
+  // An opened page is held to its file as a load holds it; one not there yet, or damaged, to
+  // the page it starts with.
+  if (!opened_as.empty() && !state_.FileName.empty()) TakeSavedPage(opened_as, false);
   UpdateModified();
   started_ = true;
   return true;

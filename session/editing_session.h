@@ -28,6 +28,7 @@ struct SessionOptions {
   std::optional<std::string> Recover;  // empty string: the newest kept page of RecoverFrom
   std::string RecoverFrom;
   bool ShowKeptNote = false;           // a window's first start after a page was kept says so
+  std::string OpenPage;                // a page in the current folder to open at the start
 };
 
 class EditingSession {

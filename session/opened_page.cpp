@@ -1,0 +1,62 @@
+#include "session/opened_page.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "documents/document_commands.h"
+#include "documents/name_field.h"
+#include "editor/frame.h"
+#include "host/host_file_name.h"
+#include "host/terminal_text.h"
+#include "pc/cp437.h"
+#include "session/page_view.h"
+
+namespace pagedit {
+namespace {
+
+// The base name as NAME: holds it, when the field can hold it and gives the same file back.
+std::optional<std::string> FieldName(const std::string& base_name) {
+  const std::optional<std::string> typed = Utf8ToCp437Completely(base_name);
+  if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength)) return std::nullopt;
+  if (HostFileName(*typed) != base_name) return std::nullopt;
+  return typed;
+}
+
+bool Missing(const std::string& host_name) {
+  struct stat status {};
+  return stat(host_name.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+void DrawPage(EditorState& state, const std::string& host_name, const std::string& extension) {
+  const std::string shown = ShownFileName(host_name);
+  if (Missing(host_name)) {
+    DrawFrame(state);
+    return;
+  }
+  const bool screen_file = extension == ".vrn" || extension == ".rpg";
+  if (!screen_file || !LoadPage(state, host_name, shown, extension == ".rpg")) {
+    DrawFrame(state);
+    ShowDamagedMessage(state, shown);
+  }
+}
+
+}  // namespace
+
+std::string OpenPage(EditorState& state, const std::string& host_name) {
+  const std::filesystem::path path(host_name);
+  const std::optional<std::string> name = FieldName(path.stem().string());
+  if (name)
+    state.FileName = *name;
+  else
+    std::fprintf(stderr, "pagedit: NAME: cannot hold the name of %s; SAVE VRN saves under the name typed there\n",
+                 TerminalSafe(host_name).c_str());
+  const std::string extension = LowerExtension(host_name);
+  ChangeUnderPointer(state, [&] { DrawPage(state, host_name, extension); });
+  return extension == ".rpg" ? ".rpg" : ".vrn";
+}
+
+}  // namespace pagedit
