@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure_packages.sh
-pagedit_ensure_packages "${pagedit_display_packages[@]}"
+pagedit_ensure_packages "${pagedit_display_packages[@]}" "${pagedit_desktop_packages[@]}" "${pagedit_package_packages[@]}"
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -22,6 +22,9 @@ project=$(pwd)
 (cd "$scratch" && "$project/run.sh" --script look.script 2>/dev/null)
 test -s "$scratch/look.png" || { echo "run.sh: no screenshot in the caller's directory"; exit 1; }
 rm -rf "$scratch"
+
+# The Debian package: built, listed, unpacked into a scratch root and run from there.
+tools/check_package.sh
 
 # The browser version, built by emscripten and tested in chromium against the same input in
 # script mode.

@@ -107,6 +107,24 @@ TEST_F(RenderPagesTest, IntoADirectoryWithThePicturesColoursAndTheFrame) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("page.vrn"), std::string::npos);
 }
 
+// The thumbnailer's call: the picture goes where it is asked, in RGB, at the size asked.
+TEST_F(RenderPagesTest, AThumbnailOfTheSizeAskedWhereItIsAsked) {
+  WriteFileBytes("page.vrn", ScreenFileBytes(0, {{15, 639, 240, 0}}));
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .PictureFile = "thumbnail", .Size = 128}), 0);
+  EXPECT_FALSE(std::filesystem::exists("page.png"));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen("thumbnail", "rb"), std::fclose);
+  ASSERT_TRUE(file);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  ASSERT_FALSE(setjmp(png_jmpbuf(png)));
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  EXPECT_EQ(png_get_image_width(png, info), 128u);
+  EXPECT_EQ(png_get_image_height(png, info), 96u);
+  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
+  png_destroy_read_struct(&png, &info, nullptr);
+}
+
 // A folder that cannot be made is named with the reason, and no page is converted.
 TEST_F(RenderPagesTest, AnOutputFolderThatCannotBeMade) {
   WriteFileBytes("page.vrn", EveryColourPage());

@@ -6,6 +6,9 @@ pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev li
 pagedit_fuzz_packages=(clang libclang-rt-dev)
 # An X display of the tests' own with a window manager, for the window tests that need one.
 pagedit_display_packages=(xvfb openbox x11-utils)
+# The installed tree's checks (the MIME type, the desktop entry) and the Debian package.
+pagedit_desktop_packages=(libxml2-utils desktop-file-utils shared-mime-info)
+pagedit_package_packages=(dpkg-dev file)
 # The browser version: the emscripten compiler, and chromium for its tests.
 pagedit_web_packages=(emscripten chromium)
 
