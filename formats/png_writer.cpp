@@ -1,6 +1,7 @@
 #include "formats/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -28,6 +29,11 @@ void WriteIndexedRows(png_structp png, png_infop info, const Surface& screen) {
 void WriteScaledRows(png_structp png, png_infop info, ScreenScaler& scaler, std::vector<png_byte>& row) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(scaler.Width()), static_cast<png_uint_32>(scaler.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A thumbnail is made while the file manager waits: runs matched and nothing else, after the
+  // filter that turns flat areas into runs, is small for a page of text and quick for a busy one.
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   for (int y = 0; y < scaler.Height(); ++y) {
     scaler.Row(y, row.data());
