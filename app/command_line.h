@@ -27,7 +27,7 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
 
 extern const char* const UsageText;
-// The version, how versions are numbered, and the licence.
+// The version and the licence, as --version tells them.
 std::string VersionText();
 
 }  // namespace pagedit
