@@ -27,20 +27,20 @@ constexpr BrushKey BrushKeys[] = {
 
 void LayDab(EditorState& state) {
   Surface& screen = state.screen;
-  const int x = state.PointerX, y = state.PointerY;
-  if (state.ToolMode == RoundBrush) screen.fillellipse(x, y, state.BrushWidth, state.BrushHeight);
+  const int x = state.Pointer.PointerX, y = state.Pointer.PointerY;
+  if (state.Paint.ToolMode == RoundBrush) screen.fillellipse(x, y, state.Paint.BrushWidth, state.Paint.BrushHeight);
   // The square dab starts one pixel up and left of the Pointer position.
-  if (state.ToolMode == SquareBrush) screen.bar(x - 1, y - 1, x + state.BrushWidth - 2, y + state.BrushHeight - 2);
+  if (state.Paint.ToolMode == SquareBrush) screen.bar(x - 1, y - 1, x + state.Paint.BrushWidth - 2, y + state.Paint.BrushHeight - 2);
 }
 
 // A figure keeps its first anchor until it is drawn, also across a stretch off the canvas.
 void TakeAnchor(EditorState& state) {
-  if (state.AnchorTaken == FlagClear) {
-    state.AnchorX = state.PointerX;
-    state.AnchorY = state.PointerY;
-    state.AnchorTaken = FlagSet;
+  if (state.Paint.AnchorTaken == FlagClear) {
+    state.Paint.AnchorX = state.Pointer.PointerX;
+    state.Paint.AnchorY = state.Pointer.PointerY;
+    state.Paint.AnchorTaken = FlagSet;
   }
-  state.RubberBand = FlagSet;
+  state.Paint.RubberBand = FlagSet;
 }
 
 // The left button held on the canvas, every pass: a brush dab, or the anchor of a figure.
@@ -48,15 +48,15 @@ void PressStep(EditorState& state) {
   Surface& screen = state.screen;
   ErasePointer(state);
   screen.setlinestyle(DASHED_LINE, 0, NORM_WIDTH);
-  screen.setfillstyle(SOLID_FILL, state.DrawColour);
-  screen.setcolor(state.DrawColour);
-  state.RubberBand = FlagClear;
+  screen.setfillstyle(SOLID_FILL, state.Colours.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
+  state.Paint.RubberBand = FlagClear;
   LayDab(state);
   // A dab abandons a figure left pending, anchor and all: the next figure starts at its own press.
-  if (state.ToolMode >= LineTool)
+  if (state.Paint.ToolMode >= LineTool)
     TakeAnchor(state);
   else
-    state.AnchorTaken = FlagClear;
+    state.Paint.AnchorTaken = FlagClear;
   // Saves the fresh dab as the Pointer's background and leaves the Pointer off: the brush
   // outline marks the spot while the button is held.
   DrawPointer(state);
@@ -68,11 +68,11 @@ void PressStep(EditorState& state) {
 // end where the Pointer is now.
 void DrawFigure(EditorState& state) {
   Surface& screen = state.screen;
-  switch (state.ToolMode) {
-    case LineTool: screen.line(state.AnchorX, state.AnchorY, state.PointerX, state.PointerY); break;
-    case RectangleTool: screen.rectangle(state.AnchorX, state.AnchorY, state.PointerX, state.PointerY); break;
+  switch (state.Paint.ToolMode) {
+    case LineTool: screen.line(state.Paint.AnchorX, state.Paint.AnchorY, state.Pointer.PointerX, state.Pointer.PointerY); break;
+    case RectangleTool: screen.rectangle(state.Paint.AnchorX, state.Paint.AnchorY, state.Pointer.PointerX, state.Pointer.PointerY); break;
     case EllipseTool:
-      screen.ellipse(state.AnchorX, state.AnchorY, 0, 360, state.EllipseRadiusX, state.EllipseRadiusY);
+      screen.ellipse(state.Paint.AnchorX, state.Paint.AnchorY, 0, 360, state.Paint.EllipseRadiusX, state.Paint.EllipseRadiusY);
       break;
     default: break;  // text and the brushes have no figure: a pending one ends without a drawing
   }
@@ -81,9 +81,9 @@ void DrawFigure(EditorState& state) {
 void ReleaseStep(EditorState& state) {
   ErasePointer(state);
   state.screen.setwritemode(COPY_PUT);
-  state.AnchorTaken = FlagClear;
+  state.Paint.AnchorTaken = FlagClear;
   DrawFigure(state);
-  state.RubberBand = FlagClear;
+  state.Paint.RubberBand = FlagClear;
   DrawPointer(state);
 }
 
@@ -92,20 +92,20 @@ void ReleaseStep(EditorState& state) {
 void ToolStep(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  screen.setcolor(state.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
   screen.setwritemode(XOR_PUT);
-  if (state.CanvasState == HitLeftButton) PressStep(state);
-  if (state.CanvasState == HitInside && state.RubberBand == FlagSet) ReleaseStep(state);
+  if (state.Hits.CanvasState == HitLeftButton) PressStep(state);
+  if (state.Hits.CanvasState == HitInside && state.Paint.RubberBand == FlagSet) ReleaseStep(state);
 }
 
 // The cycle runs text, round brush, square brush, line, rectangle, ellipse and back to text;
 // PaintCycle also picks the PA button's look.
 void ClickPaintButton(EditorState& state) {
-  ++state.PaintCycle;
+  ++state.Paint.PaintCycle;
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
-  state.ToolMode = static_cast<std::int16_t>(state.PaintCycle - 1);
-  if (state.PaintCycle == PaintCycleLength) state.PaintCycle = 0;
+  state.Paint.ToolMode = static_cast<std::int16_t>(state.Paint.PaintCycle - 1);
+  if (state.Paint.PaintCycle == PaintCycleLength) state.Paint.PaintCycle = 0;
   // Painting may have spilled onto the strips outside the frame.
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawFrame(state);
@@ -114,22 +114,22 @@ void ClickPaintButton(EditorState& state) {
 
 void AdjustBrush(EditorState& state) {
   const auto key = std::find_if(std::begin(BrushKeys), std::end(BrushKeys),
-                                [&state](const BrushKey& brush_key) { return brush_key.Code == state.KeyCode; });
+                                [&state](const BrushKey& brush_key) { return brush_key.Code == state.Key.KeyCode; });
   if (key == std::end(BrushKeys)) return;
-  state.BrushWidth = static_cast<std::int16_t>(state.BrushWidth + key->WidthStep);
-  state.BrushHeight = static_cast<std::int16_t>(state.BrushHeight + key->HeightStep);
-  state.KeyHandled = true;
+  state.Paint.BrushWidth = static_cast<std::int16_t>(state.Paint.BrushWidth + key->WidthStep);
+  state.Paint.BrushHeight = static_cast<std::int16_t>(state.Paint.BrushHeight + key->HeightStep);
+  state.Key.KeyHandled = true;
 }
 
 void KeepBrushInRange(EditorState& state) {
-  state.BrushWidth = std::clamp<std::int16_t>(state.BrushWidth, 1, 300);
-  state.BrushHeight = std::clamp<std::int16_t>(state.BrushHeight, 1, 300);
+  state.Paint.BrushWidth = std::clamp<std::int16_t>(state.Paint.BrushWidth, 1, 300);
+  state.Paint.BrushHeight = std::clamp<std::int16_t>(state.Paint.BrushHeight, 1, 300);
 }
 
 // The ellipse drawn on the release has the radii of the last preview, taken a pass before.
 void UpdateEllipseRadii(EditorState& state) {
-  state.EllipseRadiusX = static_cast<std::int16_t>(std::abs(state.PointerX - state.AnchorX));
-  state.EllipseRadiusY = static_cast<std::int16_t>(std::abs(state.PointerY - state.AnchorY));
+  state.Paint.EllipseRadiusX = static_cast<std::int16_t>(std::abs(state.Pointer.PointerX - state.Paint.AnchorX));
+  state.Paint.EllipseRadiusY = static_cast<std::int16_t>(std::abs(state.Pointer.PointerY - state.Paint.AnchorY));
 }
 
 // Outlines only, so the second call of the overlay phase takes off what the first drew. The
@@ -137,10 +137,10 @@ void UpdateEllipseRadii(EditorState& state) {
 // two pixels outside the dab on every side.
 void DrawToolPreview(EditorState& state) {
   Surface& screen = state.screen;
-  const int x = state.PointerX, y = state.PointerY;
-  if (state.ToolMode == RoundBrush) screen.ellipse(x, y, 0, 360, state.BrushWidth, state.BrushHeight);
-  if (state.ToolMode == SquareBrush) screen.rectangle(x - 3, y - 3, x + state.BrushWidth, y + state.BrushHeight);
-  if (state.RubberBand == FlagSet) DrawFigure(state);
+  const int x = state.Pointer.PointerX, y = state.Pointer.PointerY;
+  if (state.Paint.ToolMode == RoundBrush) screen.ellipse(x, y, 0, 360, state.Paint.BrushWidth, state.Paint.BrushHeight);
+  if (state.Paint.ToolMode == SquareBrush) screen.rectangle(x - 3, y - 3, x + state.Paint.BrushWidth, y + state.Paint.BrushHeight);
+  if (state.Paint.RubberBand == FlagSet) DrawFigure(state);
 }
 
 }  // namespace pagedit

@@ -103,7 +103,7 @@ void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
 }
 
 FrameContent FrameContentOf(const EditorState& state) {
-  return {state.FlowMode, state.PictureMode, state.PaintCycle, state.LeftMargin, state.RightMargin, state.FileName};
+  return {state.Text.FlowMode, state.Documents.PictureMode, state.Paint.PaintCycle, state.Text.LeftMargin, state.Text.RightMargin, state.Documents.FileName};
 }
 
 void DrawFrame(Surface& screen, const FrameContent& content) {

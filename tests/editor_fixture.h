@@ -91,9 +91,9 @@ class TextEditor : public EditorFixture {
   }
 
   void PlaceCursor(int x, int y, int column) {
-    state.TextCursor.X = static_cast<std::int16_t>(x);
-    state.TextCursor.Y = static_cast<std::int16_t>(y);
-    state.TextCursor.Column = static_cast<std::int16_t>(column);
+    state.Text.TextCursor.X = static_cast<std::int16_t>(x);
+    state.Text.TextCursor.Y = static_cast<std::int16_t>(y);
+    state.Text.TextCursor.Column = static_cast<std::int16_t>(column);
   }
 
   void Paint(int x1, int y1, int x2, int y2, int colour) {

@@ -375,7 +375,7 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
     std::string error;
     EXPECT_EQ(LoadRecoveryFile(state, page.string(), error), kept.Opens) << error;
     EXPECT_EQ(screen.getpixel(250, 200), kept.Opens ? 14 : 0);
-    EXPECT_EQ(state.FileName, kept.Opens ? "oldal" : "");
+    EXPECT_EQ(state.Documents.FileName, kept.Opens ? "oldal" : "");
   }
 }
 

@@ -59,7 +59,7 @@ std::string DownloadName(const std::string& file_name) {
 
 // The scratch folder takes a file only while the page is written for the download.
 bool DownloadPage(pagedit::EditorState& state) {
-  const std::string name = DownloadName(state.FileName);
+  const std::string name = DownloadName(state.Documents.FileName);
   const std::string scratch = std::string(ScratchFolder) + "/" + name;
   chmod(ScratchFolder, 0755);
   const bool saved = pagedit::SavePage(state, scratch);
