@@ -5,6 +5,9 @@
 
 #include "bench/bench_editor.h"
 #include "drawing/block_copy.h"
+#include "drawing/paint_tools.h"
+#include "drawing/tools/line_tool.h"
+#include "drawing/tools/round_brush.h"
 
 namespace pagedit {
 namespace {
@@ -17,7 +20,7 @@ void BM_PassWithToolPreview(benchmark::State& run) {
   const auto tool = static_cast<std::int16_t>(run.range(0));
   editor.state.Paint.ToolMode = tool;
   editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight = 300;
-  if (tool >= LineTool) {
+  if (tool >= ToolModeOf(LineTool)) {
     editor.MouseTo(20, 42);
     editor.device.Mouse().Press(MouseButton::Left);
     editor.Pass();
@@ -53,7 +56,7 @@ BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
 // mouse one pixel further down each pass.
 void BM_RoundBrushStroke(benchmark::State& run) {
   BenchEditor editor;
-  editor.state.Paint.ToolMode = RoundBrush;
+  editor.state.Paint.ToolMode = ToolModeOf(RoundBrush);
   editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight = static_cast<std::int16_t>(run.range(0));
   constexpr int Top = 42, Bottom = 453;
   for (auto _ : run) {

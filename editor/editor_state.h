@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "pc/device.h"
@@ -27,14 +28,8 @@ enum HitStateValue : HitState {
 enum InsertModeValue : std::int16_t { Inserting = 0, Overwriting = 1 };
 enum MarginGuideValue : std::int16_t { NoMarginGuide = 0, LeftMarginGuide = 1, RightMarginGuide = 2 };
 enum FlowModeValue : std::int16_t { FlowOff = 0, FlowToNextLine = 1, FlowAroundInk = 2 };
-enum ToolModeValue : std::int16_t {
-  TextTool = 0,
-  RoundBrush = 1,
-  SquareBrush = 2,
-  LineTool = 3,
-  RectangleTool = 4,
-  EllipseTool = 5,
-};
+// ToolMode is a row of the paint tools' table (drawing/paint_tools.cpp); text mode is its first.
+constexpr std::int16_t TextTool = 0;
 // PaintCycle, the PA click counter, is 1 in text mode; the tools follow it as PaintCycle - 1.
 constexpr std::int16_t TextPaintCycle = 1;
 enum GridStateValue : std::int16_t { GridShown = 1, GridHidden = 2 };
@@ -87,13 +82,26 @@ struct TextRecord {
   std::int16_t FlowMode = FlowOff, FlowButtonCount = 0;
 };
 
-// The paint tool and the brush: written by the paint tools (drawing/paint_tools.cpp); both
-// buttons on the canvas return to text mode in the loop.
+// The figure being dragged out from its anchor, the figure tools' (drawing/tools/figure_drag.cpp):
+// one for them all, since a figure left pending is ended by the release in whatever tool is
+// current then.
+struct FigureDragRecord {
+  std::int16_t AnchorX = 0, AnchorY = 0, AnchorTaken = 0, RubberBand = 0;
+};
+
+// The ellipse tool's own (drawing/tools/ellipse_tool.cpp): the radii of its last preview.
+struct EllipseRecord {
+  std::int16_t EllipseRadiusX = 0, EllipseRadiusY = 0;
+};
+
+// The paint tool and the brush: written by the paint tools (drawing/paint_tools.cpp, and each
+// tool's own record by its file in drawing/tools/); both buttons on the canvas return to text
+// mode in the loop.
 struct PaintRecord {
   std::int16_t ToolMode = TextTool, PaintCycle = 0;
   std::int16_t BrushWidth = 0, BrushHeight = 0;
-  std::int16_t AnchorX = 0, AnchorY = 0, AnchorTaken = 0, RubberBand = 0;
-  std::int16_t EllipseRadiusX = 0, EllipseRadiusY = 0;
+  FigureDragRecord FigureDrag;
+  EllipseRecord Ellipse;
 };
 
 // The colours, the grid lines and the cursor mark's pulse: written by drawing/colours.cpp.
@@ -127,11 +135,17 @@ struct DocumentsRecord {
   std::uint64_t PagesSaved = 0;
 };
 
+// The paint tools in PA order (editor/paint_tool.h), given by the drawing subsystem.
+struct PaintTool;
+using PaintToolTable = std::span<const PaintTool* const>;
+
 struct EditorState {
-  EditorState(Surface& screen_in, Device& device_in) : screen(screen_in), device(device_in) {}
+  EditorState(Surface& screen_in, Device& device_in, PaintToolTable paint_tools_in)
+      : screen(screen_in), device(device_in), paint_tools(paint_tools_in) {}
 
   Surface& screen;
   Device& device;
+  const PaintToolTable paint_tools;
 
   PointerRecord Pointer;
   KeyEventRecord Key;

@@ -1,6 +1,9 @@
 #include "loop/state_listing.h"
 
+#include <span>
 #include <string>
+
+#include "editor/paint_tool.h"
 
 namespace pagedit {
 namespace {
@@ -16,7 +19,8 @@ long long Number(const EditorState& state) {
   return static_cast<long long>((state .* ... .* Path));
 }
 
-constexpr NumberField NumberFields[] = {
+// The paint tools list their own state between these two, in the order of their table.
+constexpr NumberField NumbersBeforeTools[] = {
     {"PointerX", Number<&EditorState::Pointer, &PointerRecord::PointerX>},
     {"PointerY", Number<&EditorState::Pointer, &PointerRecord::PointerY>},
     {"CanvasState", Number<&EditorState::Hits, &HitStatesRecord::CanvasState>},
@@ -49,12 +53,13 @@ constexpr NumberField NumberFields[] = {
     {"PulseRadius", Number<&EditorState::Colours, &ColoursRecord::PulseRadius>},
     {"PulseMax", Number<&EditorState::Colours, &ColoursRecord::PulseMax>},
     {"PulseShrinking", Number<&EditorState::Colours, &ColoursRecord::PulseShrinking>},
-    {"AnchorX", Number<&EditorState::Paint, &PaintRecord::AnchorX>},
-    {"AnchorY", Number<&EditorState::Paint, &PaintRecord::AnchorY>},
-    {"AnchorTaken", Number<&EditorState::Paint, &PaintRecord::AnchorTaken>},
-    {"RubberBand", Number<&EditorState::Paint, &PaintRecord::RubberBand>},
-    {"EllipseRadiusX", Number<&EditorState::Paint, &PaintRecord::EllipseRadiusX>},
-    {"EllipseRadiusY", Number<&EditorState::Paint, &PaintRecord::EllipseRadiusY>},
+    {"AnchorX", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorX>},
+    {"AnchorY", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorY>},
+    {"AnchorTaken", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorTaken>},
+    {"RubberBand", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::RubberBand>},
+};
+
+constexpr NumberField NumbersAfterTools[] = {
     {"PointerCellX", Number<&EditorState::Block, &BlockRecord::PointerCellX>},
     {"PointerCellY", Number<&EditorState::Block, &BlockRecord::PointerCellY>},
     {"SelectionStartX", Number<&EditorState::Block, &BlockRecord::SelectionStartX>},
@@ -62,6 +67,10 @@ constexpr NumberField NumberFields[] = {
     {"PictureMode", Number<&EditorState::Documents, &DocumentsRecord::PictureMode>},
     {"PictureButtonCount", Number<&EditorState::Documents, &DocumentsRecord::PictureButtonCount>},
 };
+
+void ListNumbers(const EditorState& state, std::span<const NumberField> fields, std::vector<StateVariable>& variables) {
+  for (const NumberField& field : fields) variables.push_back({field.Name, field.Read(state)});
+}
 
 // An image buffer by its size, as a script checks it: "none", or width x height.
 std::string ImageDescription(const ImageBuffer& image) {
@@ -73,7 +82,10 @@ std::string ImageDescription(const ImageBuffer& image) {
 
 std::vector<StateVariable> ListStateVariables(const EditorState& state) {
   std::vector<StateVariable> variables;
-  for (const NumberField& field : NumberFields) variables.push_back({field.Name, field.Read(state)});
+  ListNumbers(state, NumbersBeforeTools, variables);
+  for (const PaintTool* tool : state.paint_tools)
+    if (tool->ListState) tool->ListState(state, variables);
+  ListNumbers(state, NumbersAfterTools, variables);
   const TextCursorRecord& cursor = state.Text.TextCursor;
   const MouseRegisterRecord& registers = state.Pointer.MouseRegisters;
   variables.insert(variables.end(), {

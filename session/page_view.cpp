@@ -60,7 +60,7 @@ const std::uint8_t* GridPattern::Row(const EditorState& state, int y) {
 
 void GridPattern::Rebuild(const EditorState& state) {
   Surface scratch;
-  EditorState drawing(scratch, state.device);
+  EditorState drawing(scratch, state.device, state.paint_tools);
   drawing.Colours.HorizontalGridState = state.Colours.HorizontalGridState;
   drawing.Colours.VerticalGridState = state.Colours.VerticalGridState;
   drawing.Colours.GridColour = state.Colours.GridColour;

@@ -1,5 +1,6 @@
 #include "session/window_title.h"
 
+#include "editor/paint_tool.h"
 #include "pc/cp437.h"
 #include "session/saved_page.h"
 
@@ -8,14 +9,7 @@ namespace {
 
 const char* ToolName(const EditorState& state) {
   if (state.Documents.PictureMode == PictureStamping) return "picture";
-  switch (state.Paint.ToolMode) {
-    case RoundBrush: return "round brush";
-    case SquareBrush: return "square brush";
-    case LineTool: return "line";
-    case RectangleTool: return "rectangle";
-    case EllipseTool: return "ellipse";
-    default: return "text";
-  }
+  return CurrentPaintTool(state).Name;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class UnderlineWatch : public TestDevice {
 
 class Documents : public ::testing::Test {
  protected:
-  Documents() : device(screen), state(screen, device) {
+  Documents() : device(screen), state(screen, device, PaintToolsInCycle) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     EXPECT_TRUE(StartUp(state, options));

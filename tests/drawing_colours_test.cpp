@@ -126,9 +126,9 @@ TEST_F(Colours, OverlappingOverlaysLeaveThePageAsItWas) {
     for (std::int16_t insert_mode : {std::int16_t{0}, std::int16_t{1}}) {
       state.Paint.ToolMode = tool;
       state.Text.InsertMode = insert_mode;
-      state.Paint.RubberBand = 1;
-      state.Paint.AnchorX = 90;
-      state.Paint.AnchorY = 20;
+      state.Paint.FigureDrag.RubberBand = 1;
+      state.Paint.FigureDrag.AnchorX = 90;
+      state.Paint.FigureDrag.AnchorY = 20;
       const Surface before = Page();
       Pass();
       ASSERT_TRUE(state.Block.SelectionActive);

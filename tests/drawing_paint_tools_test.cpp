@@ -173,8 +173,8 @@ TEST_F(PaintTools, ZeroSizeLineOrRectangleIsADotOfTheThickLine) {
     ChooseTool(tool);
     const Surface before = Page();
     Drag({{200, 200}});
-    EXPECT_EQ(state.Paint.RubberBand, 0);
-    EXPECT_EQ(state.Paint.AnchorTaken, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 0);
     Surface expected = before;
     for (int y = 199; y <= 201; ++y) expected.putpixel(200, y, 12);
     EXPECT_TRUE(SamePage(Page(), expected)) << tool;
@@ -204,7 +204,7 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
   for (int direction : {1, -1}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each ellipse
     Drag({{200, 200}, {200 + 40 * direction, 200 + 20 * direction}, {200 + 60 * direction, 200 + 30 * direction}});
-    EXPECT_EQ(state.Paint.EllipseRadiusX, 60);  // brought up to date after the release step
+    EXPECT_EQ(state.Paint.Ellipse.EllipseRadiusX, 60);  // brought up to date after the release step
     const Surface page = Page();
     for (auto [x, y] : {std::pair{240, 200}, {160, 200}, {200, 220}, {200, 180}})
       EXPECT_EQ(page.getpixel(x, y), 12) << direction << " (" << x << ", " << y << ")";
@@ -214,11 +214,11 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
 
 TEST_F(PaintTools, FigureLetGoOverTheToolbarEndsWhereThePointerComesBack) {
   LetFigureGoOverTheToolbar(3);
-  EXPECT_EQ(state.Paint.RubberBand, 1);
+  EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 1);
   EXPECT_EQ(Page().getpixel(200, 300), 0);  // nothing drawn off the canvas
   PointerTo(300, 200);
   Pass();
-  EXPECT_EQ(state.Paint.RubberBand, 0);
+  EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
   EXPECT_EQ(Page().getpixel(250, 200), 12);
   EXPECT_EQ(Page().getpixel(200, 300), 0);
 }
@@ -232,8 +232,8 @@ TEST_F(PaintTools, ComingBackWithTheButtonHeldKeepsTheAnchor) {
   Pass();
   PointerTo(250, 250);
   Pass();
-  EXPECT_EQ(state.Paint.AnchorX, 200);
-  EXPECT_EQ(state.Paint.AnchorY, 200);
+  EXPECT_EQ(state.Paint.FigureDrag.AnchorX, 200);
+  EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 200);
   Release(MouseButton::Left);
   Pass();
   for (auto [x, y] : {std::pair{225, 200}, {250, 225}, {225, 250}, {200, 225}}) EXPECT_EQ(Page().getpixel(x, y), 12);
@@ -245,7 +245,7 @@ TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
   for (std::int16_t brush : {std::int16_t{1}, std::int16_t{2}}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each figure
     LetFigureGoOverTheToolbar(3);
-    EXPECT_EQ(state.Paint.AnchorTaken, 1);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 1);
     ChooseTool(brush);
     Press(MouseButton::Left);
     Pass();
@@ -253,13 +253,13 @@ TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
     Pass();  // a dab
     Release(MouseButton::Left);
     Pass();
-    EXPECT_EQ(state.Paint.RubberBand, 0);
-    EXPECT_EQ(state.Paint.AnchorTaken, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 0);
     ChooseTool(3);
     const Surface before = Page();
     Drag({{120, 150}, {180, 150}});
-    EXPECT_EQ(state.Paint.AnchorX, 120);
-    EXPECT_EQ(state.Paint.AnchorY, 150);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorX, 120);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 150);
     EXPECT_EQ(Page().getpixel(150, 150), 12) << brush;
     EXPECT_EQ(Page().getpixel(190, 175), before.getpixel(190, 175)) << brush;  // on a line from the old anchor
   }

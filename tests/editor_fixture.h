@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "page_checks.h"
@@ -20,8 +21,8 @@ namespace pagedit {
 template <class TestDeviceType>
 class BasicEditorFixture : public ::testing::Test {
  protected:
-  BasicEditorFixture() : state(screen, device) {}
-  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device) {}
+  BasicEditorFixture() : state(screen, device, PaintToolsInCycle) {}
+  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device, PaintToolsInCycle) {}
 
   void Start(const std::string& sprite_file = PAGEDIT_ASSETS_DIR "/wk2.bmp") {
     StartupOptions options;

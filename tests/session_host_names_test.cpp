@@ -10,6 +10,7 @@
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "documents_files.h"
+#include "drawing/paint_tools.h"
 #include "editor/frame.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 class SessionFiles : public ::testing::Test {
  protected:
-  SessionFiles() : state(screen, device) {
+  SessionFiles() : state(screen, device, PaintToolsInCycle) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     EXPECT_TRUE(StartUp(state, options));

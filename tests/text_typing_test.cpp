@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing/paint_tools.h"
 #include "editor_fixture.h"
 #include "text/deleting.h"
 #include "text/typing.h"
@@ -95,7 +96,7 @@ TEST(RowShift, EqualsThePixelByPixelShift) {
           for (int x = c.X + 8; x <= c.RightMargin; ++x) copy(x, x - 8, y);
       }
       TestDevice device;
-      EditorState state(screen, device);
+      EditorState state(screen, device, PaintToolsInCycle);
       state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
       state.Text.TextCursor.X = static_cast<std::int16_t>(c.X);
       state.Text.TextCursor.Y = static_cast<std::int16_t>(c.Y);

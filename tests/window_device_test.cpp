@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -673,7 +674,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   auto recorder = ScriptRecorder::Create(script_path, error);
   ASSERT_NE(recorder, nullptr) << error;
   device_->SetRecorder(recorder.get());
-  EditorState state(screen_, *device_);
+  EditorState state(screen_, *device_, PaintToolsInCycle);
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
   ASSERT_TRUE(StartUp(state, options));
@@ -744,7 +745,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   ASSERT_TRUE(script) << error;
   Surface replayed;
   ScriptDevice player(replayed, std::move(*script));
-  EditorState replay(replayed, player);
+  EditorState replay(replayed, player, PaintToolsInCycle);
   player.SetStateSource([&replay] { return ListStateVariables(replay); });
   EXPECT_EQ(RunEditor(replay, options), 0);
   for (int y = 0; y < ScreenHeight; ++y)
@@ -761,7 +762,7 @@ class WindowSessionTest : public WindowDeviceTest {
   void StartSession() {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    state_ = std::make_unique<EditorState>(screen_, *device_);
+    state_ = std::make_unique<EditorState>(screen_, *device_, PaintToolsInCycle);
     session_ = std::make_unique<EditingSession>(*state_, SessionOptions{});
     ASSERT_TRUE(StartUp(*state_, options));
     ASSERT_TRUE(session_->Begin());
@@ -898,7 +899,7 @@ TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   ASSERT_TRUE(script) << error;
   Surface replayed;
   ScriptDevice player(replayed, std::move(*script));
-  EditorState replay(replayed, player);
+  EditorState replay(replayed, player, PaintToolsInCycle);
   EditingSession replay_session(replay, SessionOptions{});
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";

@@ -9,6 +9,7 @@
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
 #include "backends/browser/browser_device.h"
+#include "drawing/paint_tools.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
 
@@ -94,7 +95,7 @@ int main() {
   if (!OpenEditorFolder()) return 1;
   pagedit::Surface screen;
   pagedit::BrowserDevice device(screen);
-  pagedit::EditorState state(screen, device);
+  pagedit::EditorState state(screen, device, pagedit::PaintToolsInCycle);
   device.SetPageRequestHandler([&state](PageRequest request, const std::string& argument) {
     return AnswerPageRequest(state, request, argument);
   });

@@ -11,6 +11,7 @@
 
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -431,7 +432,7 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   const InFolder in_folder(folder);
   Surface screen;
   WatchedDevice device(screen, std::move(*script));
-  EditorState state(screen, device);
+  EditorState state(screen, device, PaintToolsInCycle);
   EditingSession session(state, SessionOptions{});
   // The state listing as the program's own, for a state command in the script.
   device.SetStateSource([&state, &session] {
