@@ -8,6 +8,7 @@
 #include "editor/grid_lines.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "editor/text_lines.h"
 #include "host/host_file_name.h"
 #include "host/host_files.h"
 #include "formats/bmp_reader.h"
@@ -29,14 +30,6 @@ void ShowFileMessage(EditorState& state, std::string_view name, std::string_view
 
 void UseDefaultName(EditorState& state, std::string_view default_name) {
   if (state.Documents.FileName.empty()) state.Documents.FileName = default_name;
-}
-
-void SendCursorHome(EditorState& state) {
-  state.Text.TextCursor.LineStartX = static_cast<std::int16_t>(state.Text.LeftMargin + LineIndent);
-  state.Text.TextCursor.Y = FirstRowY;
-  state.Text.TextCursor.Column = 0;
-  state.Text.TextCursor.X = state.Text.TextCursor.LineStartX;
-  state.Text.ColumnLimit = HomeColumnLimit;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "editor/frame.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "editor/text_lines.h"
 #include "loop/main_loop.h"
 #include "pc/program_exit.h"
 
@@ -16,16 +17,13 @@ bool InitGraphics(Surface& screen) {
 
 void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
-  state.Text.TextCursor.LineStartX = HomeLineStartX;
-  state.Text.TextCursor.Y = FirstRowY;
   state.screen.setbkcolor(HomeBackground);
   state.screen.setcolor(LIGHTGREEN);
   state.Paint.PaintCycle = TextPaintCycle;
   state.Text.LeftMargin = HomeLeftMargin;
   state.Text.RightMargin = HomeRightMargin;
   DrawFrame(state);
-  state.Text.TextCursor.Column = 0;
-  state.Text.ColumnLimit = HomeColumnLimit;
+  SendCursorHome(state);
   state.screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   state.Colours.PulseMax = HomePulseMax;
   state.Colours.DrawColour = HomeDrawColour;
@@ -36,7 +34,6 @@ void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   state.Text.FlowButtonCount = HomeFlowButtonCount;
   state.Paint.BrushWidth = HomeBrushSize;
   state.Paint.BrushHeight = HomeBrushSize;
-  state.Text.TextCursor.X = state.Text.TextCursor.LineStartX;
 }
 
 }  // namespace
