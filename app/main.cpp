@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
+#include "drawing/paint_tools.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
 #include "backends/script/script_device.h"
@@ -82,7 +83,7 @@ int RunInWindow(const std::string& record_file, pagedit::CommandLine line) {
     return 1;
   }
   device->SetRecorder(recorder.get());
-  pagedit::EditorState state(screen, *device);
+  pagedit::EditorState state(screen, *device, pagedit::PaintToolsInCycle);
   pagedit::EditingSession session(state, SessionOptionsOf(line, true));
   return pagedit::RunEditingSession(session, DefaultOptions());
 }
@@ -97,7 +98,7 @@ int RunScript(const std::string& file, pagedit::CommandLine line) {
   if (!EnterPageFolder(line)) return 1;
   pagedit::Surface screen;
   pagedit::ScriptDevice device(screen, std::move(*script));
-  pagedit::EditorState state(screen, device);
+  pagedit::EditorState state(screen, device, pagedit::PaintToolsInCycle);
   pagedit::EditingSession session(state, SessionOptionsOf(line, false));
   device.SetStateSource([&state, &session] {
     auto variables = pagedit::ListStateVariables(state);

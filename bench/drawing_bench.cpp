@@ -5,6 +5,9 @@
 
 #include "bench/bench_editor.h"
 #include "drawing/block_copy.h"
+#include "drawing/paint_tools.h"
+#include "drawing/tools/line_tool.h"
+#include "drawing/tools/round_brush.h"
 
 namespace pagedit {
 namespace {
@@ -15,9 +18,9 @@ namespace {
 void BM_PassWithToolPreview(benchmark::State& run) {
   BenchEditor editor;
   const auto tool = static_cast<std::int16_t>(run.range(0));
-  editor.state.ToolMode = tool;
-  editor.state.BrushWidth = editor.state.BrushHeight = 300;
-  if (tool >= LineTool) {
+  editor.state.Paint.ToolMode = tool;
+  editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight = 300;
+  if (tool >= ToolModeOf(LineTool)) {
     editor.MouseTo(20, 42);
     editor.device.Mouse().Press(MouseButton::Left);
     editor.Pass();
@@ -34,17 +37,17 @@ void BM_CopyAndPasteBlock(benchmark::State& run) {
   EditorState& state = editor.state;
   const auto width = static_cast<std::int16_t>(run.range(0)), height = static_cast<std::int16_t>(run.range(1));
   for (auto _ : run) {
-    state.CanvasState = HitInside;
-    state.SelectionActive = true;
-    state.SelectionStartX = 16;
-    state.SelectionStartY = 0;
-    state.PointerCellX = static_cast<std::int16_t>(23 + width);  // the block from (20, 1)
-    state.PointerCellY = static_cast<std::int16_t>(height - 1);
+    state.Hits.CanvasState = HitInside;
+    state.Block.SelectionActive = true;
+    state.Block.SelectionStartX = 16;
+    state.Block.SelectionStartY = 0;
+    state.Block.PointerCellX = static_cast<std::int16_t>(23 + width);  // the block from (20, 1)
+    state.Block.PointerCellY = static_cast<std::int16_t>(height - 1);
     CaptureBlock(state);
-    state.PointerCellX = 24;
-    state.PointerCellY = 30;
+    state.Block.PointerCellX = 24;
+    state.Block.PointerCellY = 30;
     PasteBlock(state);
-    benchmark::DoNotOptimize(state.BlockImage.data());
+    benchmark::DoNotOptimize(state.Block.BlockImage.data());
   }
 }
 BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
@@ -53,8 +56,8 @@ BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
 // mouse one pixel further down each pass.
 void BM_RoundBrushStroke(benchmark::State& run) {
   BenchEditor editor;
-  editor.state.ToolMode = RoundBrush;
-  editor.state.BrushWidth = editor.state.BrushHeight = static_cast<std::int16_t>(run.range(0));
+  editor.state.Paint.ToolMode = ToolModeOf(RoundBrush);
+  editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight = static_cast<std::int16_t>(run.range(0));
   constexpr int Top = 42, Bottom = 453;
   for (auto _ : run) {
     editor.device.Mouse().Press(MouseButton::Left);

@@ -24,9 +24,9 @@ void BM_HeldPressOnMissingPicture(benchmark::State& run) {
     for (int key = 0; key < 2; ++key)
       if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);
   }
-  editor.state.PictureMode = PictureStamping;
-  editor.state.PictureButtonCount = 1;
-  editor.state.FileName = "no-such-picture";
+  editor.state.Documents.PictureMode = PictureStamping;
+  editor.state.Documents.PictureButtonCount = 1;
+  editor.state.Documents.FileName = "no-such-picture";
   editor.MouseTo(320, 240);
   editor.device.Mouse().Press(MouseButton::Left);
   for (auto _ : run)

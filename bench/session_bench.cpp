@@ -117,9 +117,9 @@ void BM_HeldPressOnMissingPictureInSession(benchmark::State& run) {
   PassEnd next = PassEnd::PollPoint;
   editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
   for (int key = 0; key < 2; ++key) next = session.RunTurn(next);
-  editor.state.PictureMode = PictureStamping;
-  editor.state.PictureButtonCount = 1;
-  editor.state.FileName = "no-such-picture";
+  editor.state.Documents.PictureMode = PictureStamping;
+  editor.state.Documents.PictureButtonCount = 1;
+  editor.state.Documents.FileName = "no-such-picture";
   editor.MouseTo(320, 240);
   editor.device.Mouse().Press(MouseButton::Left);
   for (auto _ : run) benchmark::DoNotOptimize(next = session.RunTurn(next));

@@ -20,7 +20,7 @@ struct StartedEditor : BenchEditor {
     DrawPointer(state);
   }
 
-  void PlaceCursor(std::int16_t x, std::int16_t y) { state.TextCursor = {x, y, 1, x}; }
+  void PlaceCursor(std::int16_t x, std::int16_t y) { state.Text.TextCursor = {x, y, 1, x}; }
 };
 
 // Every cell ahead is taken: the search tests all 42 rows of cells and stops at the bound.
@@ -29,7 +29,7 @@ void BM_FlowAroundOverInkEverywhere(benchmark::State& run) {
   editor.InkEverywhere();
   for (auto _ : run) {
     editor.PlaceCursor(HomeLineStartX, FirstRowY);
-    editor.state.FlowMode = FlowAroundInk;
+    editor.state.Text.FlowMode = FlowAroundInk;
     FlowStep(editor.state);
   }
 }
@@ -52,7 +52,7 @@ void BM_FlowAroundFromFarAboveThePage(benchmark::State& run) {
   editor.InkEverywhere();
   for (auto _ : run) {
     editor.PlaceCursor(HomeLineStartX, -32767);
-    editor.state.FlowMode = FlowAroundInk;
+    editor.state.Text.FlowMode = FlowAroundInk;
     FlowStep(editor.state);
   }
 }

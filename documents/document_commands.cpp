@@ -8,6 +8,7 @@
 #include "editor/grid_lines.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "editor/text_lines.h"
 #include "host/host_file_name.h"
 #include "host/host_files.h"
 #include "formats/bmp_reader.h"
@@ -28,15 +29,7 @@ void ShowFileMessage(EditorState& state, std::string_view name, std::string_view
 }
 
 void UseDefaultName(EditorState& state, std::string_view default_name) {
-  if (state.FileName.empty()) state.FileName = default_name;
-}
-
-void SendCursorHome(EditorState& state) {
-  state.TextCursor.LineStartX = static_cast<std::int16_t>(state.LeftMargin + LineIndent);
-  state.TextCursor.Y = FirstRowY;
-  state.TextCursor.Column = 0;
-  state.TextCursor.X = state.TextCursor.LineStartX;
-  state.ColumnLimit = HomeColumnLimit;
+  if (state.Documents.FileName.empty()) state.Documents.FileName = default_name;
 }
 
 }  // namespace
@@ -78,24 +71,24 @@ bool FileExists(std::string_view name) {
 // The clearing has taken the grid lines with it.
 void NewPage(EditorState& state) {
   state.screen.cleardevice();
-  state.FileName.clear();
-  state.LeftMargin = HomeLeftMargin;
-  state.RightMargin = HomeRightMargin;
+  state.Documents.FileName.clear();
+  state.Text.LeftMargin = HomeLeftMargin;
+  state.Text.RightMargin = HomeRightMargin;
   DrawFrame(state);
   SendCursorHome(state);
-  state.HorizontalGridState = GridHidden;
-  state.VerticalGridState = GridHidden;
+  state.Colours.HorizontalGridState = GridHidden;
+  state.Colours.VerticalGridState = GridHidden;
 }
 
 bool LoadVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
-  const std::string name = state.FileName + ".vrn";
+  const std::string name = state.Documents.FileName + ".vrn";
   return LoadPage(state, NamedFile(name), name, false);
 }
 
 bool LoadRpg(EditorState& state) {
   UseDefaultName(state, "mok");
-  const std::string name = state.FileName + ".rpg";
+  const std::string name = state.Documents.FileName + ".rpg";
   return LoadPage(state, NamedFile(name), name, true);
 }
 
@@ -114,7 +107,7 @@ bool SavePage(EditorState& state, const std::string& name) {
 
 void SaveVrn(EditorState& state) {
   UseDefaultName(state, "vrn");
-  if (SavePage(state, state.FileName + ".vrn")) ++state.PagesSaved;
+  if (SavePage(state, state.Documents.FileName + ".vrn")) ++state.Documents.PagesSaved;
 }
 
 }  // namespace pagedit

@@ -88,22 +88,22 @@ void TextField(EditorState& state, std::int16_t x, std::int16_t y, std::int16_t 
 // corner, so the next erase changes nothing, and the next move or key brings it back.
 void EditFileName(EditorState& state) {
   Surface& screen = state.screen;
-  state.FileName.clear();
+  state.Documents.FileName.clear();
   ErasePointer(state);
   screen.setfillstyle(SOLID_FILL, RED);
   screen.bar(370, 465, 565, 475);
   screen.setcolor(LIGHTGREEN);
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   screen.setcolor(LIGHTRED);
-  TextField(state, FileNameX, NameTextY, NameFieldLength, state.FileName);
+  TextField(state, FileNameX, NameTextY, NameFieldLength, state.Documents.FileName);
   // The field had the keyboard: Ctrl+Z and Ctrl+Shift+Z pressed meanwhile were not meant for the page.
   state.device.EditorCommands().DropUndoAndRedo();
   screen.setcolor(LIGHTRED);
-  screen.outtextxy(FileNameX, NameTextY, state.FileName);
+  screen.outtextxy(FileNameX, NameTextY, state.Documents.FileName);
   screen.setcolor(GREEN);
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   ForgetPointerBackground(state);
-  screen.setcolor(state.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
 }
 
 }  // namespace pagedit

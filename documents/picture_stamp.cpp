@@ -15,16 +15,16 @@
 namespace pagedit {
 
 void ClickPictureButton(EditorState& state) {
-  ++state.PictureButtonCount;
+  ++state.Documents.PictureButtonCount;
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
-  if (state.PictureButtonCount == 1) {
-    state.PictureMode = PictureStamping;
+  if (state.Documents.PictureButtonCount == 1) {
+    state.Documents.PictureMode = PictureStamping;
     DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureStamping));
   }
-  if (state.PictureButtonCount == 2) {
-    state.PictureButtonCount = 0;
-    state.PictureMode = PictureOff;
+  if (state.Documents.PictureButtonCount == 2) {
+    state.Documents.PictureButtonCount = 0;
+    state.Documents.PictureMode = PictureOff;
     DrawToolbarButton(state.screen, PictureButton, PictureButtonLook(PictureOff));
   }
   DrawPointer(state);
@@ -36,32 +36,32 @@ void ClickPictureButton(EditorState& state) {
 // message stays until the next frame redraw as a failed save's does.
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
-  const bool dropped = !state.DroppedPicture.empty();
-  const std::string shown_name = dropped ? ShownFileName(state.DroppedPicture) : state.FileName + ".bmp";
-  const std::string name = dropped ? state.DroppedPicture : NamedFile(shown_name);
+  const bool dropped = !state.Documents.DroppedPicture.empty();
+  const std::string shown_name = dropped ? ShownFileName(state.Documents.DroppedPicture) : state.Documents.FileName + ".bmp";
+  const std::string name = dropped ? state.Documents.DroppedPicture : NamedFile(shown_name);
   // A held button would otherwise open the file, take the grid lines off and on and draw the
   // message again in every pass, with nothing new to show.
-  if (name == state.PictureMissingInPress) return false;
+  if (name == state.Documents.PictureMissingInPress) return false;
   DrawShownGrids(state);
   FileSource source(name);
   if (!source.Opened()) {
     DrawShownGrids(state);
     ShowTitleMessage(state, MissingFileMessage(shown_name));
-    state.PictureMissingInPress = name;
+    state.Documents.PictureMissingInPress = name;
     return false;
   }
-  const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
+  const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
-  state.PictureMode = PictureOff;
-  state.PictureButtonCount = 0;
-  state.DroppedPicture.clear();
+  state.Documents.PictureMode = PictureOff;
+  state.Documents.PictureButtonCount = 0;
+  state.Documents.DroppedPicture.clear();
   DrawFrame(state);
   if (refusal) ShowTitleMessage(state, *refusal);
   DrawPointer(state);
   return true;
 }
 
-void EndPicturePress(EditorState& state) { state.PictureMissingInPress.clear(); }
+void EndPicturePress(EditorState& state) { state.Documents.PictureMissingInPress.clear(); }
 
 }  // namespace pagedit

@@ -20,13 +20,13 @@ constexpr int SelectionReach = 300;
 // corners in either order.
 void CopySelection(EditorState& state) {
   Surface& screen = state.screen;
-  const int x1 = state.SelectionStartX - 4, y1 = state.SelectionStartY + 1;
-  const int x2 = state.PointerCellX - 4, y2 = state.PointerCellY + 1;
+  const int x1 = state.Block.SelectionStartX - 4, y1 = state.Block.SelectionStartY + 1;
+  const int x2 = state.Block.PointerCellX - 4, y2 = state.Block.PointerCellY + 1;
   ErasePointer(state);  // the block holds the page without the sprite
-  state.BlockImage = ImageBuffer();
-  state.BlockSize = screen.imagesize(x1, y1, x2, y2);
-  state.BlockImage = AllocateImage(state.BlockSize);
-  screen.getimage(x1, y1, x2, y2, state.BlockImage);
+  state.Block.BlockImage = ImageBuffer();
+  state.Block.BlockSize = screen.imagesize(x1, y1, x2, y2);
+  state.Block.BlockImage = AllocateImage(state.Block.BlockSize);
+  screen.getimage(x1, y1, x2, y2, state.Block.BlockImage);
   DrawPointer(state);
 }
 
@@ -39,44 +39,44 @@ void FreeMouse(EditorState& state) { ConfineMouse(state, 0, 0, 640, 480); }
 // there in the last pass, abandoned (the old block kept) if it was let go off the canvas. Either
 // way the mouse is free again; it stays confined only while a selection is in progress.
 void CaptureBlock(EditorState& state) {
-  if (state.CanvasState == HitInside && state.SelectionStarted) {
-    if (state.SelectionActive) CopySelection(state);
+  if (state.Hits.CanvasState == HitInside && state.Block.SelectionStarted) {
+    if (state.Block.SelectionActive) CopySelection(state);
     FreeMouse(state);
-    state.SelectionStarted = false;
+    state.Block.SelectionStarted = false;
   }
-  state.SelectionActive = false;
+  state.Block.SelectionActive = false;
 }
 
 void StartSelection(EditorState& state) {
-  if (state.CanvasState != HitRightButton) return;
-  state.SelectionActive = true;
-  if (state.SelectionStarted) return;
-  state.SelectionStarted = true;
-  state.SelectionStartX = CellX(state.PointerX);
-  state.SelectionStartY = CellY(state.PointerY);
-  const int x = state.SelectionStartX, y = state.SelectionStartY;
+  if (state.Hits.CanvasState != HitRightButton) return;
+  state.Block.SelectionActive = true;
+  if (state.Block.SelectionStarted) return;
+  state.Block.SelectionStarted = true;
+  state.Block.SelectionStartX = CellX(state.Pointer.PointerX);
+  state.Block.SelectionStartY = CellY(state.Pointer.PointerY);
+  const int x = state.Block.SelectionStartX, y = state.Block.SelectionStartY;
   ConfineMouse(state, static_cast<std::int16_t>(x - SelectionReach), static_cast<std::int16_t>(y - SelectionReach),
                static_cast<std::int16_t>(x + SelectionReach), static_cast<std::int16_t>(y + SelectionReach));
 }
 
 void UpdatePointerCell(EditorState& state) {
-  state.PointerCellX = CellX(state.PointerX);
-  state.PointerCellY = CellY(state.PointerY);
+  state.Block.PointerCellX = CellX(state.Pointer.PointerX);
+  state.Block.PointerCellY = CellY(state.Pointer.PointerY);
 }
 
 void DrawSelectionFrame(EditorState& state) {
-  if (state.SelectionActive)
-    state.screen.rectangle(state.SelectionStartX - 4, state.SelectionStartY + 1, state.PointerCellX - 4,
-                           state.PointerCellY + 1);
+  if (state.Block.SelectionActive)
+    state.screen.rectangle(state.Block.SelectionStartX - 4, state.Block.SelectionStartY + 1, state.Block.PointerCellX - 4,
+                           state.Block.PointerCellY + 1);
 }
 
 // A block reaching past the right edge is not drawn at all, one past the bottom loses the rows
 // below it; the frame is repaired either way.
 void PasteBlock(EditorState& state) {
-  if (!state.BlockImage.empty())
-    state.screen.putimage(state.PointerCellX - 4, state.PointerCellY + 1, state.BlockImage, COPY_PUT);
+  if (!state.Block.BlockImage.empty())
+    state.screen.putimage(state.Block.PointerCellX - 4, state.Block.PointerCellY + 1, state.Block.BlockImage, COPY_PUT);
   DrawFrame(state);
-  state.KeyHandled = true;
+  state.Key.KeyHandled = true;
 }
 
 }  // namespace pagedit

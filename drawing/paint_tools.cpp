@@ -3,9 +3,15 @@
 #include "drawing/paint_tools.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
+#include "drawing/tools/ellipse_tool.h"
+#include "drawing/tools/figure_drag.h"
+#include "drawing/tools/line_tool.h"
+#include "drawing/tools/rectangle_tool.h"
+#include "drawing/tools/round_brush.h"
+#include "drawing/tools/square_brush.h"
+#include "drawing/tools/text_mode.h"
 #include "editor/frame.h"
 #include "editor/pointer.h"
 #include "pc/key_codes.h"
@@ -13,7 +19,9 @@
 namespace pagedit {
 namespace {
 
-constexpr std::int16_t PaintCycleLength = 6;
+// In PA order: the first is text mode, ToolMode 0.
+constexpr const PaintTool* ToolsInCycle[] = {&TextMode, &RoundBrush, &SquareBrush, &LineTool, &RectangleTool,
+                                             &EllipseTool};
 
 struct BrushKey {
   std::uint8_t Code;
@@ -25,87 +33,56 @@ constexpr BrushKey BrushKeys[] = {
     {ControlCode('E'), 1, 0},   {ControlCode('D'), -1, 0},  {ControlCode('R'), 0, 1},   {ControlCode('F'), 0, -1},
 };
 
-void LayDab(EditorState& state) {
-  Surface& screen = state.screen;
-  const int x = state.PointerX, y = state.PointerY;
-  if (state.ToolMode == RoundBrush) screen.fillellipse(x, y, state.BrushWidth, state.BrushHeight);
-  // The square dab starts one pixel up and left of the Pointer position.
-  if (state.ToolMode == SquareBrush) screen.bar(x - 1, y - 1, x + state.BrushWidth - 2, y + state.BrushHeight - 2);
-}
-
-// A figure keeps its first anchor until it is drawn, also across a stretch off the canvas.
-void TakeAnchor(EditorState& state) {
-  if (state.AnchorTaken == FlagClear) {
-    state.AnchorX = state.PointerX;
-    state.AnchorY = state.PointerY;
-    state.AnchorTaken = FlagSet;
-  }
-  state.RubberBand = FlagSet;
-}
-
 // The left button held on the canvas, every pass: a brush dab, or the anchor of a figure.
-void PressStep(EditorState& state) {
+void PressStep(EditorState& state, const PaintTool& tool) {
   Surface& screen = state.screen;
   ErasePointer(state);
   screen.setlinestyle(DASHED_LINE, 0, NORM_WIDTH);
-  screen.setfillstyle(SOLID_FILL, state.DrawColour);
-  screen.setcolor(state.DrawColour);
-  state.RubberBand = FlagClear;
-  LayDab(state);
-  // A dab abandons a figure left pending, anchor and all: the next figure starts at its own press.
-  if (state.ToolMode >= LineTool)
-    TakeAnchor(state);
-  else
-    state.AnchorTaken = FlagClear;
+  screen.setfillstyle(SOLID_FILL, state.Colours.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
+  if (tool.Press) tool.Press(state);
   // Saves the fresh dab as the Pointer's background and leaves the Pointer off: the brush
   // outline marks the spot while the button is held.
   DrawPointer(state);
   ErasePointer(state);
 }
 
-// The figure being dragged, from the anchor: drawn for good on the release, and blinking as the
-// preview before it. The ellipse has the radii of the last preview; the line and the rectangle
-// end where the Pointer is now.
-void DrawFigure(EditorState& state) {
-  Surface& screen = state.screen;
-  switch (state.ToolMode) {
-    case LineTool: screen.line(state.AnchorX, state.AnchorY, state.PointerX, state.PointerY); break;
-    case RectangleTool: screen.rectangle(state.AnchorX, state.AnchorY, state.PointerX, state.PointerY); break;
-    case EllipseTool:
-      screen.ellipse(state.AnchorX, state.AnchorY, 0, 360, state.EllipseRadiusX, state.EllipseRadiusY);
-      break;
-    default: break;  // text and the brushes have no figure: a pending one ends without a drawing
-  }
-}
-
-void ReleaseStep(EditorState& state) {
+// A figure pending is drawn as the current tool's: a brush ends it without a drawing.
+void ReleaseStep(EditorState& state, const PaintTool& tool) {
   ErasePointer(state);
   state.screen.setwritemode(COPY_PUT);
-  state.AnchorTaken = FlagClear;
-  DrawFigure(state);
-  state.RubberBand = FlagClear;
+  if (tool.Release) tool.Release(state);
+  ClearFigure(state);
   DrawPointer(state);
 }
 
 }  // namespace
 
+const PaintToolTable PaintToolsInCycle{ToolsInCycle};
+
+std::int16_t ToolModeOf(const PaintTool& tool) {
+  return static_cast<std::int16_t>(std::find(std::begin(ToolsInCycle), std::end(ToolsInCycle), &tool) -
+                                   std::begin(ToolsInCycle));
+}
+
 void ToolStep(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  screen.setcolor(state.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
   screen.setwritemode(XOR_PUT);
-  if (state.CanvasState == HitLeftButton) PressStep(state);
-  if (state.CanvasState == HitInside && state.RubberBand == FlagSet) ReleaseStep(state);
+  const PaintTool& tool = CurrentPaintTool(state);
+  if (state.Hits.CanvasState == HitLeftButton) PressStep(state, tool);
+  if (state.Hits.CanvasState == HitInside && FigurePending(state)) ReleaseStep(state, tool);
 }
 
-// The cycle runs text, round brush, square brush, line, rectangle, ellipse and back to text;
-// PaintCycle also picks the PA button's look.
+// The cycle runs through the table and back to text; PaintCycle also picks the PA button's
+// look, and wraps to 0 on the last tool.
 void ClickPaintButton(EditorState& state) {
-  ++state.PaintCycle;
+  ++state.Paint.PaintCycle;
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
-  state.ToolMode = static_cast<std::int16_t>(state.PaintCycle - 1);
-  if (state.PaintCycle == PaintCycleLength) state.PaintCycle = 0;
+  state.Paint.ToolMode = static_cast<std::int16_t>(state.Paint.PaintCycle - 1);
+  if (state.Paint.PaintCycle == std::ssize(state.paint_tools)) state.Paint.PaintCycle = 0;
   // Painting may have spilled onto the strips outside the frame.
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawFrame(state);
@@ -114,33 +91,22 @@ void ClickPaintButton(EditorState& state) {
 
 void AdjustBrush(EditorState& state) {
   const auto key = std::find_if(std::begin(BrushKeys), std::end(BrushKeys),
-                                [&state](const BrushKey& brush_key) { return brush_key.Code == state.KeyCode; });
+                                [&state](const BrushKey& brush_key) { return brush_key.Code == state.Key.KeyCode; });
   if (key == std::end(BrushKeys)) return;
-  state.BrushWidth = static_cast<std::int16_t>(state.BrushWidth + key->WidthStep);
-  state.BrushHeight = static_cast<std::int16_t>(state.BrushHeight + key->HeightStep);
-  state.KeyHandled = true;
+  state.Paint.BrushWidth = static_cast<std::int16_t>(state.Paint.BrushWidth + key->WidthStep);
+  state.Paint.BrushHeight = static_cast<std::int16_t>(state.Paint.BrushHeight + key->HeightStep);
+  state.Key.KeyHandled = true;
 }
 
 void KeepBrushInRange(EditorState& state) {
-  state.BrushWidth = std::clamp<std::int16_t>(state.BrushWidth, 1, 300);
-  state.BrushHeight = std::clamp<std::int16_t>(state.BrushHeight, 1, 300);
+  state.Paint.BrushWidth = std::clamp<std::int16_t>(state.Paint.BrushWidth, 1, 300);
+  state.Paint.BrushHeight = std::clamp<std::int16_t>(state.Paint.BrushHeight, 1, 300);
 }
 
-// The ellipse drawn on the release has the radii of the last preview, taken a pass before.
-void UpdateEllipseRadii(EditorState& state) {
-  state.EllipseRadiusX = static_cast<std::int16_t>(std::abs(state.PointerX - state.AnchorX));
-  state.EllipseRadiusY = static_cast<std::int16_t>(std::abs(state.PointerY - state.AnchorY));
-}
-
-// Outlines only, so the second call of the overlay phase takes off what the first drew. The
-// brush outlines follow the Pointer everywhere, frame and toolbar included; the square's lies
-// two pixels outside the dab on every side.
+// Outlines only, so the second call of the overlay phase takes off what the first drew.
 void DrawToolPreview(EditorState& state) {
-  Surface& screen = state.screen;
-  const int x = state.PointerX, y = state.PointerY;
-  if (state.ToolMode == RoundBrush) screen.ellipse(x, y, 0, 360, state.BrushWidth, state.BrushHeight);
-  if (state.ToolMode == SquareBrush) screen.rectangle(x - 3, y - 3, x + state.BrushWidth, y + state.BrushHeight);
-  if (state.RubberBand == FlagSet) DrawFigure(state);
+  const PaintTool& tool = CurrentPaintTool(state);
+  if (tool.DrawPreview) tool.DrawPreview(state);
 }
 
 }  // namespace pagedit

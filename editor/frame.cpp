@@ -1,14 +1,12 @@
 #include "editor/frame.h"
 
+#include "editor/paint_tool.h"
+
 namespace pagedit {
 namespace {
 
 // The title names the program in Hungarian, code page 437 bytes.
 constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon";
-
-// A button that is on shows its bevel the other way round.
-constexpr ButtonLook PressedLook(std::int16_t caption_colour) { return {caption_colour, LIGHTGRAY, DARKGRAY}; }
-constexpr ButtonLook NormalLook{GREEN, DARKGRAY, LIGHTGRAY};
 
 void DrawFrameRectangles(Surface& screen) {
   const int right = screen.getmaxx(), bottom = screen.getmaxy();
@@ -56,7 +54,7 @@ void DrawToolbar(Surface& screen, const FrameContent& content) {
   // In the caption colour the NEW button left in force.
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   // PA is drawn last: it overlaps NEW by one column.
-  DrawToolbarButton(screen, PaintButton, PaintButtonLook(content.PaintCycle));
+  DrawToolbarButton(screen, PaintButton, content.PaintLook);
 }
 
 void DrawTitleAndMarkers(Surface& screen, const FrameContent& content) {
@@ -82,17 +80,6 @@ ButtonLook PictureButtonLook(std::int16_t picture_mode) {
   return picture_mode == PictureStamping ? PressedLook(GREEN) : NormalLook;
 }
 
-ButtonLook PaintButtonLook(std::int16_t paint_cycle) {
-  switch (paint_cycle) {
-    case 2: return PressedLook(GREEN);
-    case 3: return PressedLook(LIGHTGREEN);
-    case 4: return PressedLook(LIGHTCYAN);
-    case 5: return PressedLook(DARKGRAY);
-    case 0: return PressedLook(WHITE);
-    default: return NormalLook;
-  }
-}
-
 void DrawToolbarButton(Surface& screen, const ToolbarButton& button, const ButtonLook& look) {
   DrawButton(screen, button.X1, ToolbarTop, button.X2, ToolbarBottom, button.Caption, look);
 }
@@ -103,7 +90,7 @@ void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
 }
 
 FrameContent FrameContentOf(const EditorState& state) {
-  return {state.FlowMode, state.PictureMode, state.PaintCycle, state.LeftMargin, state.RightMargin, state.FileName};
+  return {state.Text.FlowMode, state.Documents.PictureMode, PaintToolShown(state).Look, state.Text.LeftMargin, state.Text.RightMargin, state.Documents.FileName};
 }
 
 void DrawFrame(Surface& screen, const FrameContent& content) {

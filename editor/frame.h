@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/button_look.h"
 #include "editor/editor_state.h"
 #include "editor/home_values.h"
 #include "editor/toolbar_layout.h"
 
 namespace pagedit {
-
-struct ButtonLook {
-  std::int16_t CaptionColour, TopLeftColour, BottomRightColour;
-};
 
 // The margin markers: a down triangle on the top strip at LeftMargin, an up triangle on the
 // bottom strip at RightMargin.
@@ -25,7 +22,6 @@ inline int RightMarkerY(const Surface& screen) { return screen.getmaxy() - 26; }
 
 ButtonLook FlowButtonLook(std::int16_t flow_mode);
 ButtonLook PictureButtonLook(std::int16_t picture_mode);
-ButtonLook PaintButtonLook(std::int16_t paint_cycle);
 
 // The four bars that clear the border around the page: the top band, the left and right
 // edges and the bottom band with the toolbar. Paint may spill onto them; the frame is drawn
@@ -38,13 +34,16 @@ constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
 
 // What the frame shows of the state: the looks of TRD, BMP and PA, the markers and the name.
+// PA shows the look of the paint tool that PaintCycle stands for.
 struct FrameContent {
-  std::int16_t FlowMode, PictureMode, PaintCycle;
+  std::int16_t FlowMode, PictureMode;
+  ButtonLook PaintLook;
   std::int16_t LeftMargin, RightMargin;
   std::string_view FileName;  // code page 437 bytes
 };
-// The frame of a fresh page: text mode, the home margins, no name.
-constexpr FrameContent HomeFrame{FlowOff, PictureOff, TextPaintCycle, HomeLeftMargin, HomeRightMargin, ""};
+// The frame of a fresh page: text mode, whose PA looks like the other buttons, the home
+// margins, no name.
+constexpr FrameContent HomeFrame{FlowOff, PictureOff, NormalLook, HomeLeftMargin, HomeRightMargin, ""};
 FrameContent FrameContentOf(const EditorState& state);
 
 void DrawFrame(Surface& screen, const FrameContent& content);

@@ -12,8 +12,8 @@ constexpr std::int16_t SpriteReach = 16;  // the sprite covers its position plus
 constexpr std::int16_t HotSpotOffset = 8;
 
 void CallDriver(EditorState& state, std::int16_t function) {
-  state.MouseRegisters.AX = function;
-  state.device.CallMouseDriver(state.MouseRegisters);
+  state.Pointer.MouseRegisters.AX = function;
+  state.device.CallMouseDriver(state.Pointer.MouseRegisters);
 }
 
 void ClearCorner(EditorState& state, int size) {
@@ -33,7 +33,7 @@ void ClampLimits(std::int16_t& min_x, std::int16_t& min_y, std::int16_t& max_x) 
 
 void InitMouse(EditorState& state) {
   CallDriver(state, 0);
-  if (state.MouseRegisters.AX == 0) {
+  if (state.Pointer.MouseRegisters.AX == 0) {
     state.screen.outtextxy(250, 24, "Eg\x82r nem m\x81k\x94" "dik");
   } else {
     SetMouseLimits(state, 2, 2, 638, 478);
@@ -46,26 +46,26 @@ void InitMouse(EditorState& state) {
 void HideMouseCursor(EditorState& state) { CallDriver(state, 2); }
 
 void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {
-  state.MouseRegisters.CX = min_x;
-  state.MouseRegisters.DX = max_x;
+  state.Pointer.MouseRegisters.CX = min_x;
+  state.Pointer.MouseRegisters.DX = max_x;
   CallDriver(state, 7);
-  state.MouseRegisters.CX = min_y;
-  state.MouseRegisters.DX = max_y;
+  state.Pointer.MouseRegisters.CX = min_y;
+  state.Pointer.MouseRegisters.DX = max_y;
   CallDriver(state, 8);
 }
 
 void SetMousePosition(EditorState& state, std::int16_t x, std::int16_t y) {
-  state.MouseRegisters.CX = x;
-  state.MouseRegisters.DX = y;
+  state.Pointer.MouseRegisters.CX = x;
+  state.Pointer.MouseRegisters.DX = y;
   CallDriver(state, 4);
 }
 
 void InitPointer(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
                  std::int16_t max_y, std::int16_t start_x, std::int16_t start_y, std::string_view sprite_file) {
   ClearCorner(state, SpriteReach);
-  state.PointerImageSize = state.screen.imagesize(0, 0, SpriteReach, SpriteReach);
-  state.PointerImage = AllocateImage(state.PointerImageSize);
-  state.PointerBackground = AllocateImage(state.PointerImageSize);
+  state.Pointer.PointerImageSize = state.screen.imagesize(0, 0, SpriteReach, SpriteReach);
+  state.Pointer.PointerImage = AllocateImage(state.Pointer.PointerImageSize);
+  state.Pointer.PointerBackground = AllocateImage(state.Pointer.PointerImageSize);
   InitMouse(state);
   ClampLimits(min_x, min_y, max_x);
   SetMouseLimits(state, min_x, min_y, max_x, max_y);
@@ -74,31 +74,31 @@ void InitPointer(EditorState& state, std::int16_t min_x, std::int16_t min_y, std
   SetMousePosition(state, start_x, start_y);
   HideMouseCursor(state);
   DrawBmpFile(state.screen, sprite_file, 0, 0);
-  state.screen.getimage(0, 0, SpriteReach, SpriteReach, state.PointerImage);
+  state.screen.getimage(0, 0, SpriteReach, SpriteReach, state.Pointer.PointerImage);
   ClearCorner(state, 2 * SpriteReach);
 }
 
 void DrawPointer(EditorState& state) {
-  const int x = state.PointerX, y = state.PointerY;
-  state.screen.getimage(x, y, x + SpriteReach, y + SpriteReach, state.PointerBackground);
-  state.screen.putimage(x, y, state.PointerImage, XOR_PUT);
+  const int x = state.Pointer.PointerX, y = state.Pointer.PointerY;
+  state.screen.getimage(x, y, x + SpriteReach, y + SpriteReach, state.Pointer.PointerBackground);
+  state.screen.putimage(x, y, state.Pointer.PointerImage, XOR_PUT);
 }
 
 void ErasePointer(EditorState& state) {
-  state.screen.putimage(state.PointerX, state.PointerY, state.PointerBackground, COPY_PUT);
+  state.screen.putimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground, COPY_PUT);
 }
 
 void ForgetPointerBackground(EditorState& state) {
-  state.screen.getimage(state.PointerX, state.PointerY, state.PointerX, state.PointerY, state.PointerBackground);
+  state.screen.getimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground);
 }
 
 void PollPointer(EditorState& state) {
   CallDriver(state, 3);
-  const std::int16_t mouse_x = state.MouseRegisters.CX, mouse_y = state.MouseRegisters.DX;
-  if (mouse_x == state.PointerX + HotSpotOffset && mouse_y == state.PointerY + HotSpotOffset) return;
+  const std::int16_t mouse_x = state.Pointer.MouseRegisters.CX, mouse_y = state.Pointer.MouseRegisters.DX;
+  if (mouse_x == state.Pointer.PointerX + HotSpotOffset && mouse_y == state.Pointer.PointerY + HotSpotOffset) return;
   ErasePointer(state);
-  state.PointerX = static_cast<std::int16_t>(mouse_x - HotSpotOffset);
-  state.PointerY = static_cast<std::int16_t>(mouse_y - HotSpotOffset);
+  state.Pointer.PointerX = static_cast<std::int16_t>(mouse_x - HotSpotOffset);
+  state.Pointer.PointerY = static_cast<std::int16_t>(mouse_y - HotSpotOffset);
   DrawPointer(state);
 }
 
@@ -107,24 +107,24 @@ bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rect
 }
 
 HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
-  if (!InsideRectangle(state.PointerX, state.PointerY, rectangle)) return HitOutside;
+  if (!InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, rectangle)) return HitOutside;
   if (mode == PressMode) {
     CallDriver(state, 3);
-    switch (state.MouseRegisters.BX) {
+    switch (state.Pointer.MouseRegisters.BX) {
       case 1: return HitLeftButton;
       case 2: return HitRightButton;
       case 3: return HitBothButtons;
       default: return HitInside;
     }
   }
-  state.MouseRegisters.BX = 0;  // the left button
+  state.Pointer.MouseRegisters.BX = 0;  // the left button
   CallDriver(state, 6);
   // The driver gives the mouse position of the last release: a release made with the Pointer
   // elsewhere clicks nothing here, even when the Pointer has come in since.
-  const std::int16_t release_x = static_cast<std::int16_t>(state.MouseRegisters.CX - HotSpotOffset);
-  const std::int16_t release_y = static_cast<std::int16_t>(state.MouseRegisters.DX - HotSpotOffset);
+  const std::int16_t release_x = static_cast<std::int16_t>(state.Pointer.MouseRegisters.CX - HotSpotOffset);
+  const std::int16_t release_y = static_cast<std::int16_t>(state.Pointer.MouseRegisters.DX - HotSpotOffset);
   const bool released_inside = InsideRectangle(release_x, release_y, rectangle);
-  return state.MouseRegisters.BX == 1 && released_inside ? HitClicked : HitInside;
+  return state.Pointer.MouseRegisters.BX == 1 && released_inside ? HitClicked : HitInside;
 }
 
 // A record of its own, as ConfineMouse has: the shared registers keep what the hit tests left.

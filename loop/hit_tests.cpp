@@ -13,23 +13,23 @@ namespace pagedit {
 namespace {
 
 struct ToolbarTarget {
-  HitState EditorState::*State;
+  HitState HitStatesRecord::*State;
   ScreenRectangle Rectangle;
   HitMode Mode;
 };
 
 // In the order they are tested.
 constexpr std::array<ToolbarTarget, 10> ToolbarTargets = {{
-    {&EditorState::LoadButtonState, LoadButton.HitBox, ReleaseMode},
-    {&EditorState::SaveButtonState, SaveButton.HitBox, ReleaseMode},
-    {&EditorState::PictureButtonState, PictureButton.HitBox, ReleaseMode},
-    {&EditorState::FlowButtonState, FlowButton.HitBox, ReleaseMode},
-    {&EditorState::RpgButtonState, RpgButton.HitBox, ReleaseMode},
-    {&EditorState::NameFieldState, NameField.HitBox, ReleaseMode},
-    {&EditorState::NewButtonState, NewButton.HitBox, ReleaseMode},
-    {&EditorState::PaintButtonState, PaintButton.HitBox, ReleaseMode},
-    {&EditorState::TopStripState, TopStripBox, PressMode},
-    {&EditorState::BottomStripState, BottomStripBox, PressMode},
+    {&HitStatesRecord::LoadButtonState, LoadButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::SaveButtonState, SaveButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::PictureButtonState, PictureButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::FlowButtonState, FlowButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::RpgButtonState, RpgButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::NameFieldState, NameField.HitBox, ReleaseMode},
+    {&HitStatesRecord::NewButtonState, NewButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::PaintButtonState, PaintButton.HitBox, ReleaseMode},
+    {&HitStatesRecord::TopStripState, TopStripBox, PressMode},
+    {&HitStatesRecord::BottomStripState, BottomStripBox, PressMode},
 }};
 
 }  // namespace
@@ -38,31 +38,31 @@ ScreenRectangle CanvasRectangle(const Surface& screen) {
   return {12, 34, static_cast<std::int16_t>(screen.getmaxx() - 4), static_cast<std::int16_t>(screen.getmaxy() - 34)};
 }
 
-void TestCanvas(EditorState& state) { state.CanvasState = HitTest(state, CanvasRectangle(state.screen), PressMode); }
+void TestCanvas(EditorState& state) { state.Hits.CanvasState = HitTest(state, CanvasRectangle(state.screen), PressMode); }
 
 void TestToolbar(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = HitTest(state, target.Rectangle, target.Mode);
+  for (const ToolbarTarget& target : ToolbarTargets) state.Hits.*target.State = HitTest(state, target.Rectangle, target.Mode);
 }
 
 void ClearClickStates(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.*target.State = HitOutside;
+  for (const ToolbarTarget& target : ToolbarTargets) state.Hits.*target.State = HitOutside;
 }
 
 void ClearButtonStates(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode) state.*target.State = HitOutside;
+    if (target.Mode == ReleaseMode) state.Hits.*target.State = HitOutside;
 }
 
 void ForgetReleasesOffTheButtons(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode && InsideRectangle(state.PointerX, state.PointerY, target.Rectangle)) return;
+    if (target.Mode == ReleaseMode && InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, target.Rectangle)) return;
   ForgetLeftReleases(state);
 }
 
 // Both buttons on the canvas: back to text mode. The Pointer stays on the screen for it.
 void ResetTool(EditorState& state) {
-  state.ToolMode = TextTool;
-  state.PaintCycle = TextPaintCycle;
+  state.Paint.ToolMode = TextTool;
+  state.Paint.PaintCycle = TextPaintCycle;
   DrawFrame(state);
 }
 

@@ -16,28 +16,28 @@ namespace pagedit {
 namespace {
 
 void ReadKey(EditorState& state) {
-  state.KeyCode = state.device.ReadKeyByte();
-  state.KeyHandled = false;
-  if (state.KeyCode == ExtendedKeyPrefix) state.KeyCode = ExtendedKeyCode(state.device.ReadKeyByte());
+  state.Key.KeyCode = state.device.ReadKeyByte();
+  state.Key.KeyHandled = false;
+  if (state.Key.KeyCode == ExtendedKeyPrefix) state.Key.KeyCode = ExtendedKeyCode(state.device.ReadKeyByte());
 }
 
 // The arrow keys move the cursor without bound and end the key event.
 bool MoveCursorByArrow(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
-  switch (state.KeyCode) {
+  TextCursorRecord& cursor = state.Text.TextCursor;
+  switch (state.Key.KeyCode) {
     case KeyCode::Up: cursor.Y = static_cast<std::int16_t>(cursor.Y - 10); break;
     case KeyCode::Down: cursor.Y = static_cast<std::int16_t>(cursor.Y + 10); break;
     case KeyCode::Left: cursor.X = static_cast<std::int16_t>(cursor.X - 8); break;
     case KeyCode::Right: cursor.X = static_cast<std::int16_t>(cursor.X + 8); break;
     default: return false;
   }
-  state.KeyHandled = true;
+  state.Key.KeyHandled = true;
   return true;
 }
 
 // Rows 1 to 24: paste, arrows, brush sizes, function keys. False when the event ends here.
 bool RunCommandRows(EditorState& state) {
-  if (state.KeyCode == ControlCode('V')) PasteBlock(state);
+  if (state.Key.KeyCode == ControlCode('V')) PasteBlock(state);
   if (MoveCursorByArrow(state)) return false;
   AdjustBrush(state);
   KeepBrushInRange(state);
@@ -46,19 +46,19 @@ bool RunCommandRows(EditorState& state) {
 
 // Rows 25 to 30: Enter, the row bound, Tab, Home, End, Insert. False when the event ends here.
 bool RunTextKeyRows(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
-  if (state.KeyCode == CharacterCode::Enter) NewLine(state);
+  TextCursorRecord& cursor = state.Text.TextCursor;
+  if (state.Key.KeyCode == CharacterCode::Enter) NewLine(state);
   KeepCursorOnPage(state);
-  if (state.KeyCode == CharacterCode::Tab) {
+  if (state.Key.KeyCode == CharacterCode::Tab) {
     cursor.X = static_cast<std::int16_t>(cursor.X + 64);
-    state.KeyHandled = true;
+    state.Key.KeyHandled = true;
   }
-  if (state.KeyCode == KeyCode::Home) {
+  if (state.Key.KeyCode == KeyCode::Home) {
     cursor.X = HomeLineStartX;  // the first cell for the initial margin, whatever the margin is now
-    state.KeyHandled = true;
+    state.Key.KeyHandled = true;
   }
-  if (state.KeyCode == KeyCode::End) FindFreeCell(state);
-  if (state.KeyCode == KeyCode::Insert) {
+  if (state.Key.KeyCode == KeyCode::End) FindFreeCell(state);
+  if (state.Key.KeyCode == KeyCode::Insert) {
     ToggleInsertMode(state);
     return false;
   }
@@ -72,7 +72,7 @@ PassEnd DispatchKey(EditorState& state) {
   ErasePointer(state);
   if (!RunCommandRows(state) || !RunTextKeyRows(state)) return PassEnd::LoopHead;
   RunTypingSteps(state);
-  return state.KeyCode == CharacterCode::Esc ? PassEnd::EndProgram : PassEnd::LoopHead;
+  return state.Key.KeyCode == CharacterCode::Esc ? PassEnd::EndProgram : PassEnd::LoopHead;
 }
 
 }  // namespace pagedit

@@ -18,47 +18,47 @@ namespace {
 
 void RunCanvasSteps(EditorState& state) {
   CaptureBlock(state);
-  if (state.ToolMode != TextTool) ToolStep(state);
+  if (state.Paint.ToolMode != TextTool) ToolStep(state);
   StartSelection(state);
-  if (state.CanvasState == HitBothButtons) ResetTool(state);
-  if (state.CanvasState == HitOutside) TestToolbar(state);
+  if (state.Hits.CanvasState == HitBothButtons) ResetTool(state);
+  if (state.Hits.CanvasState == HitOutside) TestToolbar(state);
   ForgetReleasesOffTheButtons(state);
   DragMargins(state);
-  if (state.CanvasState == HitInside) ClearClickStates(state);
+  if (state.Hits.CanvasState == HitInside) ClearClickStates(state);
   // A button's click acts in its own pass only, also while the right button is held on the
   // canvas after it; the strips keep their states there.
-  if (state.CanvasState == HitRightButton || state.CanvasState == HitBothButtons) ClearButtonStates(state);
+  if (state.Hits.CanvasState == HitRightButton || state.Hits.CanvasState == HitBothButtons) ClearButtonStates(state);
 }
 
 // A left press on the canvas places the text cursor or stamps a picture. False when the pass
 // ends early.
 bool RunLeftPress(EditorState& state) {
-  if (state.CanvasState != HitLeftButton) {
+  if (state.Hits.CanvasState != HitLeftButton) {
     EndPicturePress(state);
     return true;
   }
-  if (state.PictureMode == PictureOff && state.ToolMode == TextTool) PlaceCursorAtPointer(state);
-  if (state.PictureMode == PictureStamping && !StampPicture(state)) return false;
+  if (state.Documents.PictureMode == PictureOff && state.Paint.ToolMode == TextTool) PlaceCursorAtPointer(state);
+  if (state.Documents.PictureMode == PictureStamping && !StampPicture(state)) return false;
   ClearClickStates(state);
   return true;
 }
 
 // The toolbar commands clicked in this pass, in their order. False when the pass ends early.
 bool RunToolbarCommands(EditorState& state) {
-  if (state.PaintButtonState == HitClicked) ClickPaintButton(state);
-  if (state.PictureButtonState == HitClicked) ClickPictureButton(state);
-  if (state.FlowButtonState == HitClicked) ClickFlowButton(state);
-  if (state.NewButtonState == HitClicked) NewPage(state);
-  if (state.LoadButtonState == HitClicked && !LoadVrn(state)) return false;
-  if (state.RpgButtonState == HitClicked && !LoadRpg(state)) return false;
-  if (state.SaveButtonState == HitClicked) SaveVrn(state);
-  if (state.NameFieldState == HitClicked) EditFileName(state);
+  if (state.Hits.PaintButtonState == HitClicked) ClickPaintButton(state);
+  if (state.Hits.PictureButtonState == HitClicked) ClickPictureButton(state);
+  if (state.Hits.FlowButtonState == HitClicked) ClickFlowButton(state);
+  if (state.Hits.NewButtonState == HitClicked) NewPage(state);
+  if (state.Hits.LoadButtonState == HitClicked && !LoadVrn(state)) return false;
+  if (state.Hits.RpgButtonState == HitClicked && !LoadRpg(state)) return false;
+  if (state.Hits.SaveButtonState == HitClicked) SaveVrn(state);
+  if (state.Hits.NameFieldState == HitClicked) EditFileName(state);
   return true;
 }
 
 void RunPerPassUpdates(EditorState& state) {
   AdvancePulse(state);
-  if (state.FlowMode == FlowToNextLine || state.FlowMode == FlowAroundInk) FlowStep(state);
+  if (state.Text.FlowMode == FlowToNextLine || state.Text.FlowMode == FlowAroundInk) FlowStep(state);
   UpdateEllipseRadii(state);
   UpdatePointerCell(state);
 }
@@ -72,7 +72,7 @@ void RunLoopHead(EditorState& state) {
 
 PassEnd RunPass(EditorState& state) {
   PollPointer(state);
-  state.MarginGuide = NoMarginGuide;
+  state.Text.MarginGuide = NoMarginGuide;
   TestCanvas(state);
   RunCanvasSteps(state);
   if (!RunLeftPress(state) || !RunToolbarCommands(state)) return PassEnd::LoopHead;

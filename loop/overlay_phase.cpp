@@ -20,13 +20,13 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
   Surface& screen = state.screen;
   screen.setwritemode(XOR_PUT);
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  screen.setcolor(state.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
   DrawToolPreview(state);
   screen.setcolor(GuideColour);
   DrawMarginGuides(state, half);
   screen.setcolor(SelectionColour);
   DrawSelectionFrame(state);
-  screen.setcolor(state.DrawColour);
+  screen.setcolor(state.Colours.DrawColour);
   DrawCursorMark(state);
 }
 
@@ -35,7 +35,7 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
 void RunOverlayPhase(EditorState& state) {
   const Surface::TouchedRowMarks touched = state.screen.TouchedRows();
   DrawOverlays(state, OverlayHalf::Showing);
-  state.device.WaitMilliseconds(state.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
+  state.device.WaitMilliseconds(state.Text.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
   DrawOverlays(state, OverlayHalf::Removing);
   state.screen.RestoreTouchedRows(touched);
   state.device.WaitMilliseconds(HiddenTime);

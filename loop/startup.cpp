@@ -3,6 +3,7 @@
 #include "editor/frame.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
+#include "editor/text_lines.h"
 #include "loop/main_loop.h"
 #include "pc/program_exit.h"
 
@@ -16,27 +17,23 @@ bool InitGraphics(Surface& screen) {
 
 void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
-  state.TextCursor.LineStartX = HomeLineStartX;
-  state.TextCursor.Y = FirstRowY;
   state.screen.setbkcolor(HomeBackground);
   state.screen.setcolor(LIGHTGREEN);
-  state.PaintCycle = TextPaintCycle;
-  state.LeftMargin = HomeLeftMargin;
-  state.RightMargin = HomeRightMargin;
+  state.Paint.PaintCycle = TextPaintCycle;
+  state.Text.LeftMargin = HomeLeftMargin;
+  state.Text.RightMargin = HomeRightMargin;
   DrawFrame(state);
-  state.TextCursor.Column = 0;
-  state.ColumnLimit = HomeColumnLimit;
+  SendCursorHome(state);
   state.screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  state.PulseMax = HomePulseMax;
-  state.DrawColour = HomeDrawColour;
-  state.GridColour = HomeGridColour;
-  state.HorizontalGridState = GridHidden;
-  state.VerticalGridState = GridHidden;
-  state.FlowMode = FlowOff;
-  state.FlowButtonCount = HomeFlowButtonCount;
-  state.BrushWidth = HomeBrushSize;
-  state.BrushHeight = HomeBrushSize;
-  state.TextCursor.X = state.TextCursor.LineStartX;
+  state.Colours.PulseMax = HomePulseMax;
+  state.Colours.DrawColour = HomeDrawColour;
+  state.Colours.GridColour = HomeGridColour;
+  state.Colours.HorizontalGridState = GridHidden;
+  state.Colours.VerticalGridState = GridHidden;
+  state.Text.FlowMode = FlowOff;
+  state.Text.FlowButtonCount = HomeFlowButtonCount;
+  state.Paint.BrushWidth = HomeBrushSize;
+  state.Paint.BrushHeight = HomeBrushSize;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ void DrawDroppedFile(EditorState& state, const std::string& host_path) {
     ShowTitleMessage(state, *refusal);
     return;
   }
-  state.DroppedPicture = host_path;
-  if (state.PictureMode != PictureStamping) ClickPictureButton(state);
+  state.Documents.DroppedPicture = host_path;
+  if (state.Documents.PictureMode != PictureStamping) ClickPictureButton(state);
 }
 
 }  // namespace

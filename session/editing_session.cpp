@@ -41,13 +41,13 @@ bool EditingSession::Begin() {
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
-  if (recovery_ && !recovered.empty()) recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.FileName);
+  if (recovery_ && !recovered.empty()) recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
   // A fresh page loses nothing; the kept page is saved nowhere yet.
   const PageColours& colours = steps_.Settings().Colours;
-  if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.FileName, steps_.PageRows());
+  if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName, steps_.PageRows());
   // An opened page is held to its file as a load holds it; one not there yet, or damaged, to
   // the page it starts with.
-  if (!opened_as.empty() && !state_.FileName.empty()) TakeSavedPage(opened_as, false);
+  if (!opened_as.empty() && !state_.Documents.FileName.empty()) TakeSavedPage(opened_as, false);
   UpdateModified();
   started_ = true;
   return true;
@@ -90,18 +90,18 @@ PassEnd EditingSession::RunTurn(PassEnd next) {
 void EditingSession::NoteBeforePass() {
   steps_.PassBegins();
   // A program ended in the pass (the window closed while NAME: is half typed) keeps this name.
-  name_before_pass_ = state_.FileName;
-  pages_saved_before_ = state_.PagesSaved;
+  name_before_pass_ = state_.Documents.FileName;
+  pages_saved_before_ = state_.Documents.PagesSaved;
 }
 
 // Runs at the poll point after the pass, the page as the pass left it. A save or a load is a
 // step of its own, and the file it wrote or read is what the page is held to from then on.
 void EditingSession::NoteAfterPass() {
-  const bool renamed = state_.FileName != steps_.Settings().FileName;
+  const bool renamed = state_.Documents.FileName != steps_.Settings().FileName;
   const bool changed = steps_.PassEnded();
   FollowPage();
-  const bool vrn_loaded = state_.LoadButtonState == HitClicked, rpg_loaded = state_.RpgButtonState == HitClicked;
-  if (state_.PagesSaved != pages_saved_before_) {
+  const bool vrn_loaded = state_.Hits.LoadButtonState == HitClicked, rpg_loaded = state_.Hits.RpgButtonState == HitClicked;
+  if (state_.Documents.PagesSaved != pages_saved_before_) {
     steps_.CloseStep();
     TakeSavedPage(".vrn", true);
   } else if (vrn_loaded || rpg_loaded) {
@@ -118,7 +118,7 @@ void EditingSession::NoteAfterPass() {
 // A drop keeps NAME:, so the page is held to the file it was held to before.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
-    const std::string name = state_.FileName;
+    const std::string name = state_.Documents.FileName;
     switch (command->Kind) {
       case EditorCommandKind::Undo: steps_.Undo(); break;
       case EditorCommandKind::Redo: steps_.Redo(); break;
@@ -130,7 +130,7 @@ void EditingSession::TakeEditorCommands() {
         break;
     }
     FollowPage();
-    if (state_.FileName != name)
+    if (state_.Documents.FileName != name)
       HoldToNamedFile();
     else
       UpdateModified();
@@ -141,10 +141,10 @@ void EditingSession::TakeEditorCommands() {
 // page to nothing, a load that drew nothing leaves it held as it was.
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
-  auto reloaded = ReloadPage(state_.FileName + std::string(extension), colours.Background);
+  auto reloaded = ReloadPage(state_.Documents.FileName + std::string(extension), colours.Background);
   if (reloaded) {
-    if (extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.FileName))] = colours;
-    saved_.Take(std::move(*reloaded), colours, state_.FileName, steps_.PageRows());
+    if (extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
+    saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
   } else if (written) {
     saved_.Forget();
   }
@@ -156,11 +156,11 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
 // force, since the file keeps none; with no file of that name, the page stays held as it was.
 void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
-  const std::string name(NameSavedUnder(state_.FileName));
+  const std::string name(NameSavedUnder(state_.Documents.FileName));
   auto reloaded = ReloadPage(name + ".vrn", in_force.Background);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
-    saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force, state_.FileName,
+    saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force, state_.Documents.FileName,
                 steps_.PageRows());
   }
   UpdateModified();
@@ -171,7 +171,7 @@ void EditingSession::FollowPage() {
   for (int y : steps_.RowsChanged()) saved_.NoteRow(y, rows + static_cast<std::size_t>(y) * ScreenWidth);
 }
 
-void EditingSession::UpdateModified() { modified_ = !saved_.Holds(steps_.Settings().Colours, state_.FileName); }
+void EditingSession::UpdateModified() { modified_ = !saved_.Holds(steps_.Settings().Colours, state_.Documents.FileName); }
 
 // Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
 void EditingSession::KeepPageWhenDue() {
@@ -182,7 +182,7 @@ void EditingSession::KeepPageWhenDue() {
   const long long now = state_.device.ClockMilliseconds();
   if (!modified_since_) modified_since_ = now;
   if (now - *modified_since_ < AutosaveMilliseconds) return;
-  KeepPage(state_.FileName);
+  KeepPage(state_.Documents.FileName);
   modified_since_ = now;
 }
 
@@ -209,7 +209,7 @@ void EditingSession::End() {
                  stderr);
     return;
   }
-  if (!KeepPage(name_before_pass_.value_or(state_.FileName))) return;
+  if (!KeepPage(name_before_pass_.value_or(state_.Documents.FileName))) return;
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
                TerminalSafe(recovery_->Path()).c_str());
 }

@@ -50,7 +50,7 @@ std::string OpenPage(EditorState& state, const std::string& host_name) {
   const std::filesystem::path path(host_name);
   const std::optional<std::string> name = FieldName(path.stem().string());
   if (name)
-    state.FileName = *name;
+    state.Documents.FileName = *name;
   else
     std::fprintf(stderr, "pagedit: NAME: cannot hold the name of %s; SAVE VRN saves under the name typed there\n",
                  TerminalSafe(host_name).c_str());

@@ -14,10 +14,10 @@ constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenH
 constexpr std::size_t ImageHeaderBytes = 4;
 
 int GridKey(const EditorState& state) {
-  const int horizontal = state.HorizontalGridState == GridShown ? 1 : 0;
-  const int vertical = state.VerticalGridState == GridShown ? 2 : 0;
+  const int horizontal = state.Colours.HorizontalGridState == GridShown ? 1 : 0;
+  const int vertical = state.Colours.VerticalGridState == GridShown ? 2 : 0;
   if (horizontal + vertical == 0) return 0;
-  return horizontal + vertical + 4 * ColourAsDrawn(state.GridColour);
+  return horizontal + vertical + 4 * ColourAsDrawn(state.Colours.GridColour);
 }
 
 int ImageWidth(const ImageBuffer& image) { return image.size() < ImageHeaderBytes ? 0 : image[0] | (image[1] << 8); }
@@ -60,10 +60,10 @@ const std::uint8_t* GridPattern::Row(const EditorState& state, int y) {
 
 void GridPattern::Rebuild(const EditorState& state) {
   Surface scratch;
-  EditorState drawing(scratch, state.device);
-  drawing.HorizontalGridState = state.HorizontalGridState;
-  drawing.VerticalGridState = state.VerticalGridState;
-  drawing.GridColour = state.GridColour;
+  EditorState drawing(scratch, state.device, state.paint_tools);
+  drawing.Colours.HorizontalGridState = state.Colours.HorizontalGridState;
+  drawing.Colours.VerticalGridState = state.Colours.VerticalGridState;
+  drawing.Colours.GridColour = state.Colours.GridColour;
   DrawShownGrids(drawing);
   pixels_.resize(PageSize);
   for (int y = 0; y < ScreenHeight; ++y)
@@ -74,16 +74,16 @@ void GridPattern::Rebuild(const EditorState& state) {
 // The sprite's own pixels are XORed over the background; where it has ink the page must show
 // background ^ sprite, or the sprite is not there (the page was drawn again under it).
 bool PointerDrawn(const EditorState& state) {
-  const ImageBuffer& background = state.PointerBackground;
-  const ImageBuffer& sprite = state.PointerImage;
+  const ImageBuffer& background = state.Pointer.PointerBackground;
+  const ImageBuffer& sprite = state.Pointer.PointerImage;
   const int width = ImageWidth(background), height = ImageHeight(background);
   if (width != ImageWidth(sprite) || height != ImageHeight(sprite) || width == 0) return false;
   bool any_ink = false;
   for (int row = 0; row < height; ++row) {
-    const int y = state.PointerY + row;
+    const int y = state.Pointer.PointerY + row;
     if (y < 0 || y >= ScreenHeight) continue;
     for (int column = 0; column < width; ++column) {
-      const int x = state.PointerX + column;
+      const int x = state.Pointer.PointerX + column;
       if (x < 0 || x >= ScreenWidth) continue;
       const std::size_t at = ImageHeaderBytes + static_cast<std::size_t>(row) * width + column;
       const int ink = sprite[at] & 15;
@@ -95,8 +95,8 @@ bool PointerDrawn(const EditorState& state) {
 }
 
 bool PointerDrawnOnTouchedRows(const EditorState& state) {
-  const int top = std::max<int>(state.PointerY, 0);
-  const int bottom = std::min<int>(state.PointerY + ImageHeight(state.PointerBackground), ScreenHeight);
+  const int top = std::max<int>(state.Pointer.PointerY, 0);
+  const int bottom = std::min<int>(state.Pointer.PointerY + ImageHeight(state.Pointer.PointerBackground), ScreenHeight);
   for (int y = top; y < bottom; ++y)
     if (state.screen.RowTouched(y)) return PointerDrawn(state);
   return false;
@@ -104,12 +104,12 @@ bool PointerDrawnOnTouchedRows(const EditorState& state) {
 
 void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out) {
   std::memcpy(out, state.screen.Row(y), ScreenWidth);
-  const ImageBuffer& background = state.PointerBackground;
-  const int row = y - state.PointerY;
+  const ImageBuffer& background = state.Pointer.PointerBackground;
+  const int row = y - state.Pointer.PointerY;
   if (pointer_drawn && row >= 0 && row < ImageHeight(background)) {
     const int width = ImageWidth(background);
     for (int column = 0; column < width; ++column) {
-      const int x = state.PointerX + column;
+      const int x = state.Pointer.PointerX + column;
       if (x >= 0 && x < ScreenWidth) out[x] = background[ImageHeaderBytes + static_cast<std::size_t>(row) * width + column];
     }
   }

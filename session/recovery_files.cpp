@@ -405,7 +405,7 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
     return false;
   }
   WriteColours(state.screen, kept->Colours);
-  state.FileName = kept->FileName;
+  state.Documents.FileName = kept->FileName;
   DrawFrame(state);
   return true;
 }

@@ -31,8 +31,8 @@ StepTaker::StepTaker(EditorState& state)
     : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {}
 
 PageSettings StepTaker::ReadSettings() const {
-  return {state_.TextCursor,          state_.ColumnLimit,       state_.LeftMargin, state_.RightMargin,
-          ReadColours(state_.screen), state_.BackgroundColour, state_.FileName};
+  return {state_.Text.TextCursor,          state_.Text.ColumnLimit,       state_.Text.LeftMargin, state_.Text.RightMargin,
+          ReadColours(state_.screen), state_.Colours.BackgroundColour, state_.Documents.FileName};
 }
 
 void StepTaker::Start() {
@@ -57,9 +57,9 @@ PassKind StepTaker::KindOfPass() const {
   if (state_.device.Keyboard().BytesTaken() == keys_taken_before_) return PassKind::Other;
   // Keys the key table takes as commands (the cursor keys, Tab, Home, End, the brush and colour
   // keys) type nothing.
-  if (state_.KeyHandled) return PassKind::Other;
-  if (state_.KeyCode == CharacterCode::Backspace) return PassKind::Erasing;
-  if (state_.KeyCode == PasteKey) return PassKind::Other;
+  if (state_.Key.KeyHandled) return PassKind::Other;
+  if (state_.Key.KeyCode == CharacterCode::Backspace) return PassKind::Erasing;
+  if (state_.Key.KeyCode == PasteKey) return PassKind::Other;
   return PassKind::Typing;
 }
 
@@ -98,13 +98,13 @@ bool StepTaker::PassEnded() {
   // NAME: reads its keys within the pass, which then passes for typing: a new name is a step
   // of its own.
   const bool renamed =
-      state_.FileName != settings_.FileName && NameSavedUnder(state_.FileName) != NameSavedUnder(settings_.FileName);
+      state_.Documents.FileName != settings_.FileName && NameSavedUnder(state_.Documents.FileName) != NameSavedUnder(settings_.FileName);
   if (renamed) kind = PassKind::Other;
-  page_changed = page_changed || renamed || state_.LeftMargin != settings_.LeftMargin ||
-                 state_.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours));
+  page_changed = page_changed || renamed || state_.Text.LeftMargin != settings_.LeftMargin ||
+                 state_.Text.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours));
   // SAVE VRN writes the background number, and F9 and F10 count from BackgroundColour.
   const bool background_changed = (colours && colours->Background != settings_.Colours.Background) ||
-                                  state_.BackgroundColour != settings_.BackgroundColour;
+                                  state_.Colours.BackgroundColour != settings_.BackgroundColour;
   // F9 and F10 leave KeyCode 0, which would pass for a typed character.
   if (!page_changed && background_changed && kind != PassKind::Press) kind = PassKind::Background;
   const bool changed = page_changed || background_changed;
@@ -116,7 +116,7 @@ bool StepTaker::PassEnded() {
       open_first_ = std::min(open_first_, y);
       open_last_ = std::max(open_last_, y);
     }
-  } else if (!SameCursorPlace(state_.TextCursor, settings_.Cursor) && kind != PassKind::Typing &&
+  } else if (!SameCursorPlace(state_.Text.TextCursor, settings_.Cursor) && kind != PassKind::Typing &&
              kind != PassKind::Erasing) {
     // The cursor placed elsewhere ends a run of typing; a space typed on blank paper, which
     // changes no pixel, goes on with it.
@@ -130,17 +130,17 @@ bool StepTaker::PassEnded() {
 // The copy of the settings follows the state in place: a pass copies no colours and no name it
 // did not change.
 void StepTaker::FollowSettings(const std::optional<PageColours>& colours) {
-  settings_.Cursor = state_.TextCursor;
-  settings_.ColumnLimit = state_.ColumnLimit;
-  settings_.LeftMargin = state_.LeftMargin;
-  settings_.RightMargin = state_.RightMargin;
+  settings_.Cursor = state_.Text.TextCursor;
+  settings_.ColumnLimit = state_.Text.ColumnLimit;
+  settings_.LeftMargin = state_.Text.LeftMargin;
+  settings_.RightMargin = state_.Text.RightMargin;
   if (colours) settings_.Colours = *colours;
-  settings_.BackgroundColour = state_.BackgroundColour;
-  if (settings_.FileName == state_.FileName) return;
+  settings_.BackgroundColour = state_.Colours.BackgroundColour;
+  if (settings_.FileName == state_.Documents.FileName) return;
   // No step is taken for the default name a save or a load gives, so the last step ends with
   // it: redone, it gives the page back under the name it has now.
-  if (!open_) history_.RenameLast(state_.FileName);
-  settings_.FileName = state_.FileName;
+  if (!open_) history_.RenameLast(state_.Documents.FileName);
+  settings_.FileName = state_.Documents.FileName;
 }
 
 void StepTaker::OpenStep(PassKind kind) {
@@ -205,14 +205,14 @@ void StepTaker::ApplyUnderPointer(int first, int count, const std::vector<std::u
     UnpackRows(packed, rows);
     WritePageRows(state_, grid_, first, count, rows.data());
   }
-  state_.TextCursor = settings.Cursor;
-  state_.ColumnLimit = settings.ColumnLimit;
-  state_.LeftMargin = settings.LeftMargin;
-  state_.RightMargin = settings.RightMargin;
+  state_.Text.TextCursor = settings.Cursor;
+  state_.Text.ColumnLimit = settings.ColumnLimit;
+  state_.Text.LeftMargin = settings.LeftMargin;
+  state_.Text.RightMargin = settings.RightMargin;
   WriteColours(state_.screen, settings.Colours);
-  state_.BackgroundColour = settings.BackgroundColour;
-  const bool renamed = state_.FileName != settings.FileName;
-  state_.FileName = settings.FileName;
+  state_.Colours.BackgroundColour = settings.BackgroundColour;
+  const bool renamed = state_.Documents.FileName != settings.FileName;
+  state_.Documents.FileName = settings.FileName;
   if (renamed || (count > 0 && (first < PageTop || first + count - 1 > PageBottom))) DrawFrame(state_);
 }
 

@@ -1,5 +1,6 @@
 #include "session/window_title.h"
 
+#include "editor/paint_tool.h"
 #include "pc/cp437.h"
 #include "session/saved_page.h"
 
@@ -7,32 +8,25 @@ namespace pagedit {
 namespace {
 
 const char* ToolName(const EditorState& state) {
-  if (state.PictureMode == PictureStamping) return "picture";
-  switch (state.ToolMode) {
-    case RoundBrush: return "round brush";
-    case SquareBrush: return "square brush";
-    case LineTool: return "line";
-    case RectangleTool: return "rectangle";
-    case EllipseTool: return "ellipse";
-    default: return "text";
-  }
+  if (state.Documents.PictureMode == PictureStamping) return "picture";
+  return CurrentPaintTool(state).Name;
 }
 
 }  // namespace
 
 std::string WindowTitle(const EditorState& state, bool modified) {
-  const std::string name = Cp437ToUtf8(NameSavedUnder(state.FileName)) + ".vrn";
+  const std::string name = Cp437ToUtf8(NameSavedUnder(state.Documents.FileName)) + ".vrn";
   return name + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
-         std::to_string(ColourAsDrawn(state.DrawColour)) + " \u2014 pagedit";
+         std::to_string(ColourAsDrawn(state.Colours.DrawColour)) + " \u2014 pagedit";
 }
 
 bool TitleContent::Shows(const EditorState& state, bool modified, bool kept_note) const {
-  return KeptNote == kept_note && Modified == modified && PictureMode == state.PictureMode &&
-         ToolMode == state.ToolMode && DrawColour == state.DrawColour && FileName == state.FileName;
+  return KeptNote == kept_note && Modified == modified && PictureMode == state.Documents.PictureMode &&
+         ToolMode == state.Paint.ToolMode && DrawColour == state.Colours.DrawColour && FileName == state.Documents.FileName;
 }
 
 TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_note) {
-  return {state.FileName, modified, state.PictureMode, state.ToolMode, state.DrawColour, kept_note};
+  return {state.Documents.FileName, modified, state.Documents.PictureMode, state.Paint.ToolMode, state.Colours.DrawColour, kept_note};
 }
 
 std::string KeptPageTitle() {

@@ -51,7 +51,7 @@ class UnderlineWatch : public TestDevice {
 
 class Documents : public ::testing::Test {
  protected:
-  Documents() : device(screen), state(screen, device) {
+  Documents() : device(screen), state(screen, device, PaintToolsInCycle) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     EXPECT_TRUE(StartUp(state, options));
@@ -118,12 +118,12 @@ class Documents : public ::testing::Test {
 
 TEST_F(Documents, SaveNewAndLoadGiveThePageBack) {
   DrawSomething();
-  state.FileName = "oldal";
+  state.Documents.FileName = "oldal";
   SaveVrn(state);
   const Surface saved = PageWithoutPointer();
   NewPage(state);
-  EXPECT_EQ(state.FileName, "");
-  state.FileName = "oldal";
+  EXPECT_EQ(state.Documents.FileName, "");
+  state.Documents.FileName = "oldal";
   screen.setfillstyle(SOLID_FILL, screen.getbkcolor());
   screen.bar(0, 0, 639, 479);  // cleared to the background number
   EXPECT_TRUE(LoadVrn(state));
@@ -134,22 +134,22 @@ TEST_F(Documents, SaveNewAndLoadGiveThePageBack) {
 // The names typed in NAME: are code page 437 bytes; their files are the UTF-8 names.
 TEST_F(Documents, TheFilesOfTypedNamesAreTheirUtf8Names) {
   DrawSomething();
-  state.FileName = "k\x82pek";
+  state.Documents.FileName = "k\x82pek";
   SaveVrn(state);
   EXPECT_TRUE(std::filesystem::exists(u8"képek.vrn"));
   const Surface saved = PageWithoutPointer();
   std::filesystem::copy_file(u8"képek.vrn", u8"képek.rpg");
   for (auto command : {LoadVrn, LoadRpg}) {
     NewPage(state);
-    state.FileName = "k\x82pek";
+    state.Documents.FileName = "k\x82pek";
     EXPECT_TRUE(command(state));
     EXPECT_FALSE(MessageShown());
     EXPECT_EQ(screen.getpixel(150, 120), 9);
   }
   ExpectSamePage(saved);
   WriteFileBytes(u8"kép.bmp", SmallBitmap({{3, 5}}));
-  state.FileName = "k\x82p";
-  state.PictureMode = PictureStamping;
+  state.Documents.FileName = "k\x82p";
+  state.Documents.PictureMode = PictureStamping;
   EXPECT_TRUE(StampPicture(state));
   EXPECT_FALSE(MessageShown());
 }
@@ -168,9 +168,9 @@ TEST_F(Documents, DefaultNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    state.FileName.clear();
+    state.Documents.FileName.clear();
     c.Command(state);
-    EXPECT_EQ(state.FileName, c.FileName);
+    EXPECT_EQ(state.Documents.FileName, c.FileName);
   }
   EXPECT_TRUE(std::filesystem::exists("vrn.vrn"));
   EXPECT_FALSE(std::filesystem::exists("mok.rpg"));
@@ -179,16 +179,16 @@ TEST_F(Documents, DefaultNames) {
 TEST_F(Documents, AMissingScreenFileEndsThePassAndChangesNothing) {
   RunPass(state);
   const Surface before = PageWithoutPointer();
-  state.FileName = "nincs";
+  state.Documents.FileName = "nincs";
   EXPECT_EQ(Click(190, 472), PassEnd::LoopHead);  // LOAD VRN
   EXPECT_EQ(Click(30, 470), PassEnd::LoopHead);   // L RPG
   ExpectSameScreen(before);
-  EXPECT_EQ(state.FileName, "nincs");
+  EXPECT_EQ(state.Documents.FileName, "nincs");
 }
 
 TEST_F(Documents, LRpgClearsTheBorderToColourZero) {
   WriteFileBytes("kep.rpg", ScreenFileBytes(5, {{9, 639, 2, 0}, {9, 3, 200, 0}, {9, 639, 300, 630}}));
-  state.FileName = "kep";
+  state.Documents.FileName = "kep";
   EXPECT_TRUE(LoadRpg(state));
   EXPECT_EQ(screen.getbkcolor(), 5);
   for (auto [x, y] : {std::pair{300, 2}, {3, 200}, {636, 300}}) EXPECT_EQ(screen.getpixel(x, y), 0) << x << "," << y;
@@ -200,7 +200,7 @@ TEST_F(Documents, SaveWithTheGridLinesShown) {
   RunPass(state);
   ErasePointer(state);
   const Surface without_grids = screen;
-  state.HorizontalGridState = state.VerticalGridState = 1;
+  state.Colours.HorizontalGridState = state.Colours.VerticalGridState = 1;
   DrawShownGrids(state);
   const Surface with_grids = screen;
   DrawPointer(state);
@@ -219,7 +219,7 @@ TEST_F(Documents, SaveStoresOnlyThePageInsideItsBands) {
   screen.setfillstyle(SOLID_FILL, 9);
   screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   DrawPointer(state);
-  state.FileName = "lap";
+  state.Documents.FileName = "lap";
   SaveVrn(state);
   std::vector<RunRecord> expected;
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -258,9 +258,9 @@ TEST_F(Documents, BorderBandsOfTheOtherCommands) {
     screen.setbkcolor(7);
     screen.setfillstyle(SOLID_FILL, 9);
     screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    state.PointerX = state.PointerY = 300;
+    state.Pointer.PointerX = state.Pointer.PointerY = 300;
     DrawPointer(state);
-    state.FileName = c.FileName;
+    state.Documents.FileName = c.FileName;
     c.Command(state);
     for (const Pixel& pixel : pixels)
       EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Cleared ? c.Colour : 9) << pixel.X << "," << pixel.Y;
@@ -277,7 +277,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndThePage) {
                                                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   DrawSomething();
   const Surface before = PageWithoutPointer();
-  state.FileName = "regi";
+  state.Documents.FileName = "regi";
   {
     UnprivilegedUser user;
     if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) GTEST_SKIP() << "this user writes into read-only directories";
@@ -291,12 +291,12 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndThePage) {
 }
 
 TEST_F(Documents, ANameNoFileCanHaveFailsTheSaveAndFindsNothing) {
-  state.FileName = std::string("a\0b", 3);
+  state.Documents.FileName = std::string("a\0b", 3);
   SaveVrn(state);
   EXPECT_TRUE(MessageShown());
   EXPECT_TRUE(std::filesystem::is_empty(directory.Path()));
   EXPECT_FALSE(LoadVrn(state));
-  EXPECT_FALSE(FileExists(state.FileName + ".vrn"));
+  EXPECT_FALSE(FileExists(state.Documents.FileName + ".vrn"));
 }
 
 // A damaged file draws nothing and says so; L RPG then leaves the border alone too.
@@ -304,7 +304,7 @@ TEST_F(Documents, ADamagedFileIsRefused) {
   WriteFileBytes("rossz.vrn", {7, 0, 5, 0, 10});
   WriteFileBytes("rossz.rpg", {});
   DrawSomething();
-  state.FileName = "rossz";
+  state.Documents.FileName = "rossz";
   DrawFrame(state);
   for (auto command : {LoadVrn, LoadRpg}) {
     RunPass(state);
@@ -322,7 +322,7 @@ TEST_F(Documents, AReadOnlyFileLoads) {
   std::filesystem::permissions("csak.vrn", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
   std::filesystem::permissions(directory.Path(), std::filesystem::perms::all);
-  state.FileName = "csak";
+  state.Documents.FileName = "csak";
   UnprivilegedUser user;
   EXPECT_TRUE(FileExists("csak.vrn"));
   EXPECT_TRUE(LoadVrn(state));
@@ -336,16 +336,16 @@ TEST_F(Documents, OnlyPlainFilesExist) {
   EXPECT_FALSE(FileExists("mappa.vrn"));
   EXPECT_FALSE(FileExists("cso.vrn"));
   EXPECT_FALSE(FileExists(""));
-  state.FileName = "cso";
+  state.Documents.FileName = "cso";
   EXPECT_FALSE(LoadVrn(state));
 }
 
 TEST_F(Documents, NewTwiceIsNewOnce) {
   DrawSomething();
-  state.FileName = "x";
-  state.LeftMargin = 64;
-  state.HorizontalGridState = 1;
-  state.TextCursor = {205, 143, 9, 69};
+  state.Documents.FileName = "x";
+  state.Text.LeftMargin = 64;
+  state.Colours.HorizontalGridState = 1;
+  state.Text.TextCursor = {205, 143, 9, 69};
   NewPage(state);
   const Surface once = screen;
   const std::vector<StateVariable> state_once = ListStateVariables(state);
@@ -355,16 +355,16 @@ TEST_F(Documents, NewTwiceIsNewOnce) {
   ASSERT_EQ(state_once.size(), state_twice.size());
   for (std::size_t index = 0; index < state_once.size(); ++index)
     EXPECT_EQ(state_once[index].Value, state_twice[index].Value) << state_once[index].Name;
-  EXPECT_EQ(state.FileName, "");
-  EXPECT_EQ(state.LeftMargin, 8);
-  EXPECT_EQ(state.RightMargin, 624);
-  EXPECT_EQ(state.TextCursor.X, 13);
-  EXPECT_EQ(state.TextCursor.Y, 33);
-  EXPECT_EQ(state.TextCursor.Column, 0);
-  EXPECT_EQ(state.TextCursor.LineStartX, 13);
-  EXPECT_EQ(state.ColumnLimit, 78);
-  EXPECT_EQ(state.HorizontalGridState, 2);
-  EXPECT_EQ(state.VerticalGridState, 2);
+  EXPECT_EQ(state.Documents.FileName, "");
+  EXPECT_EQ(state.Text.LeftMargin, 8);
+  EXPECT_EQ(state.Text.RightMargin, 624);
+  EXPECT_EQ(state.Text.TextCursor.X, 13);
+  EXPECT_EQ(state.Text.TextCursor.Y, 33);
+  EXPECT_EQ(state.Text.TextCursor.Column, 0);
+  EXPECT_EQ(state.Text.TextCursor.LineStartX, 13);
+  EXPECT_EQ(state.Text.ColumnLimit, 78);
+  EXPECT_EQ(state.Colours.HorizontalGridState, 2);
+  EXPECT_EQ(state.Colours.VerticalGridState, 2);
   EXPECT_EQ(screen.getx(), 0);
   EXPECT_EQ(screen.gety(), 0);
 }
@@ -400,12 +400,12 @@ TEST_F(Documents, NameFieldKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    state.FileName = "elozo";
+    state.Documents.FileName = "elozo";
     device.underline_x.clear();
     device.waits.clear();
     for (char key : c.Keys) device.Keyboard().Push(static_cast<std::uint8_t>(key));
     EditFileName(state);
-    EXPECT_EQ(state.FileName, c.FileName);
+    EXPECT_EQ(state.Documents.FileName, c.FileName);
     EXPECT_EQ(device.underline_x, c.Underlines);
     // Each blink: 200 ms shown, 200 ms hidden.
     EXPECT_EQ(device.waits, std::vector<int>(2 * c.Underlines.size(), 200));
@@ -418,11 +418,11 @@ TEST_F(Documents, NameFieldLeavesTheNameInTheBar) {
   RunPass(state);
   device.Keyboard().PushKey({'I', '\r'});
   EditFileName(state);
-  EXPECT_EQ(state.FileName, "I");
+  EXPECT_EQ(state.Documents.FileName, "I");
   EXPECT_EQ(screen.getpixel(370 + 3, 467 + 1), 12);  // the stem of the I
   EXPECT_EQ(screen.getpixel(370 + 12, 467 + 1), 4);
   EXPECT_EQ(screen.getpixel(322 + 1, 467 + 1), 2);  // the N of NAME:
-  EXPECT_EQ(screen.getcolor(), state.DrawColour & 15);
+  EXPECT_EQ(screen.getcolor(), state.Colours.DrawColour & 15);
   const Surface after = screen;
   ErasePointer(state);
   ExpectSameScreen(after);
@@ -435,17 +435,17 @@ class Stamp : public Documents {
     WriteFileBytes("kep.bmp", SmallBitmap({{3, 5, 0, 7}, {9, 9, 9, 9}}));
     WriteFileBytes("tomor.bmp", SmallBitmap({{3, 5}}, 2));
     ErasePointer(state);
-    state.PointerX = 100;
-    state.PointerY = 203;
-    state.PictureMode = state.PictureButtonCount = 1;
-    state.HorizontalGridState = 1;
+    state.Pointer.PointerX = 100;
+    state.Pointer.PointerY = 203;
+    state.Documents.PictureMode = state.Documents.PictureButtonCount = 1;
+    state.Colours.HorizontalGridState = 1;
     DrawShownGrids(state);
     DrawPointer(state);
   }
 };
 
 TEST_F(Stamp, AnExistingPictureLandsAtThePointer) {
-  state.FileName = "kep";
+  state.Documents.FileName = "kep";
   EXPECT_TRUE(StampPicture(state));
   ErasePointer(state);
   EXPECT_EQ(screen.getpixel(100, 204), 3);
@@ -456,8 +456,8 @@ TEST_F(Stamp, AnExistingPictureLandsAtThePointer) {
   EXPECT_EQ(screen.getpixel(100, 201), 12);  // the grid line, drawn again
   EXPECT_EQ(screen.getbkcolor(), 0);
   EXPECT_EQ(screen.getpixel(3, 100), 0);  // the border cleared
-  EXPECT_EQ(state.PictureMode, 0);
-  EXPECT_EQ(state.PictureButtonCount, 0);
+  EXPECT_EQ(state.Documents.PictureMode, 0);
+  EXPECT_EQ(state.Documents.PictureButtonCount, 0);
   EXPECT_EQ(screen.getpixel(102, 460), 8);  // the BMP button's off look
 }
 
@@ -465,12 +465,12 @@ TEST_F(Stamp, AMissingPictureKeepsPictureModeAndThePageAndSaysSo) {
   ErasePointer(state);
   const Surface before = screen;
   DrawPointer(state);
-  state.FileName = "nincs";
+  state.Documents.FileName = "nincs";
   EXPECT_FALSE(StampPicture(state));
   ExpectSamePage(before);
   EXPECT_TRUE(TitleShows("A(z) nincs.bmp nev\x96 f\xA0jl nem l\x82tezik!"));
-  EXPECT_EQ(state.PictureMode, 1);
-  EXPECT_EQ(state.PictureButtonCount, 1);
+  EXPECT_EQ(state.Documents.PictureMode, 1);
+  EXPECT_EQ(state.Documents.PictureButtonCount, 1);
 }
 
 // The picture is looked for once a press: the later passes of a held press end early as the
@@ -482,7 +482,7 @@ TEST_F(Stamp, AMissingPictureIsLookedForOncePerPress) {
     if (end == PassEnd::LoopHead) RunLoopHead(state);
     return end;
   };
-  state.FileName = "kesobb";
+  state.Documents.FileName = "kesobb";
   device.Mouse().MoveTo(108, 211);  // the Pointer stays at (100, 203)
   device.Mouse().Press(MouseButton::Left);
   EXPECT_EQ(pass(), PassEnd::LoopHead);
@@ -493,13 +493,13 @@ TEST_F(Stamp, AMissingPictureIsLookedForOncePerPress) {
   WriteFileBytes("kesobb.bmp", SmallBitmap({{3, 5, 0, 7}, {9, 9, 9, 9}}));
   for (int passes = 0; passes < 3; ++passes) EXPECT_EQ(pass(), PassEnd::LoopHead);
   ExpectSameScreen(held);
-  EXPECT_EQ(state.PictureMode, 1);
+  EXPECT_EQ(state.Documents.PictureMode, 1);
 
   device.Mouse().Release(MouseButton::Left);
   EXPECT_EQ(pass(), PassEnd::PollPoint);
   device.Mouse().Press(MouseButton::Left);
   EXPECT_EQ(pass(), PassEnd::PollPoint);
-  EXPECT_EQ(state.PictureMode, 0);
+  EXPECT_EQ(state.Documents.PictureMode, 0);
   ErasePointer(state);
   EXPECT_EQ(screen.getpixel(100, 204), 3);
 }
@@ -508,9 +508,9 @@ TEST_F(Stamp, AMissingPictureIsLookedForOncePerPress) {
 TEST_F(Stamp, ARefusedPictureEndsPictureModeAndSaysWhy) {
   const auto colours = screen.ShownColours();
   const int background = screen.getbkcolor();
-  state.FileName = "tomor";
+  state.Documents.FileName = "tomor";
   EXPECT_TRUE(StampPicture(state));
-  EXPECT_EQ(state.PictureMode, 0);
+  EXPECT_EQ(state.Documents.PictureMode, 0);
   EXPECT_EQ(screen.getbkcolor(), background);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen.getpixel(x, y), background) << x << "," << y;
@@ -522,8 +522,8 @@ TEST_F(Stamp, ARefusedPictureEndsPictureModeAndSaysWhy) {
 TEST_F(Documents, TheBmpButtonTurnsPictureModeOnAndOff) {
   for (auto [mode, top_left] : {std::pair{1, 7}, {0, 8}, {1, 7}}) {
     ClickPictureButton(state);
-    EXPECT_EQ(state.PictureMode, mode);
-    EXPECT_EQ(state.PictureButtonCount, mode);
+    EXPECT_EQ(state.Documents.PictureMode, mode);
+    EXPECT_EQ(state.Documents.PictureButtonCount, mode);
     EXPECT_EQ(screen.getpixel(102, 460), top_left);
   }
 }

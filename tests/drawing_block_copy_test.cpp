@@ -50,11 +50,11 @@ class BlockCopy : public DrawingEditor {
 };
 
 TEST_F(BlockCopy, TheSelectionExampleCopiesAndPastesOnTheGrid) {
-  state.ToolMode = 2;  // a paint tool stays current; the right button never paints
+  state.Paint.ToolMode = 2;  // a paint tool stays current; the right button never paints
   const Surface before = Page();
   StartSelectionAt(100, 100);
-  EXPECT_EQ(state.SelectionStartX, 104);
-  EXPECT_EQ(state.SelectionStartY, 90);
+  EXPECT_EQ(state.Block.SelectionStartX, 104);
+  EXPECT_EQ(state.Block.SelectionStartY, 90);
   ExpectMouseLimits(12, 12, 404, 390);
   PointerTo(180, 150);
   Pass();
@@ -65,11 +65,11 @@ TEST_F(BlockCopy, TheSelectionExampleCopiesAndPastesOnTheGrid) {
   Release(MouseButton::Right);
   Pass();
   // The block is the frame's rectangle.
-  EXPECT_EQ(state.BlockSize, 4u + 81 * 51);
-  EXPECT_EQ(BlockWidth(state.BlockImage), 81);
-  EXPECT_EQ(BlockHeight(state.BlockImage), 51);
+  EXPECT_EQ(state.Block.BlockSize, 4u + 81 * 51);
+  EXPECT_EQ(BlockWidth(state.Block.BlockImage), 81);
+  EXPECT_EQ(BlockHeight(state.Block.BlockImage), 51);
   ExpectMouseLimits(12, 12, 631, 480);
-  EXPECT_EQ(state.ToolMode, 2);
+  EXPECT_EQ(state.Paint.ToolMode, 2);
   EXPECT_TRUE(SamePage(Page(), before));
   PasteAt(300, 200);
   const Surface pasted = Page();
@@ -94,8 +94,8 @@ TEST_F(BlockCopy, BlocksInEveryDirection) {
   const Surface before = Page();
   for (const Case& c : cases) {
     SelectBlock(c.FromX, c.FromY, c.ToX, c.ToY);
-    EXPECT_EQ(BlockWidth(state.BlockImage), c.Width) << c.FromX << "," << c.FromY;
-    EXPECT_EQ(BlockHeight(state.BlockImage), c.Height) << c.FromX << "," << c.FromY;
+    EXPECT_EQ(BlockWidth(state.Block.BlockImage), c.Width) << c.FromX << "," << c.FromY;
+    EXPECT_EQ(BlockHeight(state.Block.BlockImage), c.Height) << c.FromX << "," << c.FromY;
     PasteAt(300, 250);
     EXPECT_TRUE(SameArea(Page(), 300, 241, before, c.Left, c.Top, c.Width, c.Height)) << c.FromX << "," << c.FromY;
   }
@@ -111,7 +111,7 @@ TEST_F(BlockCopy, TheLargestBlockOfTheWindowIsCopiedWhole) {
   Pass();
   Release(MouseButton::Right);
   Pass();
-  const int width = BlockWidth(state.BlockImage), height = BlockHeight(state.BlockImage);
+  const int width = BlockWidth(state.Block.BlockImage), height = BlockHeight(state.Block.BlockImage);
   EXPECT_EQ(width, 305);
   EXPECT_EQ(height, 321);
   PasteAt(308, 40);
@@ -136,11 +136,11 @@ TEST_F(BlockCopy, CtrlVWithoutABlockOnlyRepairsTheFrame) {
   ErasePointer(state);
   screen.putpixel(0, 100, 3);  // paint over the frame
   DrawPointer(state);
-  const std::int16_t cursor_x = state.TextCursor.X;
+  const std::int16_t cursor_x = state.Text.TextCursor.X;
   PasteAt(300, 200);
   EXPECT_EQ(Page().getpixel(0, 100), 10);
-  EXPECT_EQ(state.TextCursor.X, cursor_x);  // handled, not typed
-  EXPECT_TRUE(state.BlockImage.empty());
+  EXPECT_EQ(state.Text.TextCursor.X, cursor_x);  // handled, not typed
+  EXPECT_TRUE(state.Block.BlockImage.empty());
 }
 
 // Off the canvas with the right button the frame is not shown; back on it the selection goes on
@@ -150,19 +150,19 @@ TEST_F(BlockCopy, CtrlVWithoutABlockOnlyRepairsTheFrame) {
 TEST_F(BlockCopy, AbandonedSelectionKeepsTheOldBlockAndFreesTheMouse) {
   const Surface before = Page();
   SelectBlock(100, 100, 180, 150);
-  const ImageBuffer first_block = state.BlockImage;
+  const ImageBuffer first_block = state.Block.BlockImage;
   StartSelectionAt(300, 400);
   ExpectMouseLimits(12, 90, 604, 690);
   PointerTo(200, 460);  // over the toolbar, between the hit rectangles of its buttons
   Pass();
-  EXPECT_FALSE(state.SelectionActive);
-  EXPECT_TRUE(state.SelectionStarted);
+  EXPECT_FALSE(state.Block.SelectionActive);
+  EXPECT_TRUE(state.Block.SelectionStarted);
   EXPECT_EQ(DuringFirstWait().getpixel(300, 420), screen.getpixel(300, 420));  // no frame
   PointerTo(200, 300);
   Pass();
-  EXPECT_TRUE(state.SelectionActive);
-  EXPECT_EQ(state.SelectionStartX, 304);
-  EXPECT_EQ(state.SelectionStartY, 390);
+  EXPECT_TRUE(state.Block.SelectionActive);
+  EXPECT_EQ(state.Block.SelectionStartX, 304);
+  EXPECT_EQ(state.Block.SelectionStartY, 390);
   ExpectMouseLimits(12, 90, 604, 690);
   PointerTo(200, 460);
   Pass();
@@ -171,8 +171,8 @@ TEST_F(BlockCopy, AbandonedSelectionKeepsTheOldBlockAndFreesTheMouse) {
   ExpectMouseLimits(12, 90, 604, 690);
   PointerTo(300, 300);
   Pass();
-  EXPECT_FALSE(state.SelectionStarted);
-  EXPECT_EQ(state.BlockImage, first_block);
+  EXPECT_FALSE(state.Block.SelectionStarted);
+  EXPECT_EQ(state.Block.BlockImage, first_block);
   ExpectMouseLimits(12, 12, 631, 480);
   PasteAt(200, 200);
   EXPECT_TRUE(SameArea(Page(), 196, 191, before, 100, 91, 81, 51));
@@ -186,7 +186,7 @@ TEST_F(BlockCopy, PointerBelowTheScreen) {
   ExpectMouseLimits(12, 130, 604, 730);
   PointerTo(300, 2000);
   Pass();
-  EXPECT_EQ(state.PointerY, 722);
+  EXPECT_EQ(state.Pointer.PointerY, 722);
   Release(MouseButton::Right);
   Pass();
   Key({CtrlV});  // no block yet, and the paste position is below the screen anyway
@@ -194,8 +194,8 @@ TEST_F(BlockCopy, PointerBelowTheScreen) {
   for (int y : {464, 479, 480, 722, 780}) {
     for (int x : {300, 623, 631}) {
       ErasePointer(state);
-      state.PointerX = static_cast<std::int16_t>(x);
-      state.PointerY = static_cast<std::int16_t>(y);
+      state.Pointer.PointerX = static_cast<std::int16_t>(x);
+      state.Pointer.PointerY = static_cast<std::int16_t>(y);
       DrawPointer(state);
       ErasePointer(state);
       EXPECT_TRUE(SamePage(screen, before)) << x << "," << y;

@@ -11,10 +11,10 @@ using Colours = DrawingEditor;
 using namespace ScanCode;  // FunctionKey takes the scan codes of F1 to F10
 
 TEST_F(Colours, PulseGrowsToPulseMaxAndShrinksToZero) {
-  std::vector<int> radii = {state.PulseRadius};  // the start-up pass gave 1
+  std::vector<int> radii = {state.Colours.PulseRadius};  // the start-up pass gave 1
   for (int i = 0; i < 25; ++i) {
     Pass();
-    radii.push_back(state.PulseRadius);
+    radii.push_back(state.Colours.PulseRadius);
   }
   const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 11,
                                      10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
@@ -31,24 +31,24 @@ TEST_F(Colours, AdvancePulseTurnsAtZeroAndAtPulseMax) {
       {1, 0, 1, 0, 1},   {0, 1, 1, 1, 0},   // PulseMax 1 alternates between 1 and 0
   };
   for (const Case& c : cases) {
-    state.PulseRadius = c.Radius;
-    state.PulseShrinking = c.Shrinking;
-    state.PulseMax = c.Max;
+    state.Colours.PulseRadius = c.Radius;
+    state.Colours.PulseShrinking = c.Shrinking;
+    state.Colours.PulseMax = c.Max;
     AdvancePulse(state);
-    EXPECT_EQ(state.PulseRadius, c.NextRadius) << c.Radius << " " << c.Shrinking << " " << c.Max;
-    EXPECT_EQ(state.PulseShrinking, c.NextShrinking) << c.Radius << " " << c.Shrinking << " " << c.Max;
+    EXPECT_EQ(state.Colours.PulseRadius, c.NextRadius) << c.Radius << " " << c.Shrinking << " " << c.Max;
+    EXPECT_EQ(state.Colours.PulseShrinking, c.NextShrinking) << c.Radius << " " << c.Shrinking << " " << c.Max;
   }
 }
 
 TEST_F(Colours, F2AtTheTopOfThePulseKeepsItWithinTheNewMax) {
-  while (state.PulseRadius < 12) Pass();
+  while (state.Colours.PulseRadius < 12) Pass();
   FunctionKey(F2);
-  EXPECT_EQ(state.PulseMax, 11);
+  EXPECT_EQ(state.Colours.PulseMax, 11);
   int largest = 0, smallest = 99;
   for (int i = 0; i < 50; ++i) {
     Pass();
-    largest = std::max<int>(largest, state.PulseRadius);
-    smallest = std::min<int>(smallest, state.PulseRadius);
+    largest = std::max<int>(largest, state.Colours.PulseRadius);
+    smallest = std::min<int>(smallest, state.Colours.PulseRadius);
   }
   EXPECT_EQ(largest, 11);
   EXPECT_EQ(smallest, 0);
@@ -61,49 +61,49 @@ TEST_F(Colours, F1AndF2GoOnWithoutTypingTheOtherKeysEndAtTheLoopHead) {
   };
   const Case cases[] = {{F1, 0}, {F2, KeyCode::F2}, {F3, 0}, {F4, 0}, {F5, 0}, {F6, 0}, {F7, 0}, {F8, 0}, {F9, 0}, {F10, 0}};
   for (const Case& c : cases) {
-    const TextCursorRecord cursor = state.TextCursor;
+    const TextCursorRecord cursor = state.Text.TextCursor;
     FunctionKey(c.ScanCode);
-    EXPECT_EQ(state.KeyCode, c.KeyCodeAfter) << int{c.ScanCode};
-    EXPECT_EQ(state.TextCursor.X, cursor.X) << int{c.ScanCode};
-    EXPECT_EQ(state.TextCursor.Column, cursor.Column) << int{c.ScanCode};
+    EXPECT_EQ(state.Key.KeyCode, c.KeyCodeAfter) << int{c.ScanCode};
+    EXPECT_EQ(state.Text.TextCursor.X, cursor.X) << int{c.ScanCode};
+    EXPECT_EQ(state.Text.TextCursor.Column, cursor.Column) << int{c.ScanCode};
   }
 }
 
 TEST_F(Colours, F2NeverGoesBelowOne) {
-  state.PulseMax = 1;
+  state.Colours.PulseMax = 1;
   FunctionKey(F2);
-  EXPECT_EQ(state.PulseMax, 1);
+  EXPECT_EQ(state.Colours.PulseMax, 1);
   FunctionKey(F1);
-  EXPECT_EQ(state.PulseMax, 2);
+  EXPECT_EQ(state.Colours.PulseMax, 2);
 }
 
 TEST_F(Colours, ColourKeysStepWithoutBoundsAndTheBackgroundWraps) {
   struct Case {
-    std::int16_t EditorState::*Number;
+    std::int16_t ColoursRecord::*Number;
     std::int16_t Start;
     std::vector<std::uint8_t> Keys;
     std::int16_t Expected;
   };
   const Case cases[] = {
-      {&EditorState::DrawColour, 12, {F5, F5, F5, F5}, 16},
-      {&EditorState::DrawColour, 0, {F6}, -1},
-      {&EditorState::GridColour, 12, {F7}, 13},
-      {&EditorState::GridColour, 0, {F8}, -1},
-      {&EditorState::BackgroundColour, 0, {F9}, 1},  // from start-up: 1, not the 8 after 7
-      {&EditorState::BackgroundColour, 0, {F10}, 15},
-      {&EditorState::BackgroundColour, 15, {F9}, 0},
+      {&ColoursRecord::DrawColour, 12, {F5, F5, F5, F5}, 16},
+      {&ColoursRecord::DrawColour, 0, {F6}, -1},
+      {&ColoursRecord::GridColour, 12, {F7}, 13},
+      {&ColoursRecord::GridColour, 0, {F8}, -1},
+      {&ColoursRecord::BackgroundColour, 0, {F9}, 1},  // from start-up: 1, not the 8 after 7
+      {&ColoursRecord::BackgroundColour, 0, {F10}, 15},
+      {&ColoursRecord::BackgroundColour, 15, {F9}, 0},
   };
   for (const Case& c : cases) {
-    state.*c.Number = c.Start;
+    state.Colours.*c.Number = c.Start;
     for (std::uint8_t key : c.Keys) FunctionKey(key);
-    EXPECT_EQ(state.*c.Number, c.Expected) << c.Start;
+    EXPECT_EQ(state.Colours.*c.Number, c.Expected) << c.Start;
   }
   EXPECT_EQ(screen.getbkcolor(), 0);
 }
 
 TEST_F(Colours, OverlaysShowDuringTheFirstWaitOnly) {
   for (std::int16_t insert_mode : {std::int16_t{0}, std::int16_t{1}}) {
-    state.InsertMode = insert_mode;
+    state.Text.InsertMode = insert_mode;
     const Surface before = Page();
     Pass();
     EXPECT_EQ(device.waits, (std::vector<int>{insert_mode == 0 ? 10 : 30, 10}));
@@ -124,14 +124,14 @@ TEST_F(Colours, OverlappingOverlaysLeaveThePageAsItWas) {
   Pass();
   for (std::int16_t tool = 1; tool <= 5; ++tool)
     for (std::int16_t insert_mode : {std::int16_t{0}, std::int16_t{1}}) {
-      state.ToolMode = tool;
-      state.InsertMode = insert_mode;
-      state.RubberBand = 1;
-      state.AnchorX = 90;
-      state.AnchorY = 20;
+      state.Paint.ToolMode = tool;
+      state.Text.InsertMode = insert_mode;
+      state.Paint.FigureDrag.RubberBand = 1;
+      state.Paint.FigureDrag.AnchorX = 90;
+      state.Paint.FigureDrag.AnchorY = 20;
       const Surface before = Page();
       Pass();
-      ASSERT_TRUE(state.SelectionActive);
+      ASSERT_TRUE(state.Block.SelectionActive);
       EXPECT_FALSE(SamePage(DuringFirstWait(), screen));
       EXPECT_TRUE(SamePage(Page(), before)) << tool << " " << insert_mode;
     }
@@ -145,7 +145,7 @@ TEST_F(Colours, CursorMarkShapes) {
     int X, Y;
     bool Changed;
   };
-  const int x = state.TextCursor.X, y = state.TextCursor.Y;
+  const int x = state.Text.TextCursor.X, y = state.Text.TextCursor.Y;
   const Case cases[] = {
       {0, x + 10, y + 4, true},  {0, x + 4, y - 2, true},  {0, x - 2, y + 4, true}, {0, x + 4, y + 4, false},
       {0, x + 12, y + 4, false}, {1, x + 2, y - 1, true},  {1, x + 2, y - 2, true}, {1, x + 2, y - 3, false},
@@ -153,13 +153,13 @@ TEST_F(Colours, CursorMarkShapes) {
       {1, x + 2, y + 3, false},
   };
   for (const Case& c : cases) {
-    state.InsertMode = c.InsertMode;
-    state.PulseRadius = 5;
-    state.PulseShrinking = 0;
+    state.Text.InsertMode = c.InsertMode;
+    state.Colours.PulseRadius = 5;
+    state.Colours.PulseShrinking = 0;
     Pass();
-    ASSERT_EQ(state.PulseRadius, 6);
+    ASSERT_EQ(state.Colours.PulseRadius, 6);
     const int change = DuringFirstWait().getpixel(c.X, c.Y) ^ screen.getpixel(c.X, c.Y);
-    EXPECT_EQ(change, c.Changed ? state.DrawColour : 0) << c.InsertMode << " (" << c.X << ", " << c.Y << ")";
+    EXPECT_EQ(change, c.Changed ? state.Colours.DrawColour : 0) << c.InsertMode << " (" << c.X << ", " << c.Y << ")";
   }
 }
 
@@ -172,8 +172,8 @@ TEST_F(Colours, GridKeysTwiceLeaveThePageAsItWas) {
     FunctionKey(key);
     EXPECT_TRUE(SamePage(Page(), before)) << int{key};
   }
-  EXPECT_EQ(state.HorizontalGridState, 2);
-  EXPECT_EQ(state.VerticalGridState, 2);
+  EXPECT_EQ(state.Colours.HorizontalGridState, 2);
+  EXPECT_EQ(state.Colours.VerticalGridState, 2);
 }
 
 // Every line pixel is XORed with the grid colour, so a crossing shows the page's own colour and
@@ -196,7 +196,7 @@ TEST_F(Colours, GridLinesOutlineTheCellsAndCancelWhereTheyCross) {
 TEST_F(Colours, GridColourKeysRedrawOnlyTheShownLines) {
   const Surface blank = Page();
   FunctionKey(F7);
-  EXPECT_EQ(state.GridColour, 13);
+  EXPECT_EQ(state.Colours.GridColour, 13);
   EXPECT_TRUE(SamePage(Page(), blank));  // both sets hidden: only the number changes
   FunctionKey(F3);
   FunctionKey(F7);

@@ -7,8 +7,8 @@ namespace {
 class PaintTools : public DrawingEditor {
  protected:
   void ChooseTool(std::int16_t tool) {
-    state.ToolMode = tool;
-    state.PaintCycle = static_cast<std::int16_t>((tool + 1) % 6);
+    state.Paint.ToolMode = tool;
+    state.Paint.PaintCycle = static_cast<std::int16_t>((tool + 1) % 6);
   }
   void ClickPa() {
     PointerTo(585, 470);
@@ -54,8 +54,8 @@ TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
   const Step steps[] = {{1, 2, 2, 7}, {2, 3, 10, 7}, {3, 4, 11, 7}, {4, 5, 8, 7}, {5, 0, 15, 7}, {0, 1, 2, 8}};
   for (const Step& step : steps) {
     ClickPa();
-    EXPECT_EQ(state.ToolMode, step.ToolMode);
-    EXPECT_EQ(state.PaintCycle, step.PaintCycle);
+    EXPECT_EQ(state.Paint.ToolMode, step.ToolMode);
+    EXPECT_EQ(state.Paint.PaintCycle, step.PaintCycle);
     const Surface page = Page();
     EXPECT_EQ(page.getpixel(571, 465), step.TopLeftColour);
     EXPECT_TRUE(ShowsText(page, 579, 466, "PA", step.CaptionColour, 4)) << step.ToolMode;
@@ -129,8 +129,8 @@ TEST_F(PaintTools, SquareBrushCoversItsSizeFromOnePixelUpAndLeft) {
   PaintStripesOnPage(150, 150, 250, 250);
   for (auto [width, height] : {std::pair{1, 1}, {19, 19}, {5, 3}}) {
     const Surface before = Page();
-    state.BrushWidth = static_cast<std::int16_t>(width);
-    state.BrushHeight = static_cast<std::int16_t>(height);
+    state.Paint.BrushWidth = static_cast<std::int16_t>(width);
+    state.Paint.BrushHeight = static_cast<std::int16_t>(height);
     PointerTo(200, 200);
     Press(MouseButton::Left);
     Pass();
@@ -158,13 +158,13 @@ TEST_F(PaintTools, BrushKeysStayWithinOneToThreeHundred) {
       {19, 19, ControlCode('R'), 19, 20},     {19, 1, ControlCode('F'), 19, 1},
   };
   for (const Case& c : cases) {
-    state.BrushWidth = c.Width;
-    state.BrushHeight = c.Height;
-    const std::int16_t cursor_x = state.TextCursor.X;
+    state.Paint.BrushWidth = c.Width;
+    state.Paint.BrushHeight = c.Height;
+    const std::int16_t cursor_x = state.Text.TextCursor.X;
     Key({c.Key});
-    EXPECT_EQ(state.BrushWidth, c.NewWidth) << int{c.Key};
-    EXPECT_EQ(state.BrushHeight, c.NewHeight) << int{c.Key};
-    EXPECT_EQ(state.TextCursor.X, cursor_x) << "typed: " << int{c.Key};
+    EXPECT_EQ(state.Paint.BrushWidth, c.NewWidth) << int{c.Key};
+    EXPECT_EQ(state.Paint.BrushHeight, c.NewHeight) << int{c.Key};
+    EXPECT_EQ(state.Text.TextCursor.X, cursor_x) << "typed: " << int{c.Key};
   }
 }
 
@@ -173,8 +173,8 @@ TEST_F(PaintTools, ZeroSizeLineOrRectangleIsADotOfTheThickLine) {
     ChooseTool(tool);
     const Surface before = Page();
     Drag({{200, 200}});
-    EXPECT_EQ(state.RubberBand, 0);
-    EXPECT_EQ(state.AnchorTaken, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 0);
     Surface expected = before;
     for (int y = 199; y <= 201; ++y) expected.putpixel(200, y, 12);
     EXPECT_TRUE(SamePage(Page(), expected)) << tool;
@@ -204,7 +204,7 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
   for (int direction : {1, -1}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each ellipse
     Drag({{200, 200}, {200 + 40 * direction, 200 + 20 * direction}, {200 + 60 * direction, 200 + 30 * direction}});
-    EXPECT_EQ(state.EllipseRadiusX, 60);  // brought up to date after the release step
+    EXPECT_EQ(state.Paint.Ellipse.EllipseRadiusX, 60);  // brought up to date after the release step
     const Surface page = Page();
     for (auto [x, y] : {std::pair{240, 200}, {160, 200}, {200, 220}, {200, 180}})
       EXPECT_EQ(page.getpixel(x, y), 12) << direction << " (" << x << ", " << y << ")";
@@ -214,11 +214,11 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
 
 TEST_F(PaintTools, FigureLetGoOverTheToolbarEndsWhereThePointerComesBack) {
   LetFigureGoOverTheToolbar(3);
-  EXPECT_EQ(state.RubberBand, 1);
+  EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 1);
   EXPECT_EQ(Page().getpixel(200, 300), 0);  // nothing drawn off the canvas
   PointerTo(300, 200);
   Pass();
-  EXPECT_EQ(state.RubberBand, 0);
+  EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
   EXPECT_EQ(Page().getpixel(250, 200), 12);
   EXPECT_EQ(Page().getpixel(200, 300), 0);
 }
@@ -232,8 +232,8 @@ TEST_F(PaintTools, ComingBackWithTheButtonHeldKeepsTheAnchor) {
   Pass();
   PointerTo(250, 250);
   Pass();
-  EXPECT_EQ(state.AnchorX, 200);
-  EXPECT_EQ(state.AnchorY, 200);
+  EXPECT_EQ(state.Paint.FigureDrag.AnchorX, 200);
+  EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 200);
   Release(MouseButton::Left);
   Pass();
   for (auto [x, y] : {std::pair{225, 200}, {250, 225}, {225, 250}, {200, 225}}) EXPECT_EQ(Page().getpixel(x, y), 12);
@@ -245,7 +245,7 @@ TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
   for (std::int16_t brush : {std::int16_t{1}, std::int16_t{2}}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each figure
     LetFigureGoOverTheToolbar(3);
-    EXPECT_EQ(state.AnchorTaken, 1);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 1);
     ChooseTool(brush);
     Press(MouseButton::Left);
     Pass();
@@ -253,13 +253,13 @@ TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
     Pass();  // a dab
     Release(MouseButton::Left);
     Pass();
-    EXPECT_EQ(state.RubberBand, 0);
-    EXPECT_EQ(state.AnchorTaken, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.RubberBand, 0);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorTaken, 0);
     ChooseTool(3);
     const Surface before = Page();
     Drag({{120, 150}, {180, 150}});
-    EXPECT_EQ(state.AnchorX, 120);
-    EXPECT_EQ(state.AnchorY, 150);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorX, 120);
+    EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 150);
     EXPECT_EQ(Page().getpixel(150, 150), 12) << brush;
     EXPECT_EQ(Page().getpixel(190, 175), before.getpixel(190, 175)) << brush;  // on a line from the old anchor
   }

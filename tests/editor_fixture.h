@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "page_checks.h"
@@ -20,8 +21,8 @@ namespace pagedit {
 template <class TestDeviceType>
 class BasicEditorFixture : public ::testing::Test {
  protected:
-  BasicEditorFixture() : state(screen, device) {}
-  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device) {}
+  BasicEditorFixture() : state(screen, device, PaintToolsInCycle) {}
+  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device, PaintToolsInCycle) {}
 
   void Start(const std::string& sprite_file = PAGEDIT_ASSETS_DIR "/wk2.bmp") {
     StartupOptions options;
@@ -91,9 +92,9 @@ class TextEditor : public EditorFixture {
   }
 
   void PlaceCursor(int x, int y, int column) {
-    state.TextCursor.X = static_cast<std::int16_t>(x);
-    state.TextCursor.Y = static_cast<std::int16_t>(y);
-    state.TextCursor.Column = static_cast<std::int16_t>(column);
+    state.Text.TextCursor.X = static_cast<std::int16_t>(x);
+    state.Text.TextCursor.Y = static_cast<std::int16_t>(y);
+    state.Text.TextCursor.Column = static_cast<std::int16_t>(column);
   }
 
   void Paint(int x1, int y1, int x2, int y2, int colour) {

@@ -63,7 +63,7 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(editor.Run(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(editor.state.FileName, page.FileName);
+    EXPECT_EQ(editor.state.Documents.FileName, page.FileName);
     EXPECT_EQ(said.empty(), *page.FileName != '\0') << said;
     EXPECT_EQ(editor.screen.getpixel(250, 200), page.Drawn ? 14 : 0);
     EXPECT_EQ(MessageShown(editor.screen), page.Damaged);

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "backends/script/script_device.h"
+#include "drawing/paint_tools.h"
 #include "session/editing_session.h"
 
 namespace pagedit {
 
 struct ScriptedSession {
   explicit ScriptedSession(Script script, SessionOptions options = {})
-      : device(screen, std::move(script)), state(screen, device), session(state, std::move(options)) {}
+      : device(screen, std::move(script)), state(screen, device, PaintToolsInCycle), session(state, std::move(options)) {}
   int Run() {
     StartupOptions startup;
     startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";

@@ -10,6 +10,7 @@
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "documents_files.h"
+#include "drawing/paint_tools.h"
 #include "editor/frame.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 class SessionFiles : public ::testing::Test {
  protected:
-  SessionFiles() : state(screen, device) {
+  SessionFiles() : state(screen, device, PaintToolsInCycle) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     EXPECT_TRUE(StartUp(state, options));
@@ -77,17 +78,17 @@ TEST_F(SessionFiles, DroppedFilesOpenByHostNamesAndMessagesShowWhatTheyCannotDra
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Name);
     NewPage(state);
-    state.PictureMode = PictureOff;
-    state.PictureButtonCount = 0;
+    state.Documents.PictureMode = PictureOff;
+    state.Documents.PictureButtonCount = 0;
     const std::string path = (directory.Path() / test.Name).string();
     fs::remove(path);
     if (test.Contents) WriteFileBytes(path, *test.Contents);
     DropFile(state, path);
     EXPECT_TRUE(TitleShows(test.Message));
     EXPECT_EQ(screen.getpixel(250, 200) == 14, test.PageDrawn);
-    EXPECT_EQ(state.PictureMode == PictureStamping, test.PictureArmed);
-    EXPECT_EQ(state.DroppedPicture, test.PictureArmed ? path : "");
-    EXPECT_EQ(state.FileName, "");
+    EXPECT_EQ(state.Documents.PictureMode == PictureStamping, test.PictureArmed);
+    EXPECT_EQ(state.Documents.DroppedPicture, test.PictureArmed ? path : "");
+    EXPECT_EQ(state.Documents.FileName, "");
   }
   EXPECT_TRUE(StampPicture(state));
   EXPECT_TRUE(TitleShows(""));
@@ -97,8 +98,8 @@ TEST_F(SessionFiles, APageIsKeptInAFolderCodePage437CannotSpell) {
   const std::string folder = (directory.Path() / u8"Документы").string();
   std::vector<std::uint8_t> rows(std::size_t{ScreenWidth} * ScreenHeight, 0);
   rows[200 * ScreenWidth + 250] = 14;
-  const PageSettings settings{state.TextCursor, state.ColumnLimit, state.LeftMargin, state.RightMargin,
-                              ReadColours(screen), state.BackgroundColour, "oldal"};
+  const PageSettings settings{state.Text.TextCursor, state.Text.ColumnLimit, state.Text.LeftMargin, state.Text.RightMargin,
+                              ReadColours(screen), state.Colours.BackgroundColour, "oldal"};
   RecoveryFile kept(folder);
   std::string error;
   ASSERT_TRUE(kept.Write(rows, settings, "oldal", error)) << error;
@@ -106,7 +107,7 @@ TEST_F(SessionFiles, APageIsKeptInAFolderCodePage437CannotSpell) {
   NewPage(state);
   ASSERT_TRUE(LoadRecoveryFile(state, kept.Path(), error)) << error;
   EXPECT_EQ(screen.getpixel(250, 200), 14);
-  EXPECT_EQ(state.FileName, "oldal");
+  EXPECT_EQ(state.Documents.FileName, "oldal");
 }
 
 }  // namespace

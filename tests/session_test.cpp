@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/paint_tools.h"
 #include "loop/state_listing.h"
 #include "host/exit_signals.h"
 #include "host/host_files.h"
@@ -90,7 +91,7 @@ class KeptPageTest : public ::testing::Test {
     if (!script) return {};
     Surface screen;
     ScriptDevice device(screen, std::move(*script));
-    EditorState state(screen, device);
+    EditorState state(screen, device, PaintToolsInCycle);
     EditingSession session(state, options);
     device.SetStateSource([&state, &inspect] {
       inspect();
@@ -138,7 +139,7 @@ class KeptPageTest : public ::testing::Test {
     }
     Surface screen;
     ScriptDevice device(screen, std::move(*script));
-    EditorState state(screen, device);
+    EditorState state(screen, device, PaintToolsInCycle);
     EditingSession session(state, options);
     device.SetStateSource([&state] {
       raise(SIGTERM);
@@ -173,7 +174,7 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   ASSERT_TRUE(autosaved);
   Surface reopened;
   ScriptDevice idle(reopened, Script{});
-  EditorState again(reopened, idle);
+  EditorState again(reopened, idle, PaintToolsInCycle);
   std::string error;
   ASSERT_TRUE(LoadRecoveryFile(again, *autosaved, error)) << error;
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A
@@ -317,7 +318,7 @@ TEST_F(KeptPageTest, SigtermKeepsThePage) {
   ASSERT_TRUE(kept);
   Surface reopened;
   ScriptDevice idle(reopened, Script{});
-  EditorState again(reopened, idle);
+  EditorState again(reopened, idle, PaintToolsInCycle);
   std::string error;
   ASSERT_TRUE(LoadRecoveryFile(again, *kept, error)) << error;
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A's top
@@ -371,11 +372,11 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
     Surface screen;
     screen.initgraph();
     ScriptDevice idle(screen, Script{});
-    EditorState state(screen, idle);
+    EditorState state(screen, idle, PaintToolsInCycle);
     std::string error;
     EXPECT_EQ(LoadRecoveryFile(state, page.string(), error), kept.Opens) << error;
     EXPECT_EQ(screen.getpixel(250, 200), kept.Opens ? 14 : 0);
-    EXPECT_EQ(state.FileName, kept.Opens ? "oldal" : "");
+    EXPECT_EQ(state.Documents.FileName, kept.Opens ? "oldal" : "");
   }
 }
 
@@ -417,7 +418,7 @@ TEST(SavedPage, ALoadHoldsThePageToItsFile) {
 TEST_F(KeptPageTest, ARefusedNameIsShownEscaped) {
   Surface screen;
   ScriptDevice device(screen, Script{});
-  EditorState state(screen, device);
+  EditorState state(screen, device, PaintToolsInCycle);
   SessionOptions options;
   options.RecoveryDirectory = folder_.string();
   options.Recover = (folder_ / "\x1b]0;owned\x07.vrn").string();

@@ -57,8 +57,8 @@ TEST_F(Editor, PointerFollowsTheMouseAndLeavesThePageAsItWas) {
   next = PassEnd::PollPoint;
   EXPECT_NE(screen.getpixel(0, 1), before.getpixel(0, 1));
   Pass();
-  EXPECT_EQ(state.PointerX, 312);
-  EXPECT_EQ(state.PointerY, 232);
+  EXPECT_EQ(state.Pointer.PointerX, 312);
+  EXPECT_EQ(state.Pointer.PointerY, 232);
   EXPECT_EQ(screen.getpixel(0, 1), before.getpixel(0, 1));
   EXPECT_NE(screen.getpixel(312, 233), before.getpixel(312, 233));
   ErasePointer(state);
@@ -75,8 +75,8 @@ TEST_F(Editor, PointerAtTheBottomRightCorner) {
   DrawPointer(state);
   MouseTo(1000, 1000);
   Pass();
-  EXPECT_EQ(state.PointerX, 623);
-  EXPECT_EQ(state.PointerY, 472);
+  EXPECT_EQ(state.Pointer.PointerX, 623);
+  EXPECT_EQ(state.Pointer.PointerY, 472);
   EXPECT_NE(screen.getpixel(623, 473), before.getpixel(623, 473));
   ErasePointer(state);
   EXPECT_TRUE(SamePage(screen, before));
@@ -91,7 +91,7 @@ TEST_F(Editor, CanvasHitTestEdges) {
   for (const Case& c : {Case{20, 42, 1}, Case{19, 42, 0}, Case{20, 41, 0}, Case{643, 453, 1}, Case{320, 454, 0}}) {
     MouseTo(c.MouseX, c.MouseY);
     Pass();
-    EXPECT_EQ(state.CanvasState, c.Expected) << c.MouseX << "," << c.MouseY;
+    EXPECT_EQ(state.Hits.CanvasState, c.Expected) << c.MouseX << "," << c.MouseY;
   }
 }
 
@@ -111,7 +111,7 @@ TEST_F(Editor, PressStatesOfTheCanvas) {
   for (const Case& c : cases) {
     for (MouseButton button : c.Held) device.Mouse().Press(button);
     Pass();
-    EXPECT_EQ(state.CanvasState, c.Expected);
+    EXPECT_EQ(state.Hits.CanvasState, c.Expected);
     for (MouseButton button : c.Held) device.Mouse().Release(button);
   }
 }
@@ -120,15 +120,15 @@ TEST_F(Editor, AToolbarButtonActsOnTheRelease) {
   Start();
   MouseTo(593, 478);  // the Pointer on PA at (585, 470)
   Pass();
-  EXPECT_EQ(state.PaintButtonState, 1);
+  EXPECT_EQ(state.Hits.PaintButtonState, 1);
   device.Mouse().Press(MouseButton::Left);
   Passes(3);
-  EXPECT_EQ(state.PaintButtonState, 1);
+  EXPECT_EQ(state.Hits.PaintButtonState, 1);
   device.Mouse().Release(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.PaintButtonState, 2);
+  EXPECT_EQ(state.Hits.PaintButtonState, 2);
   Pass();
-  EXPECT_EQ(state.PaintButtonState, 1);
+  EXPECT_EQ(state.Hits.PaintButtonState, 1);
 }
 
 // A left release made with the Pointer off a button clicks no button, however soon the Pointer
@@ -151,11 +151,11 @@ TEST_F(Editor, ReleasesElsewhereClickNoButton) {
     if (c.PassBetween) Pass();
     MouseTo(593, 478);  // PA
     Pass();
-    EXPECT_EQ(state.PaintButtonState, 1);
+    EXPECT_EQ(state.Hits.PaintButtonState, 1);
     device.Mouse().Press(MouseButton::Left);
     device.Mouse().Release(MouseButton::Left);
     Pass();
-    EXPECT_EQ(state.PaintButtonState, 2);
+    EXPECT_EQ(state.Hits.PaintButtonState, 2);
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Editor, AClickOnThePageThenOneOnAButton) {
   device.Mouse().Press(MouseButton::Left);
   device.Mouse().Release(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.PaintButtonState, 2);
+  EXPECT_EQ(state.Hits.PaintButtonState, 2);
 }
 
 // A click acts in its own pass only, also when the right button is held on the page after it;
@@ -181,29 +181,29 @@ TEST_F(Editor, ClickStatesClearOnTheCanvasWithAnyButtons) {
   for (const auto& held : {std::vector{MouseButton::Right}, std::vector{MouseButton::Left, MouseButton::Right}}) {
     MouseTo(593, 478);
     Pass();
-    state.PaintButtonState = 2;
-    state.TopStripState = 2;
+    state.Hits.PaintButtonState = 2;
+    state.Hits.TopStripState = 2;
     MouseTo(300, 200);
     for (MouseButton button : held) device.Mouse().Press(button);
     Pass();
-    EXPECT_EQ(state.PaintButtonState, 0);
-    EXPECT_EQ(state.TopStripState, 2);
+    EXPECT_EQ(state.Hits.PaintButtonState, 0);
+    EXPECT_EQ(state.Hits.TopStripState, 2);
     for (MouseButton button : held) device.Mouse().Release(button);
     Pass();
-    EXPECT_EQ(state.TopStripState, 0);
+    EXPECT_EQ(state.Hits.TopStripState, 0);
   }
 }
 
 TEST_F(Editor, BothButtonsOnTheCanvasResetTheTool) {
   Start();
-  state.ToolMode = 3;
-  state.PaintCycle = 4;
+  state.Paint.ToolMode = 3;
+  state.Paint.PaintCycle = 4;
   MouseTo(300, 200);
   device.Mouse().Press(MouseButton::Left);
   device.Mouse().Press(MouseButton::Right);
   Pass();
-  EXPECT_EQ(state.ToolMode, 0);
-  EXPECT_EQ(state.PaintCycle, 1);
+  EXPECT_EQ(state.Paint.ToolMode, 0);
+  EXPECT_EQ(state.Paint.PaintCycle, 1);
 }
 
 TEST_F(Editor, PassesWaitTwentyOrFortyMilliseconds) {
@@ -212,7 +212,7 @@ TEST_F(Editor, PassesWaitTwentyOrFortyMilliseconds) {
   const long long start = device.clock;
   Pass();
   EXPECT_EQ(device.clock - start, 20);
-  state.InsertMode = 1;
+  state.Text.InsertMode = 1;
   Pass();
   EXPECT_EQ(device.clock - start, 60);
 }
@@ -222,8 +222,8 @@ TEST_F(Editor, PassesWaitTwentyOrFortyMilliseconds) {
 TEST_F(Editor, APassCutShortCostsOneMillisecond) {
   Start();
   Pass();
-  state.PictureMode = state.PictureButtonCount = 1;
-  state.FileName = "no-such-picture";
+  state.Documents.PictureMode = state.Documents.PictureButtonCount = 1;
+  state.Documents.FileName = "no-such-picture";
   MouseTo(300, 200);
   device.Mouse().Press(MouseButton::Left);
   const long long start = device.clock;
@@ -240,9 +240,9 @@ TEST_F(Editor, KeysAreTakenOnePerPass) {
   Start();
   device.Keyboard().PushKey({'a', ExtendedKeyPrefix, ScanCode::Up, CharacterCode::Esc});
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
-  EXPECT_EQ(state.KeyCode, 'a');
+  EXPECT_EQ(state.Key.KeyCode, 'a');
   EXPECT_EQ(Pass(), PassEnd::LoopHead);
-  EXPECT_EQ(state.KeyCode, KeyCode::Up);
+  EXPECT_EQ(state.Key.KeyCode, KeyCode::Up);
   EXPECT_EQ(Pass(), PassEnd::EndProgram);
   EXPECT_EQ(Pass(), PassEnd::PollPoint);
 }
@@ -251,7 +251,7 @@ TEST_F(Editor, ScanCodesWrapInEightBits) {
   Start();
   device.Keyboard().PushKey({ExtendedKeyPrefix, 129});
   Pass();
-  EXPECT_EQ(state.KeyCode, ControlCode('A'));
+  EXPECT_EQ(state.Key.KeyCode, ControlCode('A'));
 }
 
 TEST_F(Editor, EndsWithExitCodes) {
@@ -286,9 +286,9 @@ TEST_F(Editor, FrameLayout) {
 
 TEST_F(Editor, ButtonLooksFollowTheirModes) {
   Start();
-  state.FlowMode = 2;
-  state.PaintCycle = 0;
-  state.PictureMode = 1;
+  state.Text.FlowMode = 2;
+  state.Paint.PaintCycle = 0;
+  state.Documents.PictureMode = 1;
   DrawFrame(state);
   EXPECT_EQ(screen.getpixel(63, 465), 7);   // TRD: bevel colours swapped
   EXPECT_EQ(screen.getpixel(101, 465), 8);
@@ -319,9 +319,9 @@ TEST_F(EditorWithoutMouse, ShowsTheMessageAndRunsOnTheKeyboard) {
   EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 24, 639, 25}));
   EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 27, 639, 31}));
   Pass();
-  EXPECT_EQ(state.PointerX, 312);
-  EXPECT_EQ(state.PointerY, 232);
-  EXPECT_EQ(state.CanvasState, 1);
+  EXPECT_EQ(state.Pointer.PointerX, 312);
+  EXPECT_EQ(state.Pointer.PointerY, 232);
+  EXPECT_EQ(state.Hits.CanvasState, 1);
 }
 
 TEST_F(Editor, MissingSpritePictureLeavesItsMessage) {
@@ -331,7 +331,7 @@ TEST_F(Editor, MissingSpritePictureLeavesItsMessage) {
   const std::string message = "A(z) no-such-picture.bmp nev\x96 f\xA0jl nem l\x82tezik!";
   EXPECT_TRUE(ShowsText(screen, 0, 0, message, 15, 0, {33, 0, 639, 3}));
   Pass();
-  EXPECT_EQ(state.PointerX, 312);
+  EXPECT_EQ(state.Pointer.PointerX, 312);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST_F(Deleting, InInsertModeTheRowClosesUp) {
   EXPECT_EQ(screen.getpixel(592, 36), 5);
   EXPECT_EQ(screen.getpixel(612, 36), 6);
   EXPECT_EQ(screen.getpixel(620, 36), 6);
-  EXPECT_EQ(state.TextCursor.X, 21);
-  EXPECT_EQ(state.TextCursor.Column, 3);
+  EXPECT_EQ(state.Text.TextCursor.X, 21);
+  EXPECT_EQ(state.Text.TextCursor.Column, 3);
 }
 
 TEST_F(Deleting, InOverwriteModeOnlyTheGlyphGoes) {
-  state.InsertMode = 1;
+  state.Text.InsertMode = 1;
   Type("AB");
   screen.putpixel(600, 36, 5);
   Key({Backspace});
@@ -44,15 +44,15 @@ TEST_F(Deleting, BackspaceAtTheLineStartGoesToTheRowAbove) {
     int LeftMargin, RightMargin, Y, ExpectedY;
   };
   for (const Case& c : {Case{8, 624, 43, 33}, Case{8, 624, 33, 33}, Case{80, 320, 53, 43}}) {
-    state.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
-    state.RightMargin = static_cast<std::int16_t>(c.RightMargin);
+    state.Text.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
+    state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
     const int target = c.RightMargin - 3;
     Paint(target, c.ExpectedY, target + 6, c.ExpectedY + 7, 12);
     PlaceCursor(c.LeftMargin + 5, c.Y, 1);
     Key({Backspace});
-    EXPECT_EQ(state.TextCursor.X, target) << c.LeftMargin << " " << c.Y;
-    EXPECT_EQ(state.TextCursor.LineStartX, target);
-    EXPECT_EQ(state.TextCursor.Y, c.ExpectedY);
+    EXPECT_EQ(state.Text.TextCursor.X, target) << c.LeftMargin << " " << c.Y;
+    EXPECT_EQ(state.Text.TextCursor.LineStartX, target);
+    EXPECT_EQ(state.Text.TextCursor.Y, c.ExpectedY);
     EXPECT_TRUE(CellHolds(target, c.ExpectedY, ' ', 0, 0));
   }
 }
@@ -79,13 +79,13 @@ TEST_F(Deleting, ThePaperColourRule) {
       {"the next glyph's first column", [&] { screen.setcolor(12); screen.outtextxy(29, 43, "H"); },
        {{29, 43, 0}, {30, 43, 12}, {33, 43, 12}}},
   };
-  state.InsertMode = 1;
+  state.Text.InsertMode = 1;
   for (const Case& c : cases) {
     screen.cleardevice();
     c.Setup();
     PlaceCursor(29, 43, 5);
     DeleteBack(state);
-    EXPECT_EQ(state.TextCursor.X, 21);
+    EXPECT_EQ(state.Text.TextCursor.X, 21);
     for (const Pixel& p : c.Expected) EXPECT_EQ(screen.getpixel(p.X, p.Y), p.Colour) << c.Name << " at " << p.X << "," << p.Y;
   }
 }
@@ -93,16 +93,16 @@ TEST_F(Deleting, ThePaperColourRule) {
 // DrawColour has no bounds and glyphs are drawn by its low four bits: Backspace finds them by
 // the colour they were drawn in. (Overwrite mode, so that no shift covers the cell.)
 TEST_F(Deleting, BackspaceErasesAGlyphOfAnUnboundedDrawingColour) {
-  state.InsertMode = 1;
+  state.Text.InsertMode = 1;
   for (std::int16_t colour : {std::int16_t{12}, std::int16_t{17}, std::int16_t{28}, std::int16_t{-4}}) {
     Paint(13, 33, 40, 41, 3);
     PlaceCursor(13, 33, 1);
-    state.DrawColour = colour;
+    state.Colours.DrawColour = colour;
     Type("AB");
     Key({Backspace});
     EXPECT_TRUE(CellHolds(13, 33, 'A', ColourAsDrawn(colour), 3)) << "DrawColour " << colour;
     EXPECT_TRUE(CellHolds(21, 33, ' ', 0, 3)) << "DrawColour " << colour;
-    EXPECT_EQ(state.TextCursor.X, 21);
+    EXPECT_EQ(state.Text.TextCursor.X, 21);
   }
 }
 
@@ -111,13 +111,13 @@ TEST_F(Deleting, BackspaceDoesNotTakeTheColumnBack) {
   Key({Enter});
   Type("ABCDEFGHIJ");
   for (int i = 0; i < 10; ++i) Key({Backspace});
-  EXPECT_EQ(state.TextCursor.X, 13);
-  EXPECT_EQ(state.TextCursor.Column, 11);
+  EXPECT_EQ(state.Text.TextCursor.X, 13);
+  EXPECT_EQ(state.Text.TextCursor.Column, 11);
   for (int i = 0; i < 66; ++i) Type("H");
-  EXPECT_EQ(state.TextCursor.X, 541);
+  EXPECT_EQ(state.Text.TextCursor.X, 541);
   Type("H");
-  EXPECT_EQ(state.TextCursor.Y, 53);
-  EXPECT_EQ(state.TextCursor.X, 13);
+  EXPECT_EQ(state.Text.TextCursor.Y, 53);
+  EXPECT_EQ(state.Text.TextCursor.X, 13);
 }
 
 // A Column of 78 or more closes the typing step until a line begins again.
@@ -125,11 +125,11 @@ TEST_F(Deleting, BackspaceDoesNothingOnAClosedLine) {
   for (int column : {78, 90}) {
     Type("AB");
     const Surface before = screen;
-    state.TextCursor.Column = static_cast<std::int16_t>(column);
-    const std::int16_t x = state.TextCursor.X;
+    state.Text.TextCursor.Column = static_cast<std::int16_t>(column);
+    const std::int16_t x = state.Text.TextCursor.X;
     Key({Backspace});
     EXPECT_TRUE(SamePage(screen, before)) << "Column " << column;
-    EXPECT_EQ(state.TextCursor.X, x);
+    EXPECT_EQ(state.Text.TextCursor.X, x);
     Key({Enter});
   }
 }

@@ -17,7 +17,7 @@ class TextFlow : public EditorFixture {
   }
 
   void PlaceCursor(int x, int y, int column, int line_start = 13) {
-    state.TextCursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(column),
+    state.Text.TextCursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(column),
                         static_cast<std::int16_t>(line_start)};
   }
 
@@ -30,10 +30,10 @@ class TextFlow : public EditorFixture {
   }
 
   void ExpectCursor(int x, int y, int column, int line_start) {
-    EXPECT_EQ(state.TextCursor.X, x);
-    EXPECT_EQ(state.TextCursor.Y, y);
-    EXPECT_EQ(state.TextCursor.Column, column);
-    EXPECT_EQ(state.TextCursor.LineStartX, line_start);
+    EXPECT_EQ(state.Text.TextCursor.X, x);
+    EXPECT_EQ(state.Text.TextCursor.Y, y);
+    EXPECT_EQ(state.Text.TextCursor.Column, column);
+    EXPECT_EQ(state.Text.TextCursor.LineStartX, line_start);
   }
 };
 
@@ -44,8 +44,8 @@ TEST_F(TextFlow, TheButtonCyclesTheModes) {
   };
   for (const Step& step : {Step{2, 1, 7}, Step{0, 2, 7}, Step{1, 0, 8}}) {
     ClickFlowButton(state);
-    EXPECT_EQ(state.FlowButtonCount, step.Count);
-    EXPECT_EQ(state.FlowMode, step.Mode);
+    EXPECT_EQ(state.Text.FlowButtonCount, step.Count);
+    EXPECT_EQ(state.Text.FlowMode, step.Mode);
     EXPECT_EQ(screen.getpixel(63, 465), step.TopLeftColour);
   }
 }
@@ -81,15 +81,15 @@ TEST_F(TextFlow, TheKeyAfterAJumpActsAtTheStartOfTheNextRow) {
   };
   for (const Case& c : {Case{'D', 21, 103, 2, 13}, Case{Backspace, 621, 93, 1, 621}}) {
     screen.cleardevice();
-    state.InsertMode = 1;
+    state.Text.InsertMode = 1;
     Ink(320, 93, 600, 100);
     screen.setcolor(12);
     screen.outtextxy(621, 93, "Q");
     PlaceCursor(13, 93, 1);
-    state.FlowMode = 1;
+    state.Text.FlowMode = 1;
     for (int i = 0; i < 37; ++i) Type("H");
     EXPECT_TRUE(CellHolds(301, 93, 'H', 12, 0));
-    EXPECT_EQ(state.TextCursor.X, 309);
+    EXPECT_EQ(state.Text.TextCursor.X, 309);
     Key({c.Key});
     ExpectCursor(c.X, c.Y, c.Column, c.LineStart);
     EXPECT_TRUE(CellHolds(309, 93, ' ', 0, 0));
@@ -103,21 +103,21 @@ TEST_F(TextFlow, TheKeyAfterAJumpActsAtTheStartOfTheNextRow) {
 TEST_F(TextFlow, JumpsOneRowPerPass) {
   Ink(21, 33, 27, 100);
   PlaceCursor(13, 33, 1);
-  state.FlowMode = 1;
+  state.Text.FlowMode = 1;
   for (int y = 43; y <= 103; y += 10) {
     Pass();
-    EXPECT_EQ(state.TextCursor.Y, y);
+    EXPECT_EQ(state.Text.TextCursor.Y, y);
   }
   Pass();
-  EXPECT_EQ(state.TextCursor.Y, 103);
+  EXPECT_EQ(state.Text.TextCursor.Y, 103);
   Ink(21, 33, 27, 460);
   Passes(34);
-  EXPECT_EQ(state.TextCursor.Y, 443);
-  EXPECT_EQ(state.FlowMode, 1);
+  EXPECT_EQ(state.Text.TextCursor.Y, 443);
+  EXPECT_EQ(state.Text.FlowMode, 1);
   Pass();
   ExpectCursor(13, 443, 1, 13);
-  EXPECT_EQ(state.FlowMode, 0);
-  EXPECT_EQ(state.FlowButtonCount, 1);
+  EXPECT_EQ(state.Text.FlowMode, 0);
+  EXPECT_EQ(state.Text.FlowButtonCount, 1);
 }
 
 TEST_F(TextFlow, FlowAroundLandsTwoCellsBehindTheInk) {
@@ -133,17 +133,17 @@ TEST_F(TextFlow, FlowAroundLandsTwoCellsBehindTheInk) {
       {"past x 620, moved margin", 80, 613, 632, 605, 75, 101, 103, 1, 111},
       {"the two cells beyond pass x 620", 8, 613, 619, 605, 75, 629, 93, 78, 52},
   };
-  state.FlowMode = 2;
+  state.Text.FlowMode = 2;
   for (const Case& c : cases) {
     screen.cleardevice();
     Ink(c.MarkX1, 93, c.MarkX2, 100);
-    state.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
+    state.Text.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
     PlaceCursor(c.X, 93, c.Column);
     Pass();
-    EXPECT_EQ(state.TextCursor.X, c.ExpectedX) << c.Name;
-    EXPECT_EQ(state.TextCursor.Y, c.ExpectedY) << c.Name;
-    EXPECT_EQ(state.TextCursor.Column, c.ExpectedColumn) << c.Name;
-    EXPECT_EQ(state.TextCursor.LineStartX, c.ExpectedLineStart) << c.Name;
+    EXPECT_EQ(state.Text.TextCursor.X, c.ExpectedX) << c.Name;
+    EXPECT_EQ(state.Text.TextCursor.Y, c.ExpectedY) << c.Name;
+    EXPECT_EQ(state.Text.TextCursor.Column, c.ExpectedColumn) << c.Name;
+    EXPECT_EQ(state.Text.TextCursor.LineStartX, c.ExpectedLineStart) << c.Name;
   }
 }
 
@@ -151,14 +151,14 @@ TEST_F(TextFlow, FlowAroundLandsTwoCellsBehindTheInk) {
 // the background number. The search runs to its bound within the pass and switches the mode off.
 TEST_F(TextFlow, ASearchOverInkEverywhereStopsAtTheLastRow) {
   for (int start_y : {33, -29997}) {
-    state.FlowMode = 2;
+    state.Text.FlowMode = 2;
     Ink(0, 0, 639, 479);
     PlaceCursor(13, start_y, 1);
     Pass();
-    EXPECT_EQ(state.FlowMode, 0) << start_y;
+    EXPECT_EQ(state.Text.FlowMode, 0) << start_y;
     ExpectCursor(29, 443, 1, 39);
     EXPECT_EQ(screen.getpixel(0, 20), 10);  // the frame drawn again
-    EXPECT_EQ(state.FlowButtonCount, 1);
+    EXPECT_EQ(state.Text.FlowButtonCount, 1);
   }
 }
 
@@ -166,16 +166,16 @@ TEST_F(TextFlow, EndOnAFreeCellStaysThere) {
   PlaceCursor(101, 93, 12, 13);
   ExtendedKey(End);
   ExpectCursor(101, 93, 13, 26);
-  EXPECT_TRUE(state.KeyHandled);
+  EXPECT_TRUE(state.Key.KeyHandled);
   EXPECT_TRUE(CellHolds(101, 93, ' ', 0, 0));
 }
 
 // The vertical grid lines lie in the last column of each cell, which the own-cell probe reads.
 TEST_F(TextFlow, EndWithTheVerticalGridShownRunsToTheBound) {
-  state.FlowMode = 1;
+  state.Text.FlowMode = 1;
   ExtendedKey(F4);
   ExtendedKey(End);
-  EXPECT_EQ(state.FlowMode, 0);
+  EXPECT_EQ(state.Text.FlowMode, 0);
   ExpectCursor(13, 443, 1, 13);
 }
 
@@ -193,11 +193,11 @@ TEST_F(TextFlow, EndAcrossARowEndsOffTheGrid) {
 TEST_F(TextFlow, EndCountsTheCellsItTests) {
   Key({Enter});
   for (int i = 0; i < 40; ++i) Type("H");
-  EXPECT_EQ(state.TextCursor.Column, 41);
+  EXPECT_EQ(state.Text.TextCursor.Column, 41);
   ExtendedKey(Home);
   ExtendedKey(End);
-  EXPECT_EQ(state.TextCursor.X, 333);
-  EXPECT_EQ(state.TextCursor.Column, 82);
+  EXPECT_EQ(state.Text.TextCursor.X, 333);
+  EXPECT_EQ(state.Text.TextCursor.Column, 82);
   Type("Z");
   Key({Backspace});
   EXPECT_TRUE(CellHolds(333, 43, ' ', 0, 0));

@@ -61,7 +61,7 @@ TEST_F(Margins, TheMarkerSnapsToTheNearestMultipleOfEight) {
   };
   for (const Case& c : cases) {
     PressStrip(c.PointerX, c.Left ? TopStripMouseY : BottomStripMouseY);
-    EXPECT_EQ(c.Left ? state.LeftMargin : state.RightMargin, c.Expected) << c.PointerX;
+    EXPECT_EQ(c.Left ? state.Text.LeftMargin : state.Text.RightMargin, c.Expected) << c.PointerX;
   }
 }
 
@@ -74,12 +74,12 @@ TEST_F(Margins, ADragPullsTheCursorInside) {
   };
   const Case cases[] = {{true, 13, 37, 45}, {false, 501, 300, 301}, {false, 301, 300, 301}};
   for (const Case& c : cases) {
-    state.TextCursor = {static_cast<std::int16_t>(c.X), 93, 7, 13};
+    state.Text.TextCursor = {static_cast<std::int16_t>(c.X), 93, 7, 13};
     PressStrip(c.PointerX, c.Left ? TopStripMouseY : BottomStripMouseY);
-    EXPECT_EQ(state.TextCursor.X, c.ExpectedX) << c.X;
-    EXPECT_EQ(state.TextCursor.Y, 93);
-    EXPECT_EQ(state.TextCursor.Column, 7);
-    EXPECT_EQ(state.TextCursor.LineStartX, 13);
+    EXPECT_EQ(state.Text.TextCursor.X, c.ExpectedX) << c.X;
+    EXPECT_EQ(state.Text.TextCursor.Y, 93);
+    EXPECT_EQ(state.Text.TextCursor.Column, 7);
+    EXPECT_EQ(state.Text.TextCursor.LineStartX, 13);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(Margins, TheGuideLineShowsWhileTheStripIsPressed) {
   EXPECT_TRUE(GuideLineShown(40));
   device.Mouse().Release(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.TopStripState, 1);
+  EXPECT_EQ(state.Hits.TopStripState, 1);
   const Surface before = screen;
   DrawMarginGuides(state, OverlayHalf::Showing);
   EXPECT_TRUE(SamePage(screen, before));
@@ -98,26 +98,26 @@ TEST_F(Margins, TheGuideLineShowsWhileTheStripIsPressed) {
 
 // A click pulled back to a margin shows that margin's line for the passes the button is held.
 TEST_F(Margins, AClickPulledBackShowsTheGuideLine) {
-  state.LeftMargin = 80;
+  state.Text.LeftMargin = 80;
   MouseTo(28, 108);
   device.Mouse().Press(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.TextCursor.X, 85);
+  EXPECT_EQ(state.Text.TextCursor.X, 85);
   EXPECT_TRUE(GuideLineShown(80));
   device.Mouse().Release(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.MarginGuide, 0);
+  EXPECT_EQ(state.Text.MarginGuide, 0);
 }
 
 TEST_F(Margins, PaintModesNeitherDragNorShowTheLine) {
-  state.ToolMode = 2;
-  state.TopStripState = 2;
-  state.MarginGuide = 1;
-  state.PointerX = 100;
+  state.Paint.ToolMode = 2;
+  state.Hits.TopStripState = 2;
+  state.Text.MarginGuide = 1;
+  state.Pointer.PointerX = 100;
   const Surface before = screen;
   DragMargins(state);
   DrawMarginGuides(state, OverlayHalf::Showing);
-  EXPECT_EQ(state.LeftMargin, 8);
+  EXPECT_EQ(state.Text.LeftMargin, 8);
   EXPECT_TRUE(SamePage(screen, before));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing/paint_tools.h"
 #include "editor_fixture.h"
 #include "text/deleting.h"
 #include "text/typing.h"
@@ -27,7 +28,7 @@ TEST_F(Typing, ALetterFillsItsCellWithThePaperAtItsCentre) {
       {3, 12, true, 3}, {12, 12, true, 0}, {1, 17, true, 0}, {12, 17, true, 12},
   };
   for (const Case& c : cases) {
-    state.DrawColour = c.DrawColour;
+    state.Colours.DrawColour = c.DrawColour;
     Paint(13, 33, 20, 40, c.Paper);
     // A cursor past the right margin of the row above wraps onto the same cell.
     if (c.Wrapped)
@@ -37,8 +38,8 @@ TEST_F(Typing, ALetterFillsItsCellWithThePaperAtItsCentre) {
     Type("A");
     EXPECT_TRUE(CellHolds(13, 33, 'A', ColourAsDrawn(c.DrawColour), c.Fill))
         << "paper " << c.Paper << ", DrawColour " << c.DrawColour << (c.Wrapped ? ", wrapped" : "");
-    EXPECT_EQ(state.TextCursor.X, 21);
-    EXPECT_EQ(state.TextCursor.Column, c.Wrapped ? 1 : 2);
+    EXPECT_EQ(state.Text.TextCursor.X, 21);
+    EXPECT_EQ(state.Text.TextCursor.Column, c.Wrapped ? 1 : 2);
   }
 }
 
@@ -49,7 +50,7 @@ TEST_F(Typing, InsertModePushesTheRowOnAndOverwriteModeDoesNot) {
   EXPECT_TRUE(CellHolds(13, 33, 'C', 12, 0));
   EXPECT_TRUE(CellHolds(21, 33, 'A', 12, 0));
   EXPECT_TRUE(CellHolds(29, 33, 'B', 12, 0));
-  state.InsertMode = 1;
+  state.Text.InsertMode = 1;
   ExtendedKey(Home);
   Type("D");
   EXPECT_TRUE(CellHolds(13, 33, 'D', 12, 0));
@@ -95,10 +96,10 @@ TEST(RowShift, EqualsThePixelByPixelShift) {
           for (int x = c.X + 8; x <= c.RightMargin; ++x) copy(x, x - 8, y);
       }
       TestDevice device;
-      EditorState state(screen, device);
-      state.RightMargin = static_cast<std::int16_t>(c.RightMargin);
-      state.TextCursor.X = static_cast<std::int16_t>(c.X);
-      state.TextCursor.Y = static_cast<std::int16_t>(c.Y);
+      EditorState state(screen, device, PaintToolsInCycle);
+      state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
+      state.Text.TextCursor.X = static_cast<std::int16_t>(c.X);
+      state.Text.TextCursor.Y = static_cast<std::int16_t>(c.Y);
       if (right)
         ShiftRowRight(state);
       else
@@ -123,8 +124,8 @@ TEST_F(Typing, LinesEndAtTheMarginWrapOrTheColumnLimit) {
       {80, 624, true, 68, 85},   // clicked at x 85: Column 10, the limit at x 621
   };
   for (const Case& c : cases) {
-    state.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
-    state.RightMargin = static_cast<std::int16_t>(c.RightMargin);
+    state.Text.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
+    state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
     PlaceCursor(c.LeftMargin + 5, 33, 1);
     if (c.Clicked) {
       MouseTo(c.LeftMargin + 14, 54);  // the Pointer on the cell at LeftMargin + 5 of row 43
@@ -135,16 +136,16 @@ TEST_F(Typing, LinesEndAtTheMarginWrapOrTheColumnLimit) {
     } else {
       Key({Enter});
     }
-    ASSERT_EQ(state.TextCursor.Y, 43);
+    ASSERT_EQ(state.Text.TextCursor.Y, 43);
     int keys = 0;
-    while (state.TextCursor.Y == 43 && keys < 100) {
+    while (state.Text.TextCursor.Y == 43 && keys < 100) {
       Type("H");
       ++keys;
     }
     EXPECT_EQ(keys, c.KeysOnTheLine) << c.LeftMargin << "-" << c.RightMargin;
-    EXPECT_EQ(state.TextCursor.Y, 53);
-    EXPECT_EQ(state.TextCursor.X, c.XAfter);
-    EXPECT_EQ(state.TextCursor.Column, 1);
+    EXPECT_EQ(state.Text.TextCursor.Y, 53);
+    EXPECT_EQ(state.Text.TextCursor.X, c.XAfter);
+    EXPECT_EQ(state.Text.TextCursor.Column, 1);
     if (c.XAfter > c.LeftMargin + 5) {
       EXPECT_TRUE(CellHolds(c.LeftMargin + 5, 53, 'H', 12, 0));  // the wrapped key
     }
@@ -159,10 +160,10 @@ TEST_F(Typing, TheLimitBreakDrawsWithoutAFill) {
   PlaceCursor(621, 443, 77);
   Type("H");
   EXPECT_TRUE(CellHolds(621, 443, 'H', 12, 12));
-  EXPECT_EQ(state.TextCursor.Y, 453);
-  EXPECT_EQ(state.TextCursor.X, 13);
+  EXPECT_EQ(state.Text.TextCursor.Y, 453);
+  EXPECT_EQ(state.Text.TextCursor.X, 13);
   Key({Tab});
-  EXPECT_EQ(state.TextCursor.Y, 443);
+  EXPECT_EQ(state.Text.TextCursor.Y, 443);
 }
 
 // The wrap replaces the first cell of the next row, pushing nothing, with the paper found there
@@ -174,9 +175,9 @@ TEST_F(Typing, AWrapOnTheLastRowTakesItsPaperFromBelowIt) {
   Type("H");
   EXPECT_TRUE(CellHolds(13, 443, 'H', 12, 3));
   EXPECT_EQ(screen.getpixel(25, 447), 5);
-  EXPECT_EQ(state.TextCursor.X, 21);
-  EXPECT_EQ(state.TextCursor.LineStartX, 21);
-  EXPECT_EQ(state.TextCursor.Column, 1);
+  EXPECT_EQ(state.Text.TextCursor.X, 21);
+  EXPECT_EQ(state.Text.TextCursor.LineStartX, 21);
+  EXPECT_EQ(state.Text.TextCursor.Column, 1);
 }
 
 TEST_F(Typing, AClickIsKeptInsideTheMargins) {
@@ -194,18 +195,18 @@ TEST_F(Typing, AClickIsKeptInsideTheMargins) {
       {500, 100, 101, 8, 320, 315, 93, 62, 2},  // a click right of the margin
   };
   for (const Case& c : cases) {
-    state.PointerX = static_cast<std::int16_t>(c.PointerX);
-    state.PointerY = static_cast<std::int16_t>(c.PointerY);
-    state.TextCursor.X = static_cast<std::int16_t>(c.OldX);
-    state.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
-    state.RightMargin = static_cast<std::int16_t>(c.RightMargin);
-    state.MarginGuide = 0;
+    state.Pointer.PointerX = static_cast<std::int16_t>(c.PointerX);
+    state.Pointer.PointerY = static_cast<std::int16_t>(c.PointerY);
+    state.Text.TextCursor.X = static_cast<std::int16_t>(c.OldX);
+    state.Text.LeftMargin = static_cast<std::int16_t>(c.LeftMargin);
+    state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
+    state.Text.MarginGuide = 0;
     PlaceCursorAtPointer(state);
-    EXPECT_EQ(state.TextCursor.X, c.X) << c.PointerX << "," << c.PointerY << " from " << c.OldX;
-    EXPECT_EQ(state.TextCursor.Y, c.Y);
-    EXPECT_EQ(state.TextCursor.Column, c.Column);
-    EXPECT_EQ(state.MarginGuide, c.MarginGuide);
-    EXPECT_EQ(state.TextCursor.LineStartX, 13);
+    EXPECT_EQ(state.Text.TextCursor.X, c.X) << c.PointerX << "," << c.PointerY << " from " << c.OldX;
+    EXPECT_EQ(state.Text.TextCursor.Y, c.Y);
+    EXPECT_EQ(state.Text.TextCursor.Column, c.Column);
+    EXPECT_EQ(state.Text.MarginGuide, c.MarginGuide);
+    EXPECT_EQ(state.Text.TextCursor.LineStartX, 13);
   }
 }
 
@@ -216,30 +217,30 @@ TEST_F(Typing, AHeldClickReachesItsCellOnTheNextPass) {
   MouseTo(108, 108);
   device.Mouse().Press(MouseButton::Left);
   Pass();
-  EXPECT_EQ(state.TextCursor.X, 619);
-  EXPECT_EQ(state.MarginGuide, 2);
+  EXPECT_EQ(state.Text.TextCursor.X, 619);
+  EXPECT_EQ(state.Text.MarginGuide, 2);
   Pass();
-  EXPECT_EQ(state.TextCursor.X, 101);
-  EXPECT_EQ(state.MarginGuide, 0);
+  EXPECT_EQ(state.Text.TextCursor.X, 101);
+  EXPECT_EQ(state.Text.MarginGuide, 0);
 }
 
 // The cursor keys have no bound; only a key event that reaches the row bound brings Y back,
 // and typing off the page goes through the surface's clipping.
 TEST_F(Typing, TheCursorKeysDriveTheCursorOffThePage) {
   for (int i = 0; i < 4; ++i) ExtendedKey(Up);
-  EXPECT_EQ(state.TextCursor.Y, -7);
+  EXPECT_EQ(state.Text.TextCursor.Y, -7);
   Type("HH");
-  EXPECT_EQ(state.TextCursor.X, 29);
+  EXPECT_EQ(state.Text.TextCursor.X, 29);
   for (int i = 0; i < 50; ++i) ExtendedKey(Down);
-  EXPECT_EQ(state.TextCursor.Y, 493);
+  EXPECT_EQ(state.Text.TextCursor.Y, 493);
   Type("H");
-  EXPECT_EQ(state.TextCursor.Y, 443);
+  EXPECT_EQ(state.Text.TextCursor.Y, 443);
   EXPECT_TRUE(CellHolds(29, 443, 'H', 12, 0));
-  state.LeftMargin = 80;
+  state.Text.LeftMargin = 80;
   ExtendedKey(Home);
   Type("H");
   EXPECT_TRUE(CellHolds(13, 443, 'H', 12, 0));  // left of the margin
-  EXPECT_EQ(state.TextCursor.Column, 5);
+  EXPECT_EQ(state.Text.TextCursor.Column, 5);
 }
 
 TEST_F(Typing, CommandKeysDrawNothing) {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -673,7 +674,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   auto recorder = ScriptRecorder::Create(script_path, error);
   ASSERT_NE(recorder, nullptr) << error;
   device_->SetRecorder(recorder.get());
-  EditorState state(screen_, *device_);
+  EditorState state(screen_, *device_, PaintToolsInCycle);
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
   ASSERT_TRUE(StartUp(state, options));
@@ -732,8 +733,8 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   }
   ASSERT_EQ(next, PassEnd::EndProgram);
   EXPECT_TRUE(fs::exists(directory_ / "vrn.vrn"));  // the session did save and load its page
-  EXPECT_EQ(state.FileName, "vrn");
-  EXPECT_EQ(state.PictureMode, 1);  // the stamp found no picture
+  EXPECT_EQ(state.Documents.FileName, "vrn");
+  EXPECT_EQ(state.Documents.PictureMode, 1);  // the stamp found no picture
   recorder.reset();
   const Surface recorded = screen_;
 
@@ -744,7 +745,7 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   ASSERT_TRUE(script) << error;
   Surface replayed;
   ScriptDevice player(replayed, std::move(*script));
-  EditorState replay(replayed, player);
+  EditorState replay(replayed, player, PaintToolsInCycle);
   player.SetStateSource([&replay] { return ListStateVariables(replay); });
   EXPECT_EQ(RunEditor(replay, options), 0);
   for (int y = 0; y < ScreenHeight; ++y)
@@ -761,7 +762,7 @@ class WindowSessionTest : public WindowDeviceTest {
   void StartSession() {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    state_ = std::make_unique<EditorState>(screen_, *device_);
+    state_ = std::make_unique<EditorState>(screen_, *device_, PaintToolsInCycle);
     session_ = std::make_unique<EditingSession>(*state_, SessionOptions{});
     ASSERT_TRUE(StartUp(*state_, options));
     ASSERT_TRUE(session_->Begin());
@@ -815,7 +816,7 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   Drop(directory_ / "elsewhere" / "dropped page.vrn");
   Turns(3);
   EXPECT_EQ(screen_.getpixel(250, 200), 14);
-  EXPECT_EQ(state_->FileName, "");
+  EXPECT_EQ(state_->Documents.FileName, "");
   EXPECT_TRUE(session_->Modified());
   EXPECT_NE(std::string(SDL_GetWindowTitle(Window())).find("vrn.vrn \u2022 modified \u2014 text, colour 12"),
             std::string::npos);
@@ -827,7 +828,7 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
 
   Drop(directory_ / "elsewhere" / "picture.bmp");
   Turns(3);
-  EXPECT_EQ(state_->PictureMode, PictureStamping);
+  EXPECT_EQ(state_->Documents.PictureMode, PictureStamping);
   Move(208, 208);
   Turns(2);
   Button(SDL_MOUSEBUTTONDOWN, 208, 208);
@@ -835,7 +836,7 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   Button(SDL_MOUSEBUTTONUP, 208, 208);
   Move(400, 300);
   Turns(3);
-  EXPECT_EQ(state_->PictureMode, PictureOff);
+  EXPECT_EQ(state_->Documents.PictureMode, PictureOff);
   EXPECT_EQ(screen_.getpixel(200, 201), 8);  // the picture's own pixels, as in the stamp scenario
   EXPECT_EQ(screen_.getpixel(201, 203), 15);
 
@@ -844,20 +845,20 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   bool message_drawn = false;
   for (int x = 28; x < 200; ++x) message_drawn = message_drawn || screen_.getpixel(x, 9) == WHITE;
   EXPECT_TRUE(message_drawn);
-  EXPECT_EQ(state_->FileName, "");
+  EXPECT_EQ(state_->Documents.FileName, "");
 }
 
 // A tap on the page places the text cursor, as a press held longer does.
 TEST_F(WindowSessionTest, ATapOnThePagePlacesTheCursor) {
   StartSession();
-  const int x = state_->TextCursor.X, y = state_->TextCursor.Y;
+  const int x = state_->Text.TextCursor.X, y = state_->Text.TextCursor.Y;
   Move(200, 300);
   Turns(2);
   Button(SDL_MOUSEBUTTONDOWN, 200, 300);
   Button(SDL_MOUSEBUTTONUP, 200, 300);
   Turns(3);
-  EXPECT_NE(state_->TextCursor.X, x);
-  EXPECT_NE(state_->TextCursor.Y, y);
+  EXPECT_NE(state_->Text.TextCursor.X, x);
+  EXPECT_NE(state_->Text.TextCursor.Y, y);
 }
 
 // Undo and redo from the window's keys are recorded, and the script replays to the same page.
@@ -898,7 +899,7 @@ TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   ASSERT_TRUE(script) << error;
   Surface replayed;
   ScriptDevice player(replayed, std::move(*script));
-  EditorState replay(replayed, player);
+  EditorState replay(replayed, player, PaintToolsInCycle);
   EditingSession replay_session(replay, SessionOptions{});
   StartupOptions options;
   options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";

@@ -13,7 +13,7 @@ constexpr int MarkerColour = LIGHTRED;
 
 // The multiple of 8 nearest the pointer, ties going up.
 std::int16_t SnappedPointerX(const EditorState& state) {
-  return static_cast<std::int16_t>((state.PointerX + 4) / 8 * 8);
+  return static_cast<std::int16_t>((state.Pointer.PointerX + 4) / 8 * 8);
 }
 
 // The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the next frame.
@@ -33,40 +33,40 @@ void DrawGuideLine(EditorState& state, int margin) {
 }  // namespace
 
 void DragMargins(EditorState& state) {
-  if (state.ToolMode != TextTool) return;
-  if (state.TopStripState == HitLeftButton && state.PointerX < state.RightMargin - 4) DragLeftMargin(state);
-  if (state.BottomStripState == HitLeftButton && state.PointerX > state.LeftMargin + 4) DragRightMargin(state);
+  if (state.Paint.ToolMode != TextTool) return;
+  if (state.Hits.TopStripState == HitLeftButton && state.Pointer.PointerX < state.Text.RightMargin - 4) DragLeftMargin(state);
+  if (state.Hits.BottomStripState == HitLeftButton && state.Pointer.PointerX > state.Text.LeftMargin + 4) DragRightMargin(state);
 }
 
 // The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.
 void DragLeftMargin(EditorState& state) {
   ErasePointer(state);
-  MoveMarker(state, state.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
-  if (state.TextCursor.X < state.LeftMargin) state.TextCursor.X = LineStart(state);
+  MoveMarker(state, state.Text.LeftMargin, LeftMarkerY, LeftMarkerGlyph);
+  if (state.Text.TextCursor.X < state.Text.LeftMargin) state.Text.TextCursor.X = LineStart(state);
   DrawPointer(state);
 }
 
 void DragRightMargin(EditorState& state) {
   ErasePointer(state);
-  MoveMarker(state, state.RightMargin, RightMarkerY(state.screen), RightMarkerGlyph);
-  if (state.TextCursor.X > state.RightMargin) state.TextCursor.X = CellAcrossRightMargin(state);
+  MoveMarker(state, state.Text.RightMargin, RightMarkerY(state.screen), RightMarkerGlyph);
+  if (state.Text.TextCursor.X > state.Text.RightMargin) state.Text.TextCursor.X = CellAcrossRightMargin(state);
   DrawPointer(state);
 }
 
 // XOR lines: the removing half draws the showing half's lines again, in its own order.
 void DrawMarginGuides(EditorState& state, OverlayHalf half) {
-  if (state.ToolMode != TextTool) return;
-  const bool left_dragged = state.TopStripState == HitLeftButton, right_dragged = state.BottomStripState == HitLeftButton;
-  const bool left_clicked = state.MarginGuide == LeftMarginGuide, right_clicked = state.MarginGuide == RightMarginGuide;
+  if (state.Paint.ToolMode != TextTool) return;
+  const bool left_dragged = state.Hits.TopStripState == HitLeftButton, right_dragged = state.Hits.BottomStripState == HitLeftButton;
+  const bool left_clicked = state.Text.MarginGuide == LeftMarginGuide, right_clicked = state.Text.MarginGuide == RightMarginGuide;
   if (half == OverlayHalf::Showing) {
-    if (left_dragged) DrawGuideLine(state, state.LeftMargin);
-    if (right_dragged) DrawGuideLine(state, state.RightMargin);
+    if (left_dragged) DrawGuideLine(state, state.Text.LeftMargin);
+    if (right_dragged) DrawGuideLine(state, state.Text.RightMargin);
   }
-  if (left_clicked) DrawGuideLine(state, state.LeftMargin);
-  if (right_clicked) DrawGuideLine(state, state.RightMargin);
+  if (left_clicked) DrawGuideLine(state, state.Text.LeftMargin);
+  if (right_clicked) DrawGuideLine(state, state.Text.RightMargin);
   if (half == OverlayHalf::Removing) {
-    if (left_dragged) DrawGuideLine(state, state.LeftMargin);
-    if (right_dragged) DrawGuideLine(state, state.RightMargin);
+    if (left_dragged) DrawGuideLine(state, state.Text.LeftMargin);
+    if (right_dragged) DrawGuideLine(state, state.Text.RightMargin);
   }
 }
 

@@ -37,37 +37,37 @@ void CountOneCell(TextCursorRecord& cursor) {
 
 // A step of a search: one cell on, and past x 620 the start of the next row.
 void StepOneCell(EditorState& state) {
-  CountOneCell(state.TextCursor);
-  if (state.TextCursor.X > SearchRowEnd) NewLine(state);
+  CountOneCell(state.Text.TextCursor);
+  if (state.Text.TextCursor.X > SearchRowEnd) NewLine(state);
 }
 
 // Every step moves a cell on and every row ends at x 620, so the search ends at the latest when
 // Y passes the last row.
 void StepWhileInked(EditorState& state, const ProbeColumns& probe_columns) {
-  const TextCursorRecord& cursor = state.TextCursor;
+  const TextCursorRecord& cursor = state.Text.TextCursor;
   do StepOneCell(state);
   while (cursor.Y <= LastRowY && AnyInk(state.screen, cursor.X, cursor.Y, probe_columns));
 }
 
-bool PastLastRow(const EditorState& state) { return state.TextCursor.Y > LastRowY; }
+bool PastLastRow(const EditorState& state) { return state.Text.TextCursor.Y > LastRowY; }
 
 // Past the last row the flow switches itself off; FlowButtonCount is left as it is.
 void StopFlow(EditorState& state) {
-  state.FlowMode = FlowOff;
+  state.Text.FlowMode = FlowOff;
   DrawFrame(state);
 }
 
 void StopAtLastRow(EditorState& state) {
   if (!PastLastRow(state)) return;
   StopFlow(state);
-  Advance(state.TextCursor.Y, -RowHeight);
+  Advance(state.Text.TextCursor.Y, -RowHeight);
 }
 
 // Jump to the start of the next row when the cell ahead holds ink. The jump comes outside a key
 // event, so the line is begun here as the loop head begins it after Enter: the next key, and
 // Backspace too, acts at the start of the new row.
 void JumpToNextLine(EditorState& state) {
-  if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
+  if (!NextCellInked(state.screen, state.Text.TextCursor.X, state.Text.TextCursor.Y)) return;
   NewLine(state);
   StopAtLastRow(state);
   NormaliseColumn(state);
@@ -76,14 +76,14 @@ void JumpToNextLine(EditorState& state) {
 // Over the taken cells to the last one before a free cell, then two cells further: one free
 // cell is left between the ink and the next character.
 void FlowAround(EditorState& state) {
-  if (!NextCellInked(state.screen, state.TextCursor.X, state.TextCursor.Y)) return;
+  if (!NextCellInked(state.screen, state.Text.TextCursor.X, state.Text.TextCursor.Y)) return;
   StepWhileInked(state, NextCellColumns);
   if (PastLastRow(state)) StopFlow(state);
   // The two cells beyond do not wrap: at a row's end they leave the cursor past x 620, and the
   // next typed key wraps at the margin.
-  if (state.TextCursor.X > 10) {
-    CountOneCell(state.TextCursor);
-    CountOneCell(state.TextCursor);
+  if (state.Text.TextCursor.X > 10) {
+    CountOneCell(state.Text.TextCursor);
+    CountOneCell(state.Text.TextCursor);
   }
   StopAtLastRow(state);
 }
@@ -91,27 +91,27 @@ void FlowAround(EditorState& state) {
 }  // namespace
 
 void ClickFlowButton(EditorState& state) {
-  Advance(state.FlowButtonCount, 1);
+  Advance(state.Text.FlowButtonCount, 1);
   state.screen.setwritemode(COPY_PUT);
   ErasePointer(state);
-  switch (state.FlowButtonCount) {
-    case 1: state.FlowMode = FlowOff; break;
-    case 2: state.FlowMode = FlowToNextLine; break;
+  switch (state.Text.FlowButtonCount) {
+    case 1: state.Text.FlowMode = FlowOff; break;
+    case 2: state.Text.FlowMode = FlowToNextLine; break;
     case 3:
-      state.FlowButtonCount = 0;
-      state.FlowMode = FlowAroundInk;
+      state.Text.FlowButtonCount = 0;
+      state.Text.FlowMode = FlowAroundInk;
       break;
     default: break;
   }
-  DrawToolbarButton(state.screen, FlowButton, FlowButtonLook(state.FlowMode));
+  DrawToolbarButton(state.screen, FlowButton, FlowButtonLook(state.Text.FlowMode));
   DrawPointer(state);
 }
 
 void FlowStep(EditorState& state) {
   ErasePointer(state);
-  if (state.FlowMode == FlowToNextLine)
+  if (state.Text.FlowMode == FlowToNextLine)
     JumpToNextLine(state);
-  else if (state.FlowMode == FlowAroundInk)
+  else if (state.Text.FlowMode == FlowAroundInk)
     FlowAround(state);
   DrawPointer(state);
 }
@@ -119,8 +119,8 @@ void FlowStep(EditorState& state) {
 // From the cursor's own cell on, to the right and down, the first cell whose probe pixels are
 // all 0.
 void FindFreeCell(EditorState& state) {
-  state.KeyHandled = true;
-  Advance(state.TextCursor.X, -CellWidth);
+  state.Key.KeyHandled = true;
+  Advance(state.Text.TextCursor.X, -CellWidth);
   StepWhileInked(state, OwnCellColumns);
   StopAtLastRow(state);
 }

@@ -11,20 +11,20 @@ namespace pagedit {
 namespace {
 
 void DrawKeyGlyph(EditorState& state) {
-  const char code = static_cast<char>(state.KeyCode);
-  state.screen.setcolor(state.DrawColour);
-  state.screen.outtextxy(state.TextCursor.X, state.TextCursor.Y, std::string_view(&code, 1));
+  const char code = static_cast<char>(state.Key.KeyCode);
+  state.screen.setcolor(state.Colours.DrawColour);
+  state.screen.outtextxy(state.Text.TextCursor.X, state.Text.TextCursor.Y, std::string_view(&code, 1));
 }
 
 // The eighth column of a cell is never filled: the vertical grid lines run there.
 void FillCellWith(EditorState& state, int colour) {
-  const TextCursorRecord& cursor = state.TextCursor;
+  const TextCursorRecord& cursor = state.Text.TextCursor;
   state.screen.setfillstyle(SOLID_FILL, colour);
   state.screen.bar(cursor.X, cursor.Y, cursor.X + 6, cursor.Y + 7);
 }
 
 int CentreColour(const EditorState& state) {
-  return state.screen.getpixel(state.TextCursor.X + 4, state.TextCursor.Y + 4);
+  return state.screen.getpixel(state.Text.TextCursor.X + 4, state.Text.TextCursor.Y + 4);
 }
 
 // A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
@@ -32,60 +32,60 @@ int CentreColour(const EditorState& state) {
 int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? BLACK : centre; }
 
 void RunTypingStep(EditorState& state) {
-  Advance(state.TextCursor.Column, 1);
-  if (state.KeyCode == CharacterCode::Backspace) {
+  Advance(state.Text.TextCursor.Column, 1);
+  if (state.Key.KeyCode == CharacterCode::Backspace) {
     DeleteBack(state);
     return;
   }
   TypeCharacter(state);
-  Advance(state.TextCursor.X, CellWidth);
+  Advance(state.Text.TextCursor.X, CellWidth);
 }
 
 }  // namespace
 
 void PlaceCursorAtPointer(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
-  const int cell_x = (state.PointerX + 4) / CellWidth;
-  const int cell_y = (state.PointerY - 4) / RowHeight;
+  TextCursorRecord& cursor = state.Text.TextCursor;
+  const int cell_x = (state.Pointer.PointerX + 4) / CellWidth;
+  const int cell_y = (state.Pointer.PointerY - 4) / RowHeight;
   cursor.Column = static_cast<std::int16_t>(cell_x - 1);
   cursor.Y = static_cast<std::int16_t>(RowHeight * cell_y + 3);
   // The old X decides: a cursor outside the margins is first pulled back to them, and only the
   // next pass with the button held reaches the clicked cell.
-  if (state.LeftMargin < cursor.X && cursor.X < state.RightMargin)
+  if (state.Text.LeftMargin < cursor.X && cursor.X < state.Text.RightMargin)
     cursor.X = static_cast<std::int16_t>(CellWidth * cell_x - 3);
-  if (cursor.X < state.LeftMargin) {
+  if (cursor.X < state.Text.LeftMargin) {
     cursor.X = LineStart(state);
-    state.MarginGuide = LeftMarginGuide;
+    state.Text.MarginGuide = LeftMarginGuide;
   }
   // Two pixels left of the cell across the margin, off the grid; kept, pages rely on it.
-  if (cursor.X > state.RightMargin) {
-    cursor.X = static_cast<std::int16_t>(state.RightMargin - 5);
-    state.MarginGuide = RightMarginGuide;
+  if (cursor.X > state.Text.RightMargin) {
+    cursor.X = static_cast<std::int16_t>(state.Text.RightMargin - 5);
+    state.Text.MarginGuide = RightMarginGuide;
   }
 }
 
 void NewLine(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
+  TextCursorRecord& cursor = state.Text.TextCursor;
   Advance(cursor.Y, RowHeight);
   cursor.LineStartX = cursor.X = LineStart(state);
   cursor.Column = -1;
 }
 
 void KeepCursorOnPage(EditorState& state) {
-  if (state.TextCursor.Y > LastRowY) state.TextCursor.Y = LastRowY;
+  if (state.Text.TextCursor.Y > LastRowY) state.Text.TextCursor.Y = LastRowY;
 }
 
 // Column -1 (a line begun in this key event) closes all three.
 void RunTypingSteps(EditorState& state) {
-  const TextCursorRecord& cursor = state.TextCursor;
-  const bool typed = !state.KeyHandled && state.KeyCode != CharacterCode::Backspace;
-  if (typed && cursor.X >= state.RightMargin) WrapLine(state);
-  if (typed && cursor.Column == state.ColumnLimit - 1) BreakAtLimit(state);
-  if (cursor.Column >= 0 && cursor.Column < state.ColumnLimit && !state.KeyHandled) RunTypingStep(state);
+  const TextCursorRecord& cursor = state.Text.TextCursor;
+  const bool typed = !state.Key.KeyHandled && state.Key.KeyCode != CharacterCode::Backspace;
+  if (typed && cursor.X >= state.Text.RightMargin) WrapLine(state);
+  if (typed && cursor.Column == state.Text.ColumnLimit - 1) BreakAtLimit(state);
+  if (cursor.Column >= 0 && cursor.Column < state.Text.ColumnLimit && !state.Key.KeyHandled) RunTypingStep(state);
 }
 
 void NormaliseColumn(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
+  TextCursorRecord& cursor = state.Text.TextCursor;
   if (cursor.Column < 1) {
     cursor.Column = 1;
     cursor.X = cursor.LineStartX;
@@ -96,7 +96,7 @@ void NormaliseColumn(EditorState& state) {
 // character gets; the paper is sampled before the row is kept on the page, so on the last row it
 // comes from y 457.
 void WrapLine(EditorState& state) {
-  TextCursorRecord& cursor = state.TextCursor;
+  TextCursorRecord& cursor = state.Text.TextCursor;
   NewLine(state);
   const int paper = PaperUnderGlyph(state, CentreColour(state));
   KeepCursorOnPage(state);
@@ -112,7 +112,7 @@ void BreakAtLimit(EditorState& state) {
 }
 
 void TypeCharacter(EditorState& state) {
-  if (state.InsertMode == Inserting) ShiftRowRight(state);
+  if (state.Text.InsertMode == Inserting) ShiftRowRight(state);
   FillCell(state);
   DrawKeyGlyph(state);
 }
@@ -122,12 +122,12 @@ void FillCell(EditorState& state) { FillCellWith(state, PaperUnderGlyph(state, C
 // The cursor cell keeps its old pixels until the fill covers it, so the fill samples the
 // character that was pushed on. The last cell before RightMargin is lost.
 void ShiftRowRight(EditorState& state) {
-  const int x = state.TextCursor.X, last = state.RightMargin - 9;
+  const int x = state.Text.TextCursor.X, last = state.Text.RightMargin - 9;
   if (x <= last) MoveBandSpan(state, x, last, x + CellWidth);
 }
 
 void MoveBandSpan(EditorState& state, int x1, int x2, int to_x) {
-  const int y = state.TextCursor.Y;
+  const int y = state.Text.TextCursor.Y;
   for (int row = y - 1; row <= y + 8; ++row) state.screen.CopyRowSpan(x1, x2, row, to_x);
 }
 

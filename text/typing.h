@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/home_values.h"
+#include "editor/text_lines.h"
 
 namespace pagedit {
 
@@ -16,16 +17,9 @@ constexpr int LastRowY = 443;
 // The cursor fields are 16-bit numbers and wrap as such.
 inline void Advance(std::int16_t& field, int amount) { field = static_cast<std::int16_t>(field + amount); }
 
-// A line begins one cell right of the left margin; its last cell is the one across the right
-// margin (the margins are multiples of 8).
-inline std::int16_t LineStart(const EditorState& state) { return static_cast<std::int16_t>(state.LeftMargin + LineIndent); }
-inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
-  return static_cast<std::int16_t>(state.RightMargin - 3);
-}
-
 // The colour of typed glyphs on the page: DrawColour has no bounds and is drawn by its low four
 // bits, so pixels are compared with that.
-inline int GlyphColour(const EditorState& state) { return ColourAsDrawn(state.DrawColour); }
+inline int GlyphColour(const EditorState& state) { return ColourAsDrawn(state.Colours.DrawColour); }
 
 void PlaceCursorAtPointer(EditorState& state);
 // Enter, and every wrap, break and flow jump: the start of the next row, Column -1 (a line

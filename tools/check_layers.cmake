@@ -16,7 +16,10 @@ set(allowed_backends/window ${below_editor} backends/recorder)
 set(allowed_backends/browser ${below_editor})
 set(allowed_editor ${below_editor})
 set(allowed_text ${below_editor} editor)
-set(allowed_drawing ${below_editor} editor)
+# A paint tool is a unit of the drawing subsystem, in a folder of its own that only the
+# subsystem includes.
+set(allowed_drawing ${below_editor} editor drawing/tools)
+set(allowed_drawing/tools ${below_editor} editor drawing)
 set(allowed_documents ${below_editor} editor)
 set(allowed_loop ${below_editor} editor text drawing documents)
 set(allowed_session ${below_editor} editor text drawing documents loop)
@@ -25,7 +28,7 @@ set(allowed_app ${below_editor} backends/recorder backends/script backends/windo
 set(allowed_web ${below_editor} backends/browser editor text drawing documents loop session app)
 
 set(folders pc host formats backends/recorder backends/script backends/window backends/browser
-            editor text drawing documents loop session app web)
+            editor text drawing drawing/tools documents loop session app web)
 set(faults "")
 foreach(folder ${folders})
   file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)

@@ -9,6 +9,7 @@
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
 #include "backends/browser/browser_device.h"
+#include "drawing/paint_tools.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
 
@@ -59,7 +60,7 @@ std::string DownloadName(const std::string& file_name) {
 
 // The scratch folder takes a file only while the page is written for the download.
 bool DownloadPage(pagedit::EditorState& state) {
-  const std::string name = DownloadName(state.FileName);
+  const std::string name = DownloadName(state.Documents.FileName);
   const std::string scratch = std::string(ScratchFolder) + "/" + name;
   chmod(ScratchFolder, 0755);
   const bool saved = pagedit::SavePage(state, scratch);
@@ -94,7 +95,7 @@ int main() {
   if (!OpenEditorFolder()) return 1;
   pagedit::Surface screen;
   pagedit::BrowserDevice device(screen);
-  pagedit::EditorState state(screen, device);
+  pagedit::EditorState state(screen, device, pagedit::PaintToolsInCycle);
   device.SetPageRequestHandler([&state](PageRequest request, const std::string& argument) {
     return AnswerPageRequest(state, request, argument);
   });

@@ -11,6 +11,7 @@
 
 #include "app/sprite_lookup.h"
 #include "documents/document_commands.h"
+#include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -152,8 +153,8 @@ class SessionWatcher {
   SessionWatcher(EditingSession& session, const ModelOptions& options)
       : session_(session), state_(session.State()), options_(options), random_(options.Seed ^ 0x5EED) {
     model_.Colours = ReadColours(state_.screen);
-    saves_ = saves_noted_ = state_.PagesSaved;
-    name_ = state_.FileName;
+    saves_ = saves_noted_ = state_.Documents.PagesSaved;
+    name_ = state_.Documents.FileName;
     start_ = {session.Steps().PageRows(), session.Steps().Settings().Colours};
   }
 
@@ -179,17 +180,17 @@ class SessionWatcher {
     const StepTaker& steps = session_.Steps();
     const PageColours& colours = steps.Settings().Colours;
     // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
-    const std::string name = state_.FileName.empty() ? std::string("vrn") : state_.FileName;
-    const std::string path = !model_.Path.empty() && model_.Name == state_.FileName ? model_.Path : NamedFile(name + ".vrn");
+    const std::string name = state_.Documents.FileName.empty() ? std::string("vrn") : state_.Documents.FileName;
+    const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
     if (difference.empty() || SameAsNamedFile(steps.PageRows(), colours)) return "";
     // Before any save or load the page start-up drew (a picture of the user's own may leave
     // some of itself on it) is what closing would give back, under no name or the default
     // one, which names the same file (one that may not draw, being damaged).
-    if (model_.Events == 0 && NameSavedUnder(state_.FileName) == NameSavedUnder("") &&
+    if (model_.Events == 0 && NameSavedUnder(state_.Documents.FileName) == NameSavedUnder("") &&
         SameColours(colours, start_.Colours) && PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
       return "";
-    if (!state_.FileName.empty()) return difference;
+    if (!state_.Documents.FileName.empty()) return difference;
     const std::string blank = Difference("", steps.PageRows(), colours);
     return blank.empty() ? "" : "with no name " + blank + ", and " + difference;
   }
@@ -223,7 +224,7 @@ class SessionWatcher {
   void Finish(ModelEnd& end, bool ended_by_itself) {
     end.Rows = ended_by_itself ? session_.Steps().PageRows() : LookAtPage().Rows;
     end.Colours = session_.Steps().Settings().Colours;
-    end.FileName = state_.FileName;
+    end.FileName = state_.Documents.FileName;
     end.Modified = session_.Modified();
     end.Unsaved = !SavedDifference().empty();
     end.EndedByItself = ended_by_itself;
@@ -252,15 +253,15 @@ class SessionWatcher {
  private:
   // True when the pass saved or loaded.
   bool NoteSaveOrLoad() {
-    const bool saved = state_.PagesSaved != saves_;
+    const bool saved = state_.Documents.PagesSaved != saves_;
     if (saved) {
-      saves_ = state_.PagesSaved;
-      Note(NamedFile(state_.FileName + ".vrn"));
+      saves_ = state_.Documents.PagesSaved;
+      Note(NamedFile(state_.Documents.FileName + ".vrn"));
     }
-    const bool rpg = state_.RpgButtonState == HitClicked;
-    if (state_.LoadButtonState != HitClicked && !rpg) return saved;
+    const bool rpg = state_.Hits.RpgButtonState == HitClicked;
+    if (state_.Hits.LoadButtonState != HitClicked && !rpg) return saved;
     // NAME: holds code page 437 bytes; the file on the disk has their UTF-8 form.
-    const std::string path = NamedFile(state_.FileName + (rpg ? ".rpg" : ".vrn"));
+    const std::string path = NamedFile(state_.Documents.FileName + (rpg ? ".rpg" : ".vrn"));
     Surface scratch;
     if (LoadScreen(scratch, path)) Note(path);
     return true;
@@ -269,7 +270,7 @@ class SessionWatcher {
   // Undo and redo may rename the page and give the name back between two looks, holding it
   // to the .vrn of its name since: that file is then what the page must equal.
   bool SameAsNamedFile(const std::vector<std::uint8_t>& rows, const PageColours& colours) {
-    const std::string path = NamedFile(std::string(NameSavedUnder(state_.FileName)) + ".vrn");
+    const std::string path = NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
     Surface scratch;
     if (path == model_.Path || !LoadScreen(scratch, path)) return false;
     const auto known = colours_of_files_.find(path);
@@ -283,12 +284,12 @@ class SessionWatcher {
   // when there is one, with the colours of its own last save or load, or else those in force:
   // the file keeps none. With no such file the page is held to nothing it could equal.
   void NoteRename() {
-    if (state_.FileName == name_) return;
-    const std::string path = NamedFile(std::string(NameSavedUnder(state_.FileName)) + ".vrn");
+    if (state_.Documents.FileName == name_) return;
+    const std::string path = NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
     Surface scratch;
     if (!LoadScreen(scratch, path)) return;
     const auto known = colours_of_files_.find(path);
-    model_.Name = state_.FileName;
+    model_.Name = state_.Documents.FileName;
     model_.Path = path;
     model_.Colours = known != colours_of_files_.end() ? known->second : ReadColours(state_.screen);
     ++model_.Events;
@@ -308,11 +309,11 @@ class SessionWatcher {
     if (history.RedoCount() > redo_count_) Event(std::to_string(history.RedoCount() - redo_count_) + " undos");
     else if (history.RedoCount() < redo_count_ && history.UndoCount() > undo_count_)
       Event(std::to_string(redo_count_ - history.RedoCount()) + " redos");
-    if (state_.FileName != name_) Event("NAME: " + Quoted(state_.FileName));
+    if (state_.Documents.FileName != name_) Event("NAME: " + Quoted(state_.Documents.FileName));
     if (session_.Modified() != modified_) Event(session_.Modified() ? "modified" : "unmodified");
     redo_count_ = history.RedoCount();
     undo_count_ = history.UndoCount();
-    name_ = state_.FileName;
+    name_ = state_.Documents.FileName;
     modified_ = session_.Modified();
   }
 
@@ -322,10 +323,10 @@ class SessionWatcher {
   }
 
   void Note(const std::string& path) {
-    Event((path.ends_with(".rpg") ? "L RPG of " : state_.PagesSaved != saves_noted_ ? "SAVE VRN to " : "LOAD VRN of ") +
+    Event((path.ends_with(".rpg") ? "L RPG of " : state_.Documents.PagesSaved != saves_noted_ ? "SAVE VRN to " : "LOAD VRN of ") +
           Quoted(path));
-    saves_noted_ = state_.PagesSaved;
-    model_.Name = state_.FileName;
+    saves_noted_ = state_.Documents.PagesSaved;
+    model_.Name = state_.Documents.FileName;
     model_.Path = path;
     model_.Colours = ReadColours(state_.screen);
     colours_of_files_[path] = model_.Colours;
@@ -348,8 +349,8 @@ class SessionWatcher {
   }
 
   PageLook LookAtPage() {
-    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(), state_.FileName,
-                  state_.BackgroundColour};
+    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(), state_.Documents.FileName,
+                  state_.Colours.BackgroundColour};
     const bool pointer = PointerDrawn(state_);
     for (int y = 0; y < ScreenHeight; ++y)
       ReadPageRow(state_, grid_, pointer, y, look.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
@@ -431,7 +432,7 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   const InFolder in_folder(folder);
   Surface screen;
   WatchedDevice device(screen, std::move(*script));
-  EditorState state(screen, device);
+  EditorState state(screen, device, PaintToolsInCycle);
   EditingSession session(state, SessionOptions{});
   // The state listing as the program's own, for a state command in the script.
   device.SetStateSource([&state, &session] {
@@ -452,7 +453,7 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     watcher.emplace(session, options);
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
     device.BeforeCommandsTaken = [&watcher](int given, int in_field) { watcher->NoteCommandsTaken(given, in_field); };
-    device.NameFieldOpen = [&state] { return state.NameFieldState == HitClicked; };
+    device.NameFieldOpen = [&state] { return state.Hits.NameFieldState == HitClicked; };
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
     ended_by_itself = true;
