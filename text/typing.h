@@ -5,22 +5,19 @@
 #include <cstdint>
 
 #include "editor/editor_state.h"
+#include "editor/grid_geometry.h"
 #include "editor/home_values.h"
 
 namespace pagedit {
-
-// The grid: 8 x 8 cells on x = 8n - 3 and on row tops 33 (FirstRowY), 43 .. 443.
-constexpr int CellWidth = 8, RowHeight = 10;
-constexpr int LastRowY = 443;
 
 // The cursor fields are 16-bit numbers and wrap as such.
 inline void Advance(std::int16_t& field, int amount) { field = static_cast<std::int16_t>(field + amount); }
 
 // A line begins one cell right of the left margin; its last cell is the one across the right
-// margin (the margins are multiples of 8).
+// margin (the margins are grid points).
 inline std::int16_t LineStart(const EditorState& state) { return static_cast<std::int16_t>(state.LeftMargin + LineIndent); }
 inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
-  return static_cast<std::int16_t>(state.RightMargin - 3);
+  return static_cast<std::int16_t>(state.RightMargin + CellOffset);
 }
 
 // The colour of typed glyphs on the page: DrawColour has no bounds and is drawn by its low four
