@@ -106,17 +106,21 @@ bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rect
   return x >= rectangle.X1 && y >= rectangle.Y1 && x <= rectangle.X2 && y <= rectangle.Y2;
 }
 
-HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
+namespace {
+
+PressHitState PressHit(EditorState& state, const ScreenRectangle& rectangle) {
   if (!InsideRectangle(state.PointerX, state.PointerY, rectangle)) return HitOutside;
-  if (mode == PressMode) {
-    CallDriver(state, 3);
-    switch (state.MouseRegisters.BX) {
-      case 1: return HitLeftButton;
-      case 2: return HitRightButton;
-      case 3: return HitBothButtons;
-      default: return HitInside;
-    }
+  CallDriver(state, 3);
+  switch (state.MouseRegisters.BX) {
+    case 1: return HitLeftButton;
+    case 2: return HitRightButton;
+    case 3: return HitBothButtons;
+    default: return HitInside;
   }
+}
+
+ReleaseHitState ReleaseHit(EditorState& state, const ScreenRectangle& rectangle) {
+  if (!InsideRectangle(state.PointerX, state.PointerY, rectangle)) return ReleaseOutside;
   state.MouseRegisters.BX = 0;  // the left button
   CallDriver(state, 6);
   // The driver gives the mouse position of the last release: a release made with the Pointer
@@ -124,7 +128,14 @@ HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode m
   const std::int16_t release_x = static_cast<std::int16_t>(state.MouseRegisters.CX - HotSpotOffset);
   const std::int16_t release_y = static_cast<std::int16_t>(state.MouseRegisters.DX - HotSpotOffset);
   const bool released_inside = InsideRectangle(release_x, release_y, rectangle);
-  return state.MouseRegisters.BX == 1 && released_inside ? HitClicked : HitInside;
+  return state.MouseRegisters.BX == 1 && released_inside ? HitClicked : ReleaseInside;
+}
+
+}  // namespace
+
+HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode) {
+  if (mode == PressMode) return PressHit(state, rectangle);
+  return ReleaseHit(state, rectangle);
 }
 
 // A record of its own, as ConfineMouse has: the shared registers keep what the hit tests left.

@@ -20,8 +20,8 @@ void ForgetPointerBackground(EditorState& state);
 void PollPointer(EditorState& state);
 // Edges included.
 bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rectangle);
-// Release mode gives 2 for exactly one left release since the last release query, made with the
-// Pointer inside the rectangle.
+// Press mode gives a PressHitState, release mode a ReleaseHitState: HitClicked for exactly one
+// left release since the last release query, made with the Pointer inside the rectangle.
 HitState HitTest(EditorState& state, const ScreenRectangle& rectangle, HitMode mode);
 void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y);
 
