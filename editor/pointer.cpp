@@ -2,7 +2,8 @@
 // position: every hit test and tool works there.
 #include "editor/pointer.h"
 
-#include "formats/bmp_reader.h"
+#include "editor/messages.h"
+#include "editor/picture_file.h"
 #include "pc/image_allocation.h"
 
 namespace pagedit {
@@ -34,7 +35,7 @@ void ClampLimits(std::int16_t& min_x, std::int16_t& min_y, std::int16_t& max_x) 
 void InitMouse(EditorState& state) {
   CallDriver(state, 0);
   if (state.MouseRegisters.AX == 0) {
-    state.screen.outtextxy(250, 24, "Eg\x82r nem m\x81k\x94" "dik");
+    state.screen.outtextxy(250, 24, NoMouseMessage());
   } else {
     SetMouseLimits(state, 2, 2, 638, 478);
     SetMousePosition(state, 2, 2);
