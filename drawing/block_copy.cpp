@@ -34,7 +34,10 @@ void CopySelection(EditorState& state) {
 }
 
 // The mouse gets back its start-up range.
-void FreeMouse(EditorState& state) { ConfineMouse(state, 0, 0, 640, 480); }
+void FreeMouse(EditorState& state) {
+  const ScreenRectangle& range = StartMouseRange;
+  ConfineMouse(state, range.X1, range.Y1, range.X2, range.Y2);
+}
 
 }  // namespace
 
