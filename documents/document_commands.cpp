@@ -81,13 +81,13 @@ void NewPage(EditorState& state) {
 }
 
 bool LoadVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+  UseDefaultName(state, DefaultPageName);
   const std::string name = state.FileName + ".vrn";
   return LoadPage(state, NamedFile(name), name, false);
 }
 
 bool LoadRpg(EditorState& state) {
-  UseDefaultName(state, "mok");
+  UseDefaultName(state, DefaultRpgName);
   const std::string name = state.FileName + ".rpg";
   return LoadPage(state, NamedFile(name), name, true);
 }
@@ -106,7 +106,7 @@ bool SavePage(EditorState& state, const std::string& name) {
 }
 
 void SaveVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+  UseDefaultName(state, DefaultPageName);
   if (SavePage(state, state.FileName + ".vrn")) ++state.PagesSaved;
 }
 
