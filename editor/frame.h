@@ -33,10 +33,11 @@ ButtonLook PaintButtonLook(std::int16_t paint_cycle);
 using BorderBars = std::array<ScreenRectangle, 4>;
 // After a PA click, L RPG and a stamp.
 constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
-// The page itself, inside the frame's inner rectangle: what a save stores, and what changes as
-// the page does (the strips, the title and the toolbar change with messages, the name field and
-// the buttons' looks too).
-constexpr ScreenRectangle PageInside{7, 27, 632, 452};
+// The frame's inner rectangle, and the page itself inside it: what a save stores, and what
+// changes as the page does (the strips, the title and the toolbar change with messages, the name
+// field and the buttons' looks too).
+constexpr ScreenRectangle InnerFrame{6, 26, 633, 453};
+constexpr ScreenRectangle PageInside{InnerFrame.X1 + 1, InnerFrame.Y1 + 1, InnerFrame.X2 - 1, InnerFrame.Y2 - 1};
 // Before a save: everything around the page, one pixel further in at the top, left and bottom.
 constexpr BorderBars SaveBorder{{{0, 0, 640, PageInside.Y1 - 1},
                                  {0, 0, PageInside.X1 - 1, 480},

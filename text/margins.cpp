@@ -32,7 +32,7 @@ void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::str
 
 void DrawGuideLine(EditorState& state, int margin) {
   const int x = margin + CellWidth + VerticalLineOffset;  // the grid line right of the margin
-  state.screen.line(x, 26, x, state.screen.getmaxy() - 26);
+  state.screen.line(x, InnerFrame.Y1, x, InnerFrame.Y2);
 }
 
 }  // namespace
