@@ -37,8 +37,10 @@ constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 
 // changes as the page does (the strips, the title and the toolbar change with messages, the name
 // field and the buttons' looks too).
 constexpr ScreenRectangle InnerFrame{6, 26, 633, 453};
-constexpr ScreenRectangle PageInside{InnerFrame.X1 + 1, InnerFrame.Y1 + 1, InnerFrame.X2 - 1, InnerFrame.Y2 - 1};
-// Before a save: everything around the page, one pixel further in at the top, left and bottom.
+constexpr ScreenRectangle PageInside{InnerFrame.X1 + 1, InnerFrame.Y1 + 1, InnerFrame.X2 - 1,
+                                     InnerFrame.Y2 - 1};
+// Before a save: everything around the page, the inner frame's lines too; that is one pixel
+// further in than LoadBorder at the top, left and bottom.
 constexpr BorderBars SaveBorder{{{0, 0, 640, PageInside.Y1 - 1},
                                  {0, 0, PageInside.X1 - 1, 480},
                                  {PageInside.X2 + 1, 0, 640, 480},

@@ -23,8 +23,10 @@ constexpr std::int16_t FirstRowY = 3 * RowHeight + RowTopOffset;
 constexpr std::int16_t LastRowY = 44 * RowHeight + RowTopOffset;
 
 // The grid lines F3 and F4 show: x 12 .. 628 and y 31 .. 451.
-constexpr int FirstGridLineX = 2 * CellWidth + VerticalLineOffset, LastGridLineX = 79 * CellWidth + VerticalLineOffset;
-constexpr int FirstGridLineY = 3 * RowHeight + HorizontalLineOffset, LastGridLineY = 45 * RowHeight + HorizontalLineOffset;
+constexpr int FirstGridLineX = 2 * CellWidth + VerticalLineOffset;
+constexpr int LastGridLineX = 79 * CellWidth + VerticalLineOffset;
+constexpr int FirstGridLineY = 3 * RowHeight + HorizontalLineOffset;
+constexpr int LastGridLineY = 45 * RowHeight + HorizontalLineOffset;
 
 // The grid point, counted in cells and rows, of the cell a click or a block corner at (x, y)
 // takes: x from a vertical grid line up to the next, y from one pixel below a row's top down to

@@ -1,6 +1,6 @@
 // The values a page starts from: the margins, the text cursor's first cell (its first row is
-// the grid's), the column limit, and the other first values of the start-up. The start-up, NEW, the converter and the
-// benchmarks all take them from here.
+// the grid's), the column limit, and the other first values of the start-up. The start-up,
+// NEW, the converter and the benchmarks all take them from here.
 #pragma once
 
 #include <cstdint>

@@ -26,7 +26,9 @@ constexpr std::int16_t NoMouseDriver = 0, MouseDriverInstalled = -1;
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 constexpr int MouseButtonCount = 3;
 // The bit of a held button in what ReadPositionAndButtons gives in BX.
-constexpr std::int16_t ButtonBit(MouseButton button) { return static_cast<std::int16_t>(1 << static_cast<int>(button)); }
+constexpr std::int16_t ButtonBit(MouseButton button) {
+  return static_cast<std::int16_t>(1 << static_cast<int>(button));
+}
 
 class MouseDriver {
  public:

@@ -13,7 +13,8 @@
 namespace pagedit {
 
 // The page's edges, from the frame's PageInside: what changes inside them is a change of the page.
-constexpr int PageTop = PageInside.Y1, PageBottom = PageInside.Y2, PageLeft = PageInside.X1, PageRight = PageInside.X2;
+constexpr int PageTop = PageInside.Y1, PageBottom = PageInside.Y2;
+constexpr int PageLeft = PageInside.X1, PageRight = PageInside.X2;
 
 struct PageColours {
   std::array<int, 16> Palette{};
