@@ -3,28 +3,24 @@
 #include <filesystem>
 
 #include "documents/document_commands.h"
+#include "loop/startup.h"
 
 namespace pagedit {
-namespace {
-
-constexpr const char* PictureName = "wk2.bmp";
-
-}  // namespace
 
 std::string FindPointerPicture(const std::string& executable_directory) {
-  if (FileExists(PictureName)) return PictureName;
+  if (FileExists(PointerPictureName)) return std::string(PointerPictureName);
   const std::filesystem::path executable(executable_directory);
   // Beside the executable in a build tree; the installed data directory, also when the
   // install tree has been moved elsewhere.
   const std::filesystem::path candidates[] = {
-      executable / PictureName,
-      executable / ".." / "share" / "pagedit" / PictureName,
-      std::filesystem::path(PAGEDIT_DATA_DIR) / PictureName,
+      executable / PointerPictureName,
+      executable / ".." / "share" / "pagedit" / PointerPictureName,
+      std::filesystem::path(PAGEDIT_DATA_DIR) / PointerPictureName,
   };
   for (const auto& candidate : candidates)
     if (FileExists(candidate.string())) return candidate.string();
   // Neither exists: the reader reports the missing picture under its own name.
-  return PictureName;
+  return std::string(PointerPictureName);
 }
 
 }  // namespace pagedit

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/bmp_reader.h"
+#include "editor/picture_file.h"
 #include "formats/screen_file.h"
 
 namespace pagedit {

@@ -7,26 +7,19 @@
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
 #include "editor/home_values.h"
+#include "editor/messages.h"
 #include "editor/pointer.h"
 #include "editor/text_lines.h"
 #include "host/host_file_name.h"
 #include "host/host_files.h"
-#include "formats/bmp_reader.h"
+#include "formats/byte_source.h"
 #include "formats/screen_file.h"
 
 namespace pagedit {
 namespace {
 
-// Code page 437 bytes, in the form of the picture reader's messages.
-constexpr std::string_view NotWrittenEnd = " nev\x96 f\xA0jl nem \xA1rhat\xA2!";
-constexpr std::string_view DamagedEnd = " nev\x96 f\xA0jl s\x82r\x81lt!";
-
 constexpr int MessageX = 28, MessageY = 7;
 constexpr std::size_t MessageLength = (615 - MessageX + 1) / 8;
-
-void ShowFileMessage(EditorState& state, std::string_view name, std::string_view end) {
-  ShowTitleMessage(state, FileMessage(name, end));
-}
 
 void UseDefaultName(EditorState& state, std::string_view default_name) {
   if (state.Documents.FileName.empty()) state.Documents.FileName = default_name;
@@ -47,7 +40,7 @@ bool LoadPage(EditorState& state, const std::string& name, std::string_view show
 }
 
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name) {
-  ShowFileMessage(state, shown_name, DamagedEnd);
+  ShowTitleMessage(state, DamagedFileMessage(shown_name));
 }
 
 // The message takes the place of the title until the next frame redraw.
@@ -81,13 +74,13 @@ void NewPage(EditorState& state) {
 }
 
 bool LoadVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+  UseDefaultName(state, DefaultPageName);
   const std::string name = state.Documents.FileName + ".vrn";
   return LoadPage(state, NamedFile(name), name, false);
 }
 
 bool LoadRpg(EditorState& state) {
-  UseDefaultName(state, "mok");
+  UseDefaultName(state, DefaultRpgName);
   const std::string name = state.Documents.FileName + ".rpg";
   return LoadPage(state, NamedFile(name), name, true);
 }
@@ -101,12 +94,12 @@ bool SavePage(EditorState& state, const std::string& name) {
   const bool saved = SaveScreen(state.screen, NamedFile(name));
   DrawFrame(state);
   DrawShownGrids(state);
-  if (!saved) ShowFileMessage(state, name, NotWrittenEnd);
+  if (!saved) ShowTitleMessage(state, NotWrittenFileMessage(name));
   return saved;
 }
 
 void SaveVrn(EditorState& state) {
-  UseDefaultName(state, "vrn");
+  UseDefaultName(state, DefaultPageName);
   if (SavePage(state, state.Documents.FileName + ".vrn")) ++state.Documents.PagesSaved;
 }
 

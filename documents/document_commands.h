@@ -11,6 +11,9 @@
 
 namespace pagedit {
 
+// The base names LOAD VRN and SAVE VRN, and L RPG, give the page while NAME: is empty.
+constexpr std::string_view DefaultPageName = "vrn", DefaultRpgName = "mok";
+
 // True when the file of that host name can be opened for reading and is a plain file (not a
 // directory, a pipe or a device); never opens for writing.
 bool FileExists(std::string_view name);

@@ -8,6 +8,7 @@
 #include "documents/document_commands.h"
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
+#include "editor/messages.h"
 #include "editor/pointer.h"
 #include "host/host_file_name.h"
 #include "formats/bmp_reader.h"
@@ -50,14 +51,14 @@ bool StampPicture(EditorState& state) {
     state.Documents.PictureMissingInPress = name;
     return false;
   }
-  const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY);
+  const std::optional<BmpRefusal> refusal = DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
   state.Documents.PictureMode = PictureOff;
   state.Documents.PictureButtonCount = 0;
   state.Documents.DroppedPicture.clear();
   DrawFrame(state);
-  if (refusal) ShowTitleMessage(state, *refusal);
+  if (refusal) ShowTitleMessage(state, PictureRefusalMessage(*refusal));
   DrawPointer(state);
   return true;
 }

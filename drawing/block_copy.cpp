@@ -4,15 +4,18 @@
 #include "drawing/block_copy.h"
 
 #include "editor/frame.h"
+#include "editor/grid_geometry.h"
 #include "editor/pointer.h"
 #include "pc/image_allocation.h"
 
 namespace pagedit {
 namespace {
 
-// The mouse never goes below 12, so the numbers divided are never negative.
-std::int16_t CellX(std::int16_t pointer_x) { return static_cast<std::int16_t>((pointer_x + 4) / 8 * 8); }
-std::int16_t CellY(std::int16_t pointer_y) { return static_cast<std::int16_t>((pointer_y - 4) / 10 * 10); }
+// The grid point of the cell under the Pointer; the block's corners are on its grid lines.
+std::int16_t CellX(std::int16_t pointer_x) { return static_cast<std::int16_t>(GridColumnAt(pointer_x) * CellWidth); }
+std::int16_t CellY(std::int16_t pointer_y) { return static_cast<std::int16_t>(GridRowAt(pointer_y) * RowHeight); }
+int CornerX(int cell_x) { return cell_x + VerticalLineOffset; }
+int CornerY(int cell_y) { return cell_y + HorizontalLineOffset; }
 
 constexpr int SelectionReach = 300;
 
@@ -20,8 +23,8 @@ constexpr int SelectionReach = 300;
 // corners in either order.
 void CopySelection(EditorState& state) {
   Surface& screen = state.screen;
-  const int x1 = state.Block.SelectionStartX - 4, y1 = state.Block.SelectionStartY + 1;
-  const int x2 = state.Block.PointerCellX - 4, y2 = state.Block.PointerCellY + 1;
+  const int x1 = CornerX(state.Block.SelectionStartX), y1 = CornerY(state.Block.SelectionStartY);
+  const int x2 = CornerX(state.Block.PointerCellX), y2 = CornerY(state.Block.PointerCellY);
   ErasePointer(state);  // the block holds the page without the sprite
   state.Block.BlockImage = ImageBuffer();
   state.Block.BlockSize = screen.imagesize(x1, y1, x2, y2);
@@ -31,7 +34,10 @@ void CopySelection(EditorState& state) {
 }
 
 // The mouse gets back its start-up range.
-void FreeMouse(EditorState& state) { ConfineMouse(state, 0, 0, 640, 480); }
+void FreeMouse(EditorState& state) {
+  const ScreenRectangle& range = StartMouseRange;
+  ConfineMouse(state, range.X1, range.Y1, range.X2, range.Y2);
+}
 
 }  // namespace
 
@@ -66,15 +72,15 @@ void UpdatePointerCell(EditorState& state) {
 
 void DrawSelectionFrame(EditorState& state) {
   if (state.Block.SelectionActive)
-    state.screen.rectangle(state.Block.SelectionStartX - 4, state.Block.SelectionStartY + 1, state.Block.PointerCellX - 4,
-                           state.Block.PointerCellY + 1);
+    state.screen.rectangle(CornerX(state.Block.SelectionStartX), CornerY(state.Block.SelectionStartY),
+                           CornerX(state.Block.PointerCellX), CornerY(state.Block.PointerCellY));
 }
 
 // A block reaching past the right edge is not drawn at all, one past the bottom loses the rows
 // below it; the frame is repaired either way.
 void PasteBlock(EditorState& state) {
   if (!state.Block.BlockImage.empty())
-    state.screen.putimage(state.Block.PointerCellX - 4, state.Block.PointerCellY + 1, state.Block.BlockImage, COPY_PUT);
+    state.screen.putimage(CornerX(state.Block.PointerCellX), CornerY(state.Block.PointerCellY), state.Block.BlockImage, COPY_PUT);
   DrawFrame(state);
   state.Key.KeyHandled = true;
 }

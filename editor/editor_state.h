@@ -11,16 +11,20 @@
 
 namespace pagedit {
 
-// The result of HitTest: 0 outside; press mode 1 inside with no button, 2 the left button,
-// 3 the right, 4 both; release mode 1 inside, 2 clicked (one left release made inside).
+// The result of HitTest, in the mode it was tested in: the canvas and the margin strips in
+// press mode, the toolbar buttons in release mode.
 using HitState = std::int16_t;
-enum HitStateValue : HitState {
+enum PressHitState : HitState {
   HitOutside = 0,
-  HitInside = 1,
+  HitInside = 1,  // no button held
   HitLeftButton = 2,
   HitRightButton = 3,
   HitBothButtons = 4,
-  HitClicked = 2,
+};
+enum ReleaseHitState : HitState {
+  ReleaseOutside = 0,
+  ReleaseInside = 1,  // no click
+  HitClicked = 2,     // one left release, made inside
 };
 
 // The 16-bit state codes, under the names the code compares them by. The fields stay 16-bit

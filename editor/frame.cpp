@@ -11,7 +11,7 @@ constexpr std::string_view TitleText = "PAGEDIT - sz\x94veg \x82s rajz egy lapon
 void DrawFrameRectangles(Surface& screen) {
   const int right = screen.getmaxx(), bottom = screen.getmaxy();
   screen.rectangle(0, 20, right, bottom - 20);
-  screen.rectangle(6, 26, right - 6, bottom - 26);
+  screen.rectangle(InnerFrame.X1, InnerFrame.Y1, InnerFrame.X2, InnerFrame.Y2);
 }
 
 void DrawBars(Surface& screen) {

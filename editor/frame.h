@@ -29,8 +29,18 @@ ButtonLook PictureButtonLook(std::int16_t picture_mode);
 using BorderBars = std::array<ScreenRectangle, 4>;
 // After a PA click, L RPG and a stamp.
 constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
-// Before a save: one pixel further in at the top, left and bottom.
-constexpr BorderBars SaveBorder{{{0, 0, 640, 26}, {0, 0, 6, 480}, {633, 0, 640, 480}, {0, 453, 640, 480}}};
+// The frame's inner rectangle, and the page itself inside it: what a save stores, and what
+// changes as the page does (the strips, the title and the toolbar change with messages, the name
+// field and the buttons' looks too).
+constexpr ScreenRectangle InnerFrame{6, 26, 633, 453};
+constexpr ScreenRectangle PageInside{InnerFrame.X1 + 1, InnerFrame.Y1 + 1, InnerFrame.X2 - 1,
+                                     InnerFrame.Y2 - 1};
+// Before a save: everything around the page, the inner frame's lines too; that is one pixel
+// further in than LoadBorder at the top, left and bottom.
+constexpr BorderBars SaveBorder{{{0, 0, 640, PageInside.Y1 - 1},
+                                 {0, 0, PageInside.X1 - 1, 480},
+                                 {PageInside.X2 + 1, 0, 640, 480},
+                                 {0, PageInside.Y2 + 1, 640, 480}}};
 void ClearBorder(Surface& screen, int colour, const BorderBars& bars);
 
 // What the frame shows of the state: the looks of TRD, BMP and PA, the markers and the name.

@@ -1,5 +1,7 @@
 #include "editor/grid_lines.h"
 
+#include "editor/grid_geometry.h"
+
 namespace pagedit {
 
 // The grid lines are drawn by XOR (every caller has XOR_PUT in force), so a second drawing
@@ -9,14 +11,14 @@ void DrawHorizontalGrid(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setcolor(state.Colours.GridColour);
-  for (int k = 0; k <= 42; ++k) screen.line(12, 31 + 10 * k, screen.getmaxx() - 11, 31 + 10 * k);
+  for (int y = FirstGridLineY; y <= LastGridLineY; y += RowHeight) screen.line(FirstGridLineX, y, LastGridLineX, y);
 }
 
 void DrawVerticalGrid(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setcolor(state.Colours.GridColour);
-  for (int k = 0; k <= 77; ++k) screen.line(12 + 8 * k, 31, 12 + 8 * k, 451);
+  for (int x = FirstGridLineX; x <= LastGridLineX; x += CellWidth) screen.line(x, FirstGridLineY, x, LastGridLineY);
 }
 
 // Set here rather than trusted: drawn in any other mode the lines would stay on the page.

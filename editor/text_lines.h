@@ -5,15 +5,16 @@
 #include <cstdint>
 
 #include "editor/editor_state.h"
+#include "editor/grid_geometry.h"
 #include "editor/home_values.h"
 
 namespace pagedit {
 
 // A line begins one cell right of the left margin; its last cell is the one across the right
-// margin (the margins are multiples of 8).
+// margin (the margins are grid points).
 inline std::int16_t LineStart(const EditorState& state) { return static_cast<std::int16_t>(state.Text.LeftMargin + LineIndent); }
 inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
-  return static_cast<std::int16_t>(state.Text.RightMargin - 3);
+  return static_cast<std::int16_t>(state.Text.RightMargin + CellOffset);
 }
 
 // The first cell of the first row, at the left margin as it stands, and the home column limit.

@@ -7,27 +7,20 @@
 #include <span>
 #include <vector>
 
-#include "pc/cp437.h"
-
 namespace pagedit {
 namespace {
 
-constexpr std::size_t HeaderSize = 54;
+// The file header (14 bytes) and the 40-byte info header after it, the fields read by their
+// offsets from the file's start; all little-endian.
+constexpr std::size_t FileHeaderSize = 14, InfoHeaderSize = 40;
+constexpr std::size_t HeaderSize = FileHeaderSize + InfoHeaderSize;
+constexpr std::size_t TypeOffset = 0, Reserved1Offset = 6, Reserved2Offset = 8;
+constexpr std::size_t WidthOffset = 18, HeightOffset = 22, PlanesOffset = 26, BitCountOffset = 28,
+                      CompressionOffset = 30;
+constexpr std::uint16_t BitmapType = 0x4D42;  // "BM"
+constexpr std::uint32_t Uncompressed = 0;
 constexpr std::size_t PaletteSize = 16 * 4;
 constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
-
-// Code page 437 bytes. A literal is split where a hex escape would swallow the next letter.
-constexpr std::string_view FileMessageStart = "A(z) ";
-constexpr std::string_view MissingFileEnd = " nev\x96 f\xA0jl nem l\x82tezik!";
-constexpr std::string_view NotWindowsBitmap = "Nem Windows bitk\x82p \xA0llom\xA0ny!";
-constexpr std::string_view CompressedBitmap =
-    "Nem tud megjelen\xA1teni t\x94m\x94r\xA1tett \xA0llom\xA0nyt!";
-constexpr std::string_view DepthNotShown =
-    " bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!";
-constexpr std::string_view TooFewColours =
-    "Ez a m\xA2" "d nem t\xA0mogatja a 4 bites sz\xA1nek haszn\xA0lat\xA0t!";
-constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
-constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
 
 struct BitmapHeader {
   std::uint16_t Type = 0, Reserved1 = 0, Reserved2 = 0, Planes = 0, BitCount = 0;
@@ -45,24 +38,24 @@ std::uint32_t DoubleWord(const std::uint8_t* bytes) {
 
 BitmapHeader ParseHeader(const std::uint8_t* bytes) {
   BitmapHeader header;
-  header.Type = Word(bytes);
-  header.Reserved1 = Word(bytes + 6);
-  header.Reserved2 = Word(bytes + 8);
-  header.Width = static_cast<std::int32_t>(DoubleWord(bytes + 18));
-  header.Height = static_cast<std::int32_t>(DoubleWord(bytes + 22));
-  header.Planes = Word(bytes + 26);
-  header.BitCount = Word(bytes + 28);
-  header.Compression = DoubleWord(bytes + 30);
+  header.Type = Word(bytes + TypeOffset);
+  header.Reserved1 = Word(bytes + Reserved1Offset);
+  header.Reserved2 = Word(bytes + Reserved2Offset);
+  header.Width = static_cast<std::int32_t>(DoubleWord(bytes + WidthOffset));
+  header.Height = static_cast<std::int32_t>(DoubleWord(bytes + HeightOffset));
+  header.Planes = Word(bytes + PlanesOffset);
+  header.BitCount = Word(bytes + BitCountOffset);
+  header.Compression = DoubleWord(bytes + CompressionOffset);
   return header;
 }
 
-std::optional<std::string> HeaderRefusal(const BitmapHeader& header) {
-  if (header.Type != 19778 || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
-    return std::string(NotWindowsBitmap);
-  if (header.Compression != 0) return std::string(CompressedBitmap);
+std::optional<BmpRefusal> HeaderRefusal(const BitmapHeader& header) {
+  if (header.Type != BitmapType || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
+    return BmpRefusal{BmpFault::NotWindowsBitmap};
+  if (header.Compression != Uncompressed) return BmpRefusal{BmpFault::Compressed};
   if (header.BitCount == 1 || header.BitCount == 8 || header.BitCount == 24)
-    return std::to_string(header.BitCount) + std::string(DepthNotShown);
-  if (header.BitCount != 4) return std::string(NotWindowsBitmap);
+    return BmpRefusal{BmpFault::NotFourBit, header.BitCount};
+  if (header.BitCount != 4) return BmpRefusal{BmpFault::NotWindowsBitmap};
   return std::nullopt;
 }
 
@@ -75,7 +68,7 @@ std::uint64_t StoredRowCount(const BmpPicture& picture) {
   return static_cast<std::uint64_t>(std::abs(std::int64_t{picture.Height}));
 }
 
-ParsedBmp Refused(std::string_view message) { return {std::nullopt, std::string(message)}; }
+ParsedBmp Refused(BmpFault fault) { return {std::nullopt, {fault}}; }
 
 // The highest all-zero entry, reserved byte included; 16 when none, which no nibble equals.
 int TransparentIndex(const BmpPicture& picture) {
@@ -134,29 +127,23 @@ void DrawRow(Surface& screen, std::span<const std::uint8_t> row, int transparent
 
 }  // namespace
 
-std::string FileMessage(std::string_view name, std::string_view end) {
-  return std::string(FileMessageStart) + std::string(name) + std::string(end);
-}
-
-std::string MissingFileMessage(std::string_view name) { return FileMessage(name, MissingFileEnd); }
-
 // The width and the size are checked before the palette is read, so that a header no picture
 // can have is named as such even when the file is also cut short.
 ParsedBmp ParseBmp(ByteSource& source) {
   std::array<std::uint8_t, HeaderSize> header_bytes{};
-  if (!source.Read(header_bytes)) return Refused(TruncatedBitmap);
+  if (!source.Read(header_bytes)) return Refused(BmpFault::Truncated);
   const BitmapHeader header = ParseHeader(header_bytes.data());
-  if (const std::optional<std::string> refusal = HeaderRefusal(header)) return {std::nullopt, *refusal};
+  if (const std::optional<BmpRefusal> refusal = HeaderRefusal(header)) return {std::nullopt, *refusal};
   const std::int64_t row_length = RowLength(header.Width);
-  if (header.Width <= 0 || row_length > LongestRowLength || header.Height == INT32_MIN) return Refused(BadSizeBitmap);
+  if (header.Width <= 0 || row_length > LongestRowLength || header.Height == INT32_MIN) return Refused(BmpFault::BadSize);
   BmpPicture picture;
   picture.Width = header.Width;
   picture.Height = header.Height;
   picture.RowLength = static_cast<std::int16_t>(row_length);
   const std::uint64_t rows_size = StoredRowCount(picture) * static_cast<std::uint64_t>(row_length);
   if (source.Size() < HeaderSize + PaletteSize + rows_size || !source.Read(picture.Palette))
-    return Refused(TruncatedBitmap);
-  return {picture, ""};
+    return Refused(BmpFault::Truncated);
+  return {picture, {}};
 }
 
 void ApplyPalette(Surface& screen, const BmpPicture& picture) {
@@ -169,34 +156,27 @@ void ApplyPalette(Surface& screen, const BmpPicture& picture) {
 
 // Rows that fall off the screen before it in the source are skipped past; rows after the
 // screen's far edge are not read at all.
-std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
-                                   std::int16_t x, std::int16_t y) {
-  if (screen.getmaxcolor() < 15) return std::string(TooFewColours);
+std::optional<BmpRefusal> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
+                                  std::int16_t x, std::int16_t y) {
+  if (screen.getmaxcolor() < 15) return BmpRefusal{BmpFault::TooFewColours};
   ApplyPalette(screen, picture);
   const RowSpan rows = ScreenRows(picture, y);
   const RowRange on_screen = RowsOnScreen(rows);
   if (!source.Skip(static_cast<std::uint64_t>(on_screen.Begin) * static_cast<std::uint64_t>(picture.RowLength)))
-    return std::string(TruncatedBitmap);
+    return BmpRefusal{BmpFault::Truncated};
   const int transparent = TransparentIndex(picture);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.RowLength));
   for (int stored = on_screen.Begin; stored < on_screen.End; ++stored) {
-    if (!source.Read(row)) return std::string(TruncatedBitmap);
+    if (!source.Read(row)) return BmpRefusal{BmpFault::Truncated};
     DrawRow(screen, row, transparent, x, rows.First + rows.Step * stored);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y) {
+std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y) {
   const ParsedBmp parsed = ParseBmp(source);
-  return parsed.Picture ? DrawBmp(screen, source, *parsed.Picture, x, y) : parsed.Refusal;
-}
-
-bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
-  FileSource source(name);
-  const std::optional<std::string> refusal =
-      source.Opened() ? DrawBmpOrRefuse(screen, source, x, y) : MissingFileMessage(Utf8ToCp437Shown(name));
-  if (refusal) screen.outtext(*refusal);
-  return !refusal;
+  if (!parsed.Picture) return parsed.Refusal;
+  return DrawBmp(screen, source, *parsed.Picture, x, y);
 }
 
 }  // namespace pagedit

@@ -2,14 +2,13 @@
 // screen's 16 colour numbers the picture's colours. Used for the pointer picture at start-up
 // and for stamping pictures onto the page. Parsing reads the header and the palette from a
 // byte source; drawing then pulls the rows from it one at a time, so a picture of any size
-// costs one row of memory.
+// costs one row of memory. A picture that cannot be drawn gives the reason as a value; the
+// editor words it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "formats/byte_source.h"
 #include "pc/surface.h"
@@ -23,10 +22,26 @@ struct BmpPicture {
   std::array<std::uint8_t, 64> Palette = {};  // entries 0..15: blue, green, red, reserved
 };
 
-// The picture, or the message that refuses it.
+// Why a picture is not drawn, or stops being drawn part way.
+enum class BmpFault : std::uint8_t {
+  NotWindowsBitmap,  // the type, a reserved word, the planes or the bits per pixel are no bitmap's
+  Compressed,
+  NotFourBit,        // 1, 8 or 24 bits per pixel, as BitCount tells
+  Truncated,         // the file ends before its header, its palette or a row it promises
+  BadSize,           // a width of zero, negative or with rows too long; a height of -2^31
+  TooFewColours,     // the screen shows fewer than 16 colours
+};
+
+struct BmpRefusal {
+  BmpFault Fault = BmpFault::NotWindowsBitmap;
+  std::uint16_t BitCount = 0;  // NotFourBit: the picture's bits per pixel
+  bool operator==(const BmpRefusal&) const = default;
+};
+
+// The picture, or why it is refused.
 struct ParsedBmp {
   std::optional<BmpPicture> Picture;
-  std::string Refusal;
+  BmpRefusal Refusal;  // when there is no picture
 };
 
 // Reads the header and the palette; the source then stands at the first stored row. A source
@@ -39,24 +54,13 @@ ParsedBmp ParseBmp(ByteSource& source);
 void ApplyPalette(Surface& screen, const BmpPicture& picture);
 
 // Takes the picture's colours and draws its rows, read one at a time from the source, with the
-// top-left pixel at (x, y + 1). Rows that fall off the screen are skipped, not decoded. The
-// message when the picture cannot be drawn: fewer than 16 colours (nothing changed), or the
-// source failing part way (the rows before it are drawn).
-std::optional<std::string> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
-                                   std::int16_t x, std::int16_t y);
+// top-left pixel at (x, y + 1). Rows that fall off the screen are skipped, not decoded. Why the
+// picture cannot be drawn: fewer than 16 colours (nothing changed), or the source failing part
+// way (Truncated; the rows before it are drawn).
+std::optional<BmpRefusal> DrawBmp(Surface& screen, ByteSource& source, const BmpPicture& picture,
+                                  std::int16_t x, std::int16_t y);
 
-// Both: the message that refuses the picture or stops its drawing; nothing when it is drawn.
-std::optional<std::string> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y);
-
-// name is the host's complete file name (no extension is added). A file that is refused leaves
-// a message at the current text position instead, and neither the palette nor any pixel
-// changes: then the result is false. So it is for a file that fails part way through
-// its rows, but the rows before the failure stay drawn.
-bool DrawBmpFile(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y);
-// "A(z) NAME" followed by end: the form of every message about a named file; name and end are
-// code page 437 bytes.
-std::string FileMessage(std::string_view name, std::string_view end);
-// The message for a file that cannot be opened.
-std::string MissingFileMessage(std::string_view name);
+// Both: why the picture is refused or its drawing stopped; nothing when it is drawn.
+std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y);
 
 }  // namespace pagedit

@@ -32,6 +32,11 @@ constexpr std::array<ToolbarTarget, 10> ToolbarTargets = {{
     {&HitStatesRecord::BottomStripState, BottomStripBox, PressMode},
 }};
 
+// What a target's test gives with the Pointer elsewhere.
+HitState Outside(const ToolbarTarget& target) {
+  return target.Mode == PressMode ? HitState{HitOutside} : HitState{ReleaseOutside};
+}
+
 }  // namespace
 
 ScreenRectangle CanvasRectangle(const Surface& screen) {
@@ -45,12 +50,12 @@ void TestToolbar(EditorState& state) {
 }
 
 void ClearClickStates(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.Hits.*target.State = HitOutside;
+  for (const ToolbarTarget& target : ToolbarTargets) state.Hits.*target.State = Outside(target);
 }
 
 void ClearButtonStates(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode) state.Hits.*target.State = HitOutside;
+    if (target.Mode == ReleaseMode) state.Hits.*target.State = ReleaseOutside;
 }
 
 void ForgetReleasesOffTheButtons(EditorState& state) {

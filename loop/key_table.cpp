@@ -5,6 +5,7 @@
 #include "drawing/block_copy.h"
 #include "drawing/colours.h"
 #include "drawing/paint_tools.h"
+#include "editor/grid_geometry.h"
 #include "editor/home_values.h"
 #include "editor/pointer.h"
 #include "pc/key_codes.h"
@@ -14,6 +15,8 @@
 
 namespace pagedit {
 namespace {
+
+constexpr int TabCells = 8;
 
 void ReadKey(EditorState& state) {
   state.Key.KeyCode = state.device.ReadKeyByte();
@@ -25,17 +28,18 @@ void ReadKey(EditorState& state) {
 bool MoveCursorByArrow(EditorState& state) {
   TextCursorRecord& cursor = state.Text.TextCursor;
   switch (state.Key.KeyCode) {
-    case KeyCode::Up: cursor.Y = static_cast<std::int16_t>(cursor.Y - 10); break;
-    case KeyCode::Down: cursor.Y = static_cast<std::int16_t>(cursor.Y + 10); break;
-    case KeyCode::Left: cursor.X = static_cast<std::int16_t>(cursor.X - 8); break;
-    case KeyCode::Right: cursor.X = static_cast<std::int16_t>(cursor.X + 8); break;
+    case KeyCode::Up: cursor.Y = static_cast<std::int16_t>(cursor.Y - RowHeight); break;
+    case KeyCode::Down: cursor.Y = static_cast<std::int16_t>(cursor.Y + RowHeight); break;
+    case KeyCode::Left: cursor.X = static_cast<std::int16_t>(cursor.X - CellWidth); break;
+    case KeyCode::Right: cursor.X = static_cast<std::int16_t>(cursor.X + CellWidth); break;
     default: return false;
   }
   state.Key.KeyHandled = true;
   return true;
 }
 
-// Rows 1 to 24: paste, arrows, brush sizes, function keys. False when the event ends here.
+// The command keys, in the key table's order: Ctrl+V, the arrows, the brush size keys and
+// their bounds, F1 to F10. False when the event ends here.
 bool RunCommandRows(EditorState& state) {
   if (state.Key.KeyCode == ControlCode('V')) PasteBlock(state);
   if (MoveCursorByArrow(state)) return false;
@@ -44,13 +48,14 @@ bool RunCommandRows(EditorState& state) {
   return !HandleFunctionKey(state);
 }
 
-// Rows 25 to 30: Enter, the row bound, Tab, Home, End, Insert. False when the event ends here.
+// The text keys after them: Enter, the bound on the cursor row, Tab, Home, End, Insert. False
+// when the event ends here.
 bool RunTextKeyRows(EditorState& state) {
   TextCursorRecord& cursor = state.Text.TextCursor;
   if (state.Key.KeyCode == CharacterCode::Enter) NewLine(state);
   KeepCursorOnPage(state);
   if (state.Key.KeyCode == CharacterCode::Tab) {
-    cursor.X = static_cast<std::int16_t>(cursor.X + 64);
+    cursor.X = static_cast<std::int16_t>(cursor.X + TabCells * CellWidth);
     state.Key.KeyHandled = true;
   }
   if (state.Key.KeyCode == KeyCode::Home) {

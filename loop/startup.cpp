@@ -10,13 +10,17 @@
 namespace pagedit {
 namespace {
 
+// A start position beyond the screen, which InitPointer replaces by the screen's centre.
+constexpr std::int16_t OffScreenStart = 700;
+
 bool InitGraphics(Surface& screen) {
   screen.initgraph();
   return screen.graphresult() == 0;
 }
 
 void GiveFirstValues(EditorState& state, const StartupOptions& options) {
-  InitPointer(state, 0, 0, 640, 480, 700, 700, options.SpriteFile);
+  const ScreenRectangle& range = StartMouseRange;
+  InitPointer(state, range.X1, range.Y1, range.X2, range.Y2, OffScreenStart, OffScreenStart, options.SpriteFile);
   state.screen.setbkcolor(HomeBackground);
   state.screen.setcolor(LIGHTGREEN);
   state.Paint.PaintCycle = TextPaintCycle;

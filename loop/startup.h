@@ -3,14 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "editor/editor_state.h"
 
 namespace pagedit {
 
+// The pointer picture's own name, which also gives the 16 colours.
+constexpr std::string_view PointerPictureName = "wk2.bmp";
+
 struct StartupOptions {
   // The pointer picture as the reader is to open it: a file name in code page 437 bytes.
-  std::string SpriteFile = "wk2.bmp";
+  std::string SpriteFile{PointerPictureName};
 };
 
 // The start-up alone: false when the graphics surface cannot start.

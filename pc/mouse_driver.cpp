@@ -1,5 +1,4 @@
-// The mouse driver's functions: 0 reset, 1 show, 2 hide, 3 position and buttons, 4 set
-// position, 6 release data, 7 and 8 limits. Without a driver every call leaves the registers.
+// The mouse driver's functions. Without a driver every call leaves the registers.
 #include "pc/mouse_driver.h"
 
 #include <algorithm>
@@ -9,22 +8,22 @@ namespace pagedit {
 void MouseDriver::Call(MouseRegisterRecord& registers) {
   if (!present_) return;
   switch (registers.AX) {
-    case 0: Reset(registers); break;
-    case 1: cursor_level_ = std::min(cursor_level_ + 1, 0); break;
-    case 2: --cursor_level_; break;
-    case 3: ReportPosition(registers); break;
-    case 4:
+    case MouseFunction::Reset: Reset(registers); break;
+    case MouseFunction::ShowCursor: cursor_level_ = std::min(cursor_level_ + 1, 0); break;
+    case MouseFunction::HideCursor: --cursor_level_; break;
+    case MouseFunction::ReadPositionAndButtons: ReportPosition(registers); break;
+    case MouseFunction::SetPosition:
       x_ = registers.CX;
       y_ = registers.DX;
       KeepInsideLimits();
       break;
-    case 6: ReportReleases(registers); break;
-    case 7:
+    case MouseFunction::ReadReleases: ReportReleases(registers); break;
+    case MouseFunction::SetHorizontalLimits:
       min_x_ = std::min(registers.CX, registers.DX);
       max_x_ = std::max(registers.CX, registers.DX);
       KeepInsideLimits();
       break;
-    case 8:
+    case MouseFunction::SetVerticalLimits:
       min_y_ = std::min(registers.CX, registers.DX);
       max_y_ = std::max(registers.CX, registers.DX);
       KeepInsideLimits();
@@ -35,27 +34,34 @@ void MouseDriver::Call(MouseRegisterRecord& registers) {
 
 void MouseDriver::Reset(MouseRegisterRecord& registers) {
   min_x_ = 0;
-  max_x_ = 639;
+  max_x_ = ResetMaxX;
   min_y_ = 0;
-  max_y_ = 479;
-  x_ = 320;
-  y_ = 240;
-  cursor_level_ = -1;
+  max_y_ = ResetMaxY;
+  x_ = ResetX;
+  y_ = ResetY;
+  cursor_level_ = ResetCursorLevel;
   releases_.fill(0);
-  registers.AX = -1;  // a driver is installed
-  registers.BX = 3;   // three buttons
+  registers.AX = MouseDriverInstalled;
+  registers.BX = MouseButtonCount;
+}
+
+std::int16_t MouseDriver::HeldButtons() const {
+  int bits = 0;
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+    if (held_[Index(button)]) bits |= ButtonBit(button);
+  return static_cast<std::int16_t>(bits);
 }
 
 void MouseDriver::ReportPosition(MouseRegisterRecord& registers) const {
-  registers.BX = static_cast<std::int16_t>((held_[0] ? 1 : 0) | (held_[1] ? 2 : 0) | (held_[2] ? 4 : 0));
+  registers.BX = HeldButtons();
   registers.CX = static_cast<std::int16_t>(x_);
   registers.DX = static_cast<std::int16_t>(y_);
 }
 
 void MouseDriver::ReportReleases(MouseRegisterRecord& registers) {
   const int button = registers.BX;
-  if (button < 0 || button > 2) return;
-  registers.AX = static_cast<std::int16_t>((held_[0] ? 1 : 0) | (held_[1] ? 2 : 0) | (held_[2] ? 4 : 0));
+  if (button < 0 || button >= MouseButtonCount) return;
+  registers.AX = HeldButtons();
   registers.BX = static_cast<std::int16_t>(std::min(releases_[button], 0x7FFF));
   registers.CX = static_cast<std::int16_t>(last_release_x_[button]);
   registers.DX = static_cast<std::int16_t>(last_release_y_[button]);

@@ -14,6 +14,9 @@ namespace pagedit {
 
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
+// The last column and row, as getmaxx and getmaxy give them, and the centre.
+constexpr int ScreenMaxX = ScreenWidth - 1, ScreenMaxY = ScreenHeight - 1;
+constexpr int ScreenCentreX = ScreenWidth / 2, ScreenCentreY = ScreenHeight / 2;
 
 // The sixteen colour numbers under the library's names, as the standard palette shows them.
 enum ColourName {
@@ -75,8 +78,8 @@ class Surface {
   // Start-up and mode
   void initgraph();  // resets pixels, palette and every setting to the start values
   int graphresult() const { return 0; }
-  int getmaxx() const { return ScreenWidth - 1; }
-  int getmaxy() const { return ScreenHeight - 1; }
+  int getmaxx() const { return ScreenMaxX; }
+  int getmaxy() const { return ScreenMaxY; }
   int getmaxcolor() const { return WHITE; }
 
   // Pixels

@@ -4,6 +4,7 @@
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
+#include "editor/messages.h"
 #include "host/host_file_name.h"
 #include "formats/bmp_reader.h"
 #include "session/page_view.h"
@@ -11,13 +12,13 @@
 namespace pagedit {
 namespace {
 
-// The picture reader's own message for a picture that cannot be stamped: missing, or refused
-// by its header. Nothing for one that can.
+// The message for a picture that cannot be stamped: missing, or refused by its header. Nothing
+// for one that can.
 std::optional<std::string> PictureRefusal(const std::string& host_path, std::string_view shown) {
   FileSource source(host_path);
   if (!source.Opened()) return MissingFileMessage(shown);
   ParsedBmp parsed = ParseBmp(source);
-  if (!parsed.Picture) return parsed.Refusal;
+  if (!parsed.Picture) return PictureRefusalMessage(parsed.Refusal);
   return std::nullopt;
 }
 

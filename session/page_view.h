@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/frame.h"
 
 namespace pagedit {
 
-// Inside the frame's inner rectangle: what changes here is a change of the page, and what a save
-// stores of it. The strips, the title and the toolbar change with messages, the name field and
-// the buttons' looks too.
-constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
+// The page's edges, from the frame's PageInside: what changes inside them is a change of the page.
+constexpr int PageTop = PageInside.Y1, PageBottom = PageInside.Y2;
+constexpr int PageLeft = PageInside.X1, PageRight = PageInside.X2;
 
 struct PageColours {
   std::array<int, 16> Palette{};

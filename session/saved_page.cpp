@@ -27,7 +27,7 @@ bool SameAsSaved(const std::uint8_t* page, const std::uint8_t* saved, int backgr
 }  // namespace
 
 std::string_view NameSavedUnder(const std::string& file_name) {
-  return file_name.empty() ? std::string_view("vrn") : std::string_view(file_name);
+  return file_name.empty() ? DefaultPageName : std::string_view(file_name);
 }
 
 std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force) {

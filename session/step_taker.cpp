@@ -13,7 +13,6 @@ namespace pagedit {
 namespace {
 
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-constexpr std::uint8_t PasteKey = ControlCode('V');
 
 std::uint8_t* RowOf(std::vector<std::uint8_t>& page, int y) { return page.data() + static_cast<std::size_t>(y) * ScreenWidth; }
 
@@ -56,10 +55,9 @@ PassKind StepTaker::KindOfPass() const {
   if (pass_in_press_) return PassKind::Press;
   if (state_.device.Keyboard().BytesTaken() == keys_taken_before_) return PassKind::Other;
   // Keys the key table takes as commands (the cursor keys, Tab, Home, End, the brush and colour
-  // keys) type nothing.
+  // keys, Ctrl+V's paste) type nothing.
   if (state_.Key.KeyHandled) return PassKind::Other;
   if (state_.Key.KeyCode == CharacterCode::Backspace) return PassKind::Erasing;
-  if (state_.Key.KeyCode == PasteKey) return PassKind::Other;
   return PassKind::Typing;
 }
 

@@ -3,6 +3,7 @@
 #include "text/margins.h"
 
 #include "editor/frame.h"
+#include "editor/grid_geometry.h"
 #include "editor/pointer.h"
 #include "text/typing.h"
 
@@ -10,10 +11,13 @@ namespace pagedit {
 namespace {
 
 constexpr int MarkerColour = LIGHTRED;
+// A margin snaps to the grid point nearest the pointer, so a pointer more than half a cell
+// short of the other margin keeps the two apart.
+constexpr int HalfCell = CellWidth / 2;
 
-// The multiple of 8 nearest the pointer, ties going up.
+// The grid point nearest the pointer, ties going up.
 std::int16_t SnappedPointerX(const EditorState& state) {
-  return static_cast<std::int16_t>((state.Pointer.PointerX + 4) / 8 * 8);
+  return static_cast<std::int16_t>(GridColumnAt(state.Pointer.PointerX) * CellWidth);
 }
 
 // The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the next frame.
@@ -27,15 +31,16 @@ void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::str
 }
 
 void DrawGuideLine(EditorState& state, int margin) {
-  state.screen.line(margin + 4, 26, margin + 4, state.screen.getmaxy() - 26);
+  const int x = margin + CellWidth + VerticalLineOffset;  // the grid line right of the margin
+  state.screen.line(x, InnerFrame.Y1, x, InnerFrame.Y2);
 }
 
 }  // namespace
 
 void DragMargins(EditorState& state) {
   if (state.Paint.ToolMode != TextTool) return;
-  if (state.Hits.TopStripState == HitLeftButton && state.Pointer.PointerX < state.Text.RightMargin - 4) DragLeftMargin(state);
-  if (state.Hits.BottomStripState == HitLeftButton && state.Pointer.PointerX > state.Text.LeftMargin + 4) DragRightMargin(state);
+  if (state.Hits.TopStripState == HitLeftButton && state.Pointer.PointerX < state.Text.RightMargin - HalfCell) DragLeftMargin(state);
+  if (state.Hits.BottomStripState == HitLeftButton && state.Pointer.PointerX > state.Text.LeftMargin + HalfCell) DragRightMargin(state);
 }
 
 // The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.

@@ -45,14 +45,14 @@ void RunTypingStep(EditorState& state) {
 
 void PlaceCursorAtPointer(EditorState& state) {
   TextCursorRecord& cursor = state.Text.TextCursor;
-  const int cell_x = (state.Pointer.PointerX + 4) / CellWidth;
-  const int cell_y = (state.Pointer.PointerY - 4) / RowHeight;
+  const int cell_x = GridColumnAt(state.Pointer.PointerX);
+  const int cell_y = GridRowAt(state.Pointer.PointerY);
   cursor.Column = static_cast<std::int16_t>(cell_x - 1);
-  cursor.Y = static_cast<std::int16_t>(RowHeight * cell_y + 3);
+  cursor.Y = static_cast<std::int16_t>(RowHeight * cell_y + RowTopOffset);
   // The old X decides: a cursor outside the margins is first pulled back to them, and only the
   // next pass with the button held reaches the clicked cell.
   if (state.Text.LeftMargin < cursor.X && cursor.X < state.Text.RightMargin)
-    cursor.X = static_cast<std::int16_t>(CellWidth * cell_x - 3);
+    cursor.X = static_cast<std::int16_t>(CellWidth * cell_x + CellOffset);
   if (cursor.X < state.Text.LeftMargin) {
     cursor.X = LineStart(state);
     state.Text.MarginGuide = LeftMarginGuide;

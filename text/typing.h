@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "editor/editor_state.h"
+#include "editor/grid_geometry.h"
 #include "editor/home_values.h"
 #include "editor/text_lines.h"
 
 namespace pagedit {
-
-// The grid: 8 x 8 cells on x = 8n - 3 and on row tops 33 (FirstRowY), 43 .. 443.
-constexpr int CellWidth = 8, RowHeight = 10;
-constexpr int LastRowY = 443;
 
 // The cursor fields are 16-bit numbers and wrap as such.
 inline void Advance(std::int16_t& field, int amount) { field = static_cast<std::int16_t>(field + amount); }

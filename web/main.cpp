@@ -55,7 +55,7 @@ constexpr const char* ScratchFolder = "/tmp";
 // a place in the editor's folder.
 std::string DownloadName(const std::string& file_name) {
   const std::string plain = file_name.substr(file_name.rfind('/') + 1);
-  return (plain.empty() || plain == "." || plain == ".." ? std::string("vrn") : plain) + ".vrn";
+  return (plain.empty() || plain == "." || plain == ".." ? std::string(pagedit::DefaultPageName) : plain) + ".vrn";
 }
 
 // The scratch folder takes a file only while the page is written for the download.

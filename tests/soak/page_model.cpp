@@ -28,8 +28,6 @@
 namespace pagedit::soak {
 namespace {
 
-// Inside the border, where SAVE VRN stores the page and the steps see changes of it.
-constexpr int PageTop = 27, PageBottom = 452, PageLeft = 7, PageRight = 632;
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
 // The script player with a look at the page at every poll point, before the script's commands
@@ -180,7 +178,7 @@ class SessionWatcher {
     const StepTaker& steps = session_.Steps();
     const PageColours& colours = steps.Settings().Colours;
     // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
-    const std::string name = state_.Documents.FileName.empty() ? std::string("vrn") : state_.Documents.FileName;
+    const std::string name = state_.Documents.FileName.empty() ? std::string(DefaultPageName) : state_.Documents.FileName;
     const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName ? model_.Path : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
     if (difference.empty() || SameAsNamedFile(steps.PageRows(), colours)) return "";

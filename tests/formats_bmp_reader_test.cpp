@@ -1,171 +1,35 @@
 // The bitmap reader against small pictures made by the test itself, fed as bytes: where the
-// pixels land, which index is transparent, which pictures are refused and what is left on the
-// screen then; and the files: names, missing ones, read-only ones, one cut short as it is read.
+// pixels land, which index is transparent, which pictures are refused and why, and that a
+// refused one changes nothing; one file cut short as it is read.
 #include "formats/bmp_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <span>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "pc/cp437.h"
-#include "host/host_file_name.h"
 #include "formats/byte_source.h"
+#include "tests/bmp_pictures.h"
 
 namespace pagedit {
 namespace {
 
-using Palette = std::array<std::array<std::uint8_t, 4>, 16>;  // blue, green, red, reserved
-
-// Entry 0 all zero; the others keep their three components apart so that a swapped channel or
-// a missing division by 4 shows.
-Palette TestPalette() {
-  Palette palette{};
-  for (int index = 1; index < 16; ++index)
-    palette[index] = {static_cast<std::uint8_t>(4 * index + 1), static_cast<std::uint8_t>(8 * index + 2),
-                      static_cast<std::uint8_t>(16 * index + 3), 0};
-  return palette;
-}
-
-// Never 14, the colour the screen is filled with before a picture is drawn.
-int DefaultColour(int column, int row) { return (column + row) % 14; }
-
-struct Picture {
-  std::int32_t Width = 16, Height = 16;
-  std::int32_t RowLength = 8;  // bytes per stored row, written independently of the reader's rule
-  std::uint16_t BitCount = 4;
-  std::uint32_t ColoursUsed = 16, PixelOffset = 118;
-  Palette Colours = TestPalette();
-  std::function<int(int column, int row)> Colour = DefaultColour;  // row 0 is the top row
-
-  std::vector<std::uint8_t> Bytes() const;
-};
-
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-  bytes[offset] = static_cast<std::uint8_t>(value);
-  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-  Put16(bytes, offset, value & 0xFFFF);
-  Put16(bytes, offset + 2, value >> 16);
-}
-
-std::vector<std::uint8_t> Picture::Bytes() const {
-  std::vector<std::uint8_t> bytes(54);
-  Put16(bytes, 0, 19778);
-  Put32(bytes, 10, PixelOffset);
-  Put32(bytes, 14, 40);
-  Put32(bytes, 18, static_cast<std::uint32_t>(Width));
-  Put32(bytes, 22, static_cast<std::uint32_t>(Height));
-  Put16(bytes, 26, 1);
-  Put16(bytes, 28, BitCount);
-  Put32(bytes, 46, ColoursUsed);
-  for (const auto& entry : Colours) bytes.insert(bytes.end(), entry.begin(), entry.end());
-  // A negative height stores the top row first.
-  const int rows = std::abs(Height);
-  for (int stored = 0; stored < rows; ++stored)
-    for (int index = 0, row = Height < 0 ? stored : rows - 1 - stored; index < RowLength; ++index)
-      bytes.push_back(static_cast<std::uint8_t>(Colour(2 * index, row) << 4 | Colour(2 * index + 1, row)));
-  Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  return bytes;
-}
-
-std::string Cp437(const char* utf8) { return Utf8ToCp437(utf8); }
-
-std::string FirstDifference(const Surface& actual, const Surface& expected) {
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x)
-      if (actual.getpixel(x, y) != expected.getpixel(x, y)) {
-        std::ostringstream difference;
-        difference << "(" << x << ", " << y << ") is " << actual.getpixel(x, y) << ", expected "
-                   << expected.getpixel(x, y);
-        return difference.str();
-      }
-  return "";
-}
-
-bool SameColours(const Surface& a, const Surface& b) {
-  for (int index = 0; index < 16; ++index) {
-    const HardwareColour one = a.HardwareColourAt(index), other = b.HardwareColourAt(index);
-    if (a.PaletteEntry(index) != b.PaletteEntry(index) || one.Red != other.Red ||
-        one.Green != other.Green || one.Blue != other.Blue)
-      return false;
-  }
-  return a.getbkcolor() == b.getbkcolor();
-}
-
-// Drawn from bytes in memory, as the fuzzer does; a refusal leaves its message.
-void DrawFromMemory(Surface& screen, const std::vector<std::uint8_t>& bytes, std::int16_t x, std::int16_t y) {
-  MemorySource source(bytes);
-  if (const std::optional<std::string> refusal = DrawBmpOrRefuse(screen, source, x, y)) screen.outtext(*refusal);
-}
-
-class BmpReader : public testing::Test {
+class BmpReader : public BmpScreen {
  protected:
-  void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("pagedit_bmp_" + std::to_string(getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-    screen_.setfillstyle(SOLID_FILL, 14);
-    screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    before_ = screen_;
+  // Drawn from bytes in memory, as the fuzzer does; the picture must be taken.
+  void Draw(const std::vector<std::uint8_t>& bytes, std::int16_t x, std::int16_t y) {
+    MemorySource source(bytes);
+    const std::optional<BmpRefusal> refusal = DrawBmpOrRefuse(screen_, source, x, y);
+    EXPECT_FALSE(refusal) << "refused, fault " << static_cast<int>(refusal->Fault);
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& file_name = "picture.bmp") {
-    const std::filesystem::path path = directory_ / file_name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-
-  // The screen as it was plus exactly these messages, in a row from the top-left corner.
-  void ExpectOnlyMessages(const std::vector<std::string>& messages) {
-    Surface expected = before_;
-    for (const std::string& message : messages) expected.outtext(message);
-    EXPECT_EQ(FirstDifference(screen_, expected), "");
-    EXPECT_EQ(screen_.getx(), expected.getx());
-    EXPECT_TRUE(SameColours(screen_, before_)) << "a refused file changed the colours";
-  }
-
-  void ExpectPicture(const Picture& picture, int x, int y, int transparent) {
-    Surface expected = before_;
-    for (int row = 0; row < std::abs(picture.Height); ++row)
-      for (int column = 0; column < 2 * picture.RowLength; ++column)
-        if (const int colour = picture.Colour(column, row); colour != transparent)
-          expected.putpixel(x + column, y + 1 + row, colour);
-    EXPECT_EQ(FirstDifference(screen_, expected), "");
-    EXPECT_EQ(screen_.getx(), 0) << "a drawn picture left a message";
-  }
-
-  void ExpectColoursOf(const Palette& palette) {
-    for (int index = 0; index < 16; ++index) {
-      const HardwareColour colour = screen_.HardwareColourAt(index);
-      EXPECT_EQ(screen_.PaletteEntry(index), index);
-      EXPECT_EQ(colour.Red, palette[index][2] / 4) << index;
-      EXPECT_EQ(colour.Green, palette[index][1] / 4) << index;
-      EXPECT_EQ(colour.Blue, palette[index][0] / 4) << index;
-    }
-  }
-
-  std::filesystem::path directory_;
-  Surface screen_, before_;
 };
 
 TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
@@ -197,7 +61,7 @@ TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
     picture.Height = test.Height;
     picture.RowLength = test.RowLength;
     picture.Colour = test.Colour;
-    DrawFromMemory(screen_, picture.Bytes(), test.X, test.Y);
+    Draw(picture.Bytes(), test.X, test.Y);
     ExpectPicture(picture, test.X, test.Y, 0);
     ExpectColoursOf(picture.Colours);
   }
@@ -228,14 +92,13 @@ TEST_F(BmpReader, RowPositionsAreSixteenBitAndNeverAboveThePoint) {
     picture.Width = 4;
     picture.RowLength = 4;
     picture.Height = test.Height;
-    DrawFromMemory(screen_, picture.Bytes(), 20, test.Y);
+    Draw(picture.Bytes(), 20, test.Y);
     Surface expected = before_;
     for (int stored = 0; stored < test.RowCount; ++stored)
       for (int column = 0; column < 8; ++column)
         if (const int colour = picture.Colour(column, test.Height - 1 - stored); colour != 0)
           expected.putpixel(20 + column, test.FirstRow - stored, colour);
     EXPECT_EQ(FirstDifference(screen_, expected), "");
-    EXPECT_EQ(screen_.getx(), 0);
     ExpectColoursOf(picture.Colours);
   }
 }
@@ -303,7 +166,7 @@ TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
     screen_ = before_;
     MadeUpRows source(test.Width, test.Height);
     const ParsedBmp parsed = ParseBmp(source);
-    ASSERT_TRUE(parsed.Picture) << Cp437ToUtf8(parsed.Refusal);
+    ASSERT_TRUE(parsed.Picture) << "fault " << static_cast<int>(parsed.Refusal.Fault);
     EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
     const int row_length = parsed.Picture->RowLength;
     EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
@@ -331,7 +194,7 @@ TEST_F(BmpReader, AFileCutShortWhileItIsReadKeepsTheRowsBefore) {
   std::filesystem::resize_file(name, 118 + 5 * 8);
   const ParsedBmp parsed = ParseBmp(source);
   ASSERT_TRUE(parsed.Picture);
-  EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, 0), Cp437("Csonka bitkép állomány!"));
+  EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, 0), BmpRefusal{BmpFault::Truncated});
   Surface expected = before_;
   for (int row = 11; row < 16; ++row)
     for (int column = 0; column < 16; ++column)
@@ -355,7 +218,7 @@ TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {
     screen_ = before_;
     Picture picture;
     test.Change(picture.Colours);
-    DrawFromMemory(screen_, picture.Bytes(), 40, 40);
+    Draw(picture.Bytes(), 40, 40);
     ExpectPicture(picture, 40, 40, test.Transparent);
     ExpectColoursOf(picture.Colours);
   }
@@ -366,9 +229,8 @@ TEST_F(BmpReader, NoRowsForHeightZeroButThePaletteIsTaken) {
   picture.Height = 0;
   std::vector<std::uint8_t> bytes = picture.Bytes();
   bytes.resize(bytes.size() + 16 * 8, 0x77);  // rows that are not the picture's
-  DrawFromMemory(screen_, bytes, 0, 0);
+  Draw(bytes, 0, 0);
   EXPECT_EQ(FirstDifference(screen_, before_), "");
-  EXPECT_EQ(screen_.getx(), 0);
   ExpectColoursOf(picture.Colours);
 }
 
@@ -393,7 +255,7 @@ TEST_F(BmpReader, ATopDownPictureIsDrawnTopRowFirst) {
     picture.Width = test.Width;
     picture.Height = test.Height;
     picture.RowLength = test.RowLength;
-    DrawFromMemory(screen_, picture.Bytes(), test.X, test.Y);
+    Draw(picture.Bytes(), test.X, test.Y);
     ExpectPicture(picture, test.X, test.Y, 0);
     ExpectColoursOf(picture.Colours);
   }
@@ -403,22 +265,20 @@ TEST_F(BmpReader, PaletteSizeAndPixelOffsetFromTheHeaderAreIgnored) {
   Picture picture;
   picture.ColoursUsed = 2;
   picture.PixelOffset = 54 + 2 * 4;
-  DrawFromMemory(screen_, picture.Bytes(), 0, 0);
+  Draw(picture.Bytes(), 0, 0);
   ExpectPicture(picture, 0, 0, 0);
   ExpectColoursOf(picture.Colours);
 }
 
-TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
+TEST_F(BmpReader, RefusedPicturesChangeNothingAndSayWhy) {
   using Bytes = std::vector<std::uint8_t>;
-  const std::string not_windows = Cp437("Nem Windows bitkép állomány!");
-  const std::string compressed = Cp437("Nem tud megjeleníteni tömörített állományt!");
-  const std::string depth = Cp437(" bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!");
-  const std::string truncated = Cp437("Csonka bitkép állomány!");
-  const std::string bad_size = Cp437("Hibás méretû bitkép állomány!");
+  const BmpRefusal not_windows{BmpFault::NotWindowsBitmap}, compressed{BmpFault::Compressed};
+  const BmpRefusal truncated{BmpFault::Truncated}, bad_size{BmpFault::BadSize};
+  const auto depth = [](std::uint16_t bits) { return BmpRefusal{BmpFault::NotFourBit, bits}; };
   struct Case {
     const char* What;
     std::function<void(Bytes&)> Change;
-    std::string Message;
+    BmpRefusal Refusal;
   };
   const Case cases[] = {
       {"type BA", [](Bytes& b) { Put16(b, 0, 0x4142); }, not_windows},
@@ -429,9 +289,9 @@ TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
       {"compressed", [](Bytes& b) { Put32(b, 30, 2); }, compressed},
       {"compressed, bad depth", [](Bytes& b) { Put32(b, 30, 1); Put16(b, 28, 24); }, compressed},
       {"bad type, compressed", [](Bytes& b) { Put16(b, 0, 0); Put32(b, 30, 1); }, not_windows},
-      {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }, "1" + depth},
-      {"8 bits", [](Bytes& b) { Put16(b, 28, 8); }, "8" + depth},
-      {"24 bits", [](Bytes& b) { Put16(b, 28, 24); }, "24" + depth},
+      {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }, depth(1)},
+      {"8 bits", [](Bytes& b) { Put16(b, 28, 8); }, depth(8)},
+      {"24 bits", [](Bytes& b) { Put16(b, 28, 24); }, depth(24)},
       {"2 bits", [](Bytes& b) { Put16(b, 28, 2); }, not_windows},
       {"16 bits", [](Bytes& b) { Put16(b, 28, 16); }, not_windows},
       {"32 bits", [](Bytes& b) { Put16(b, 28, 32); }, not_windows},
@@ -459,93 +319,10 @@ TEST_F(BmpReader, RefusedFilesLeaveOnlyTheirMessage) {
     screen_ = before_;
     Bytes bytes = Picture().Bytes();
     test.Change(bytes);
-    DrawFromMemory(screen_, bytes, 0, 0);
-    ExpectOnlyMessages({test.Message});
+    MemorySource source(bytes);
+    EXPECT_EQ(DrawBmpOrRefuse(screen_, source, 0, 0), test.Refusal);
+    ExpectOnlyMessages({});
   }
-}
-
-TEST_F(BmpReader, FilesThatCannotBeOpenedAreNamedAsPassed) {
-  std::filesystem::create_directory(directory_ / "folder.bmp");
-  const std::string in_directory = Cp437((directory_.string() + "/").c_str());
-  const std::string names[] = {
-      in_directory + "missing.bmp",
-      in_directory + "folder.bmp",
-      "",
-      in_directory + std::string("picture.bmp\0x", 13),  // not the file before the 0 byte
-  };
-  Write(Picture().Bytes());
-  for (const std::string& name : names) {
-    SCOPED_TRACE(Cp437ToUtf8(name));
-    screen_ = before_;
-    DrawBmpFile(screen_, name, 0, 0);
-    ExpectOnlyMessages({"A(z) " + name + Cp437(" nevû fájl nem létezik!")});
-  }
-}
-
-// The name is the host's, whatever code page 437 can spell; the message shows '?' for what it
-// cannot draw.
-TEST_F(BmpReader, HostNamesOpenAsTheyAre) {
-  Picture picture;
-  std::filesystem::create_directory(directory_ / "\xC5\x90szi mappa");
-  Write(picture.Bytes(), "\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp");  // Őszi mappa/Ádám.bmp
-  DrawBmpFile(screen_, directory_.string() + "/\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", 0, 0);
-  ExpectPicture(picture, 0, 0, 0);
-
-  screen_ = before_;
-  const std::string missing = directory_.string() + "/\xE6\x97\xA5\xE6\x9C\xAC.bmp";  // 日本.bmp
-  DrawBmpFile(screen_, missing, 0, 0);
-  ExpectOnlyMessages({"A(z) " + directory_.string() + "/??.bmp" + Cp437(" nevû fájl nem létezik!")});
-}
-
-TEST_F(BmpReader, AMessageContinuesWhereTheLastOneEnded) {
-  std::vector<std::uint8_t> compressed = Picture().Bytes();
-  Put32(compressed, 30, 2);
-  const std::string missing = Cp437((directory_.string() + "/none.bmp").c_str());
-  DrawBmpFile(screen_, Cp437(Write(compressed).c_str()), 0, 0);
-  DrawBmpFile(screen_, missing, 0, 0);
-  const std::string first = Cp437("Nem tud megjeleníteni tömörített állományt!");
-  const std::string second = "A(z) " + missing + Cp437(" nevû fájl nem létezik!");
-  ExpectOnlyMessages({first, second});
-  EXPECT_EQ(screen_.getx(), 8 * static_cast<int>(first.size() + second.size()));
-}
-
-TEST_F(BmpReader, AReadOnlyFileLoadsAndStaysAsItWas) {
-  Picture picture;
-  const std::vector<std::uint8_t> bytes = picture.Bytes();
-  const std::string name = Write(bytes);
-  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-  DrawBmpFile(screen_, Cp437(name.c_str()), 0, 0);
-  ExpectPicture(picture, 0, 0, 0);
-  std::ifstream file(name, std::ios::binary);
-  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}), bytes);
-}
-
-TEST_F(BmpReader, ThePointerPictureDrawsAnArrowFromTheTopLeft) {
-  DrawBmpFile(screen_, PAGEDIT_ASSETS_DIR "/wk2.bmp", 0, 0);
-  EXPECT_EQ(screen_.getx(), 0) << "the pointer picture was refused";
-  EXPECT_NE(screen_.getpixel(0, 1), 14) << "the tip";
-  EXPECT_EQ(screen_.getpixel(1, 1), 14);
-  EXPECT_EQ(screen_.getpixel(1, 3), 15) << "the white body";
-  for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen_.getpixel(x, 0), 14) << x;
-  const HardwareColour black = screen_.HardwareColourAt(0);
-  EXPECT_EQ(screen_.PaletteEntry(0), 0);
-  EXPECT_EQ(black.Red + black.Green + black.Blue, 0);
-}
-
-TEST(BmpHostFileName, NamesNoFileCanHaveGetNone) {
-  struct Case {
-    std::string Name;
-    std::optional<std::string> Host;
-  };
-  const Case cases[] = {
-      {"", std::nullopt},
-      {std::string("a\0b", 3), std::nullopt},
-      {std::string("\0", 1), std::nullopt},
-      {"WK2.BMP", "WK2.BMP"},
-      {"k\x82p.bmp", "k\xC3\xA9p.bmp"},
-  };
-  for (const Case& test : cases) EXPECT_EQ(HostFileName(test.Name), test.Host) << Cp437ToUtf8(test.Name);
 }
 
 }  // namespace

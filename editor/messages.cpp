@@ -1,0 +1,50 @@
+#include "editor/messages.h"
+
+namespace pagedit {
+namespace {
+
+// A literal is split where a hex escape would swallow the next letter.
+constexpr std::string_view FileMessageStart = "A(z) ";
+constexpr std::string_view MissingFileEnd = " nev\x96 f\xA0jl nem l\x82tezik!";
+constexpr std::string_view DamagedFileEnd = " nev\x96 f\xA0jl s\x82r\x81lt!";
+constexpr std::string_view NotWrittenFileEnd = " nev\x96 f\xA0jl nem \xA1rhat\xA2!";
+
+constexpr std::string_view NotWindowsBitmap = "Nem Windows bitk\x82p \xA0llom\xA0ny!";
+constexpr std::string_view CompressedBitmap =
+    "Nem tud megjelen\xA1teni t\x94m\x94r\xA1tett \xA0llom\xA0nyt!";
+// After the number of bits per pixel.
+constexpr std::string_view DepthNotShown =
+    " bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!";
+constexpr std::string_view TooFewColours =
+    "Ez a m\xA2" "d nem t\xA0mogatja a 4 bites sz\xA1nek haszn\xA0lat\xA0t!";
+constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
+constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
+
+constexpr std::string_view NoMouse = "Eg\x82r nem m\x81k\x94" "dik";
+
+// The form of every message about a named file.
+std::string FileMessage(std::string_view name, std::string_view end) {
+  return std::string(FileMessageStart) + std::string(name) + std::string(end);
+}
+
+}  // namespace
+
+std::string MissingFileMessage(std::string_view name) { return FileMessage(name, MissingFileEnd); }
+std::string DamagedFileMessage(std::string_view name) { return FileMessage(name, DamagedFileEnd); }
+std::string NotWrittenFileMessage(std::string_view name) { return FileMessage(name, NotWrittenFileEnd); }
+
+std::string PictureRefusalMessage(const BmpRefusal& refusal) {
+  switch (refusal.Fault) {
+    case BmpFault::NotWindowsBitmap: return std::string(NotWindowsBitmap);
+    case BmpFault::Compressed: return std::string(CompressedBitmap);
+    case BmpFault::NotFourBit: return std::to_string(refusal.BitCount) + std::string(DepthNotShown);
+    case BmpFault::Truncated: return std::string(TruncatedBitmap);
+    case BmpFault::BadSize: return std::string(BadSizeBitmap);
+    case BmpFault::TooFewColours: return std::string(TooFewColours);
+  }
+  return std::string(NotWindowsBitmap);
+}
+
+std::string_view NoMouseMessage() { return NoMouse; }
+
+}  // namespace pagedit

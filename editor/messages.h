@@ -1,0 +1,24 @@
+// Every message the editor shows the user, defined once: Hungarian, as on the page it
+// re-creates, in code page 437 bytes. The file layers and the codecs report what went wrong as
+// values; their wording is decided here. Names are code page 437 bytes, as the message shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/bmp_reader.h"
+
+namespace pagedit {
+
+// "A(z) NAME.bmp nevû fájl nem létezik!": a file that cannot be opened.
+std::string MissingFileMessage(std::string_view name);
+// "A(z) NAME.vrn nevû fájl sérült!": a file that is not a screen file.
+std::string DamagedFileMessage(std::string_view name);
+// "A(z) NAME.vrn nevû fájl nem írható!": a save that failed.
+std::string NotWrittenFileMessage(std::string_view name);
+// Why a picture is refused or its drawing stopped, with the bits per pixel where they matter.
+std::string PictureRefusalMessage(const BmpRefusal& refusal);
+// "Egér nem müködik": no mouse driver at start-up.
+std::string_view NoMouseMessage();
+
+}  // namespace pagedit
