@@ -181,6 +181,24 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
 }
 
+// A kept page opened from another folder stays the user's file there: a session that saves it
+// and ends takes back only what it kept itself.
+TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
+  RecoveryFile elsewhere((folder_ / "elsewhere").string());
+  std::string error;
+  ASSERT_TRUE(elsewhere.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  options.Recover = elsewhere.Path();
+  const Run run = RunSession("passes 1\nmouse 270 470\npress left\nrelease left\npasses 2\nkey Esc\npasses 1\n",
+                             options);
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Said, "");
+  EXPECT_TRUE(fs::exists(folder_ / "oldal.vrn"));
+  EXPECT_TRUE(fs::exists(elsewhere.Path()));
+  EXPECT_TRUE(fs::exists(elsewhere.Path() + ".colours"));
+}
+
 // Neither HOME nor XDG_STATE_HOME: the folder comes from the password database. With no folder
 // at all a window's unsaved page costs one line, and SIGTERM still ends the program with 143.
 TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
@@ -353,6 +371,18 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
          text.replace(text.find("palette 0"), 9, "palette 999");
          return text;
        }(), good_page, false},
+      {"a background beyond the sixteen colours", [&] {
+         std::string text = good_colours;
+         text.replace(text.find("background 7"), 12, "background 16");
+         return text;
+       }(), good_page, false},
+      {"a hardware level beyond 63", [&] {
+         std::string text = good_colours;
+         text.replace(text.find("hardware 1"), 10, "hardware 64");
+         return text;
+       }(), good_page, false},
+      {"cut off before the hardware line",
+       good_colours.substr(0, good_colours.find("hardware")), good_page, false},
       {"a name longer than NAME: holds", [&] {
          std::string text = good_colours;
          text.replace(text.find("6f6c64616c"), 10, std::string(42, '6'));
