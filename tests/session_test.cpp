@@ -26,6 +26,7 @@
 #include "session/recovery_files.h"
 #include "session/page_view.h"
 #include "session/row_codec.h"
+#include "session/window_title.h"
 
 namespace pagedit {
 namespace {
@@ -69,6 +70,16 @@ TEST(RowPacking, RefusesBytesThatDoNotFill) {
   for (const auto& bytes : damaged) EXPECT_FALSE(UnpackRows(bytes, out));
 }
 
+// The script player with the titles the session gave the window, in order.
+class TitledScriptDevice : public ScriptDevice {
+ public:
+  using ScriptDevice::ScriptDevice;
+  std::vector<std::string> Titles;
+
+ protected:
+  void SetTitle(const std::string& utf8_title) override { Titles.push_back(utf8_title); }
+};
+
 class KeptPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +91,7 @@ class KeptPageTest : public ::testing::Test {
   struct Run {
     int Code = 0;
     std::string Said;  // on standard error
+    std::vector<std::string> Titles;
   };
   // The script in a session with options, in the test's folder; inspect runs at each state
   // command.
@@ -89,7 +101,7 @@ class KeptPageTest : public ::testing::Test {
     EXPECT_TRUE(script) << error;
     if (!script) return {};
     Surface screen;
-    ScriptDevice device(screen, std::move(*script));
+    TitledScriptDevice device(screen, std::move(*script));
     EditorState state(screen, device);
     EditingSession session(state, options);
     device.SetStateSource([&state, &inspect] {
@@ -106,6 +118,7 @@ class KeptPageTest : public ::testing::Test {
     run.Code = RunEditingSession(session, startup);
     testing::internal::GetCapturedStdout();
     run.Said = testing::internal::GetCapturedStderr();
+    run.Titles = device.Titles;
     fs::current_path(previous);
     return run;
   }
@@ -179,6 +192,26 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A
   EXPECT_EQ(reopened.getpixel(13, 43), 0);   // no H below it
   EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
+}
+
+// The first start in a window after a page was kept says so in the title until the first key,
+// and takes the note: the start after it has the page's own title from the beginning.
+TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  options.ShowKeptNote = true;
+  RecoveryFile kept(options.RecoveryDirectory);
+  std::string error;
+  ASSERT_TRUE(kept.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  // A key that changes nothing, so that nothing is kept again.
+  const char* one_key = "passes 2\nkey Up\npasses 2\nkey Esc\npasses 1\n";
+  const Run first = RunSession(one_key, options);
+  ASSERT_GE(first.Titles.size(), 2u);
+  EXPECT_EQ(first.Titles.front(), KeptPageTitle());
+  EXPECT_NE(first.Titles.back(), KeptPageTitle());
+  const Run second = RunSession(one_key, options);
+  ASSERT_FALSE(second.Titles.empty());
+  EXPECT_NE(second.Titles.front(), KeptPageTitle());
 }
 
 // A kept page opened from another folder stays the user's file there: a session that saves it
