@@ -24,8 +24,8 @@ tools/on_x_display.sh --window-manager ctest --test-dir "$build" -R 'Window|Full
 layers=(pc host formats backends/recorder backends/script backends/window editor text drawing
         documents loop session app)
 root=$(pwd)
-# Only the branches a test can take count: not those the compiler adds for exceptions it
-# throws itself, nor those it proves cannot be taken.
+# Branches count where the code decides: not the compiler's paths for an exception out of a
+# call, nor those it proves are never taken.
 mkdir -p "$build/coverage"
 gcovr --root . --object-directory "$build" --filter "$root/($(IFS='|'; echo "${layers[*]}"))/" \
       --exclude-throw-branches --exclude-unreachable-branches -j "$jobs" \
