@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
 # Builds pagedit and runs every test, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
+#   ./test.sh           the whole suite (.ci/run runs it)
+#   ./test.sh --quick   the unit tests and the scenarios of the release build only, for the
+#                       loop of editing, building and testing
 set -euo pipefail
 cd "$(dirname "$0")"
+case "${1:-}" in
+  "") quick=false ;;
+  --quick) quick=true ;;
+  *) echo "usage: ./test.sh [--quick]" >&2; exit 64 ;;
+esac
 source tools/ensure_packages.sh
-pagedit_ensure_packages "${pagedit_display_packages[@]}" "${pagedit_desktop_packages[@]}" "${pagedit_package_packages[@]}"
+jobs=${PAGEDIT_JOBS:-$(nproc)}
 
-jobs=$(nproc)
+if $quick; then
+  pagedit_ensure_packages
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target pagedit pagedit_tests
+  exec ctest --test-dir build --output-on-failure -j "$jobs" -L '^(unit|scenario)$'
+fi
+
+pagedit_ensure_packages "${pagedit_display_packages[@]}" "${pagedit_tidy_packages[@]}" \
+  "${pagedit_desktop_packages[@]}" "${pagedit_package_packages[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# clang-tidy's checks (.clang-tidy) over the program's sources, with this build's commands.
+tools/clang_tidy.sh build
 # The window tests that need a real X display, one at a time: under a window manager, and the
 # window's place on a display that none runs.
 tools/on_x_display.sh --window-manager ctest --test-dir build --output-on-failure -R 'Window|FullScreen'

@@ -335,7 +335,7 @@ void Surface::FillRows(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y)
-    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour), static_cast<std::size_t>(x2 - x1 + 1));
+    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour), static_cast<std::size_t>(x2 - x1) + 1);
   MarkRows(y1, y2);
 }
 
@@ -392,7 +392,7 @@ void Surface::getimage(int x1, int y1, int x2, int y2, ImageBuffer& buffer) cons
     std::memset(out, background_number_, static_cast<std::size_t>(width));
     const int from = std::max(x1, 0), to = std::min(x2, ScreenWidth - 1);
     if (y >= 0 && y < ScreenHeight && from <= to)
-      std::memcpy(out + (from - x1), Row(y) + from, static_cast<std::size_t>(to - from + 1));
+      std::memcpy(out + (from - x1), Row(y) + from, static_cast<std::size_t>(to - from) + 1);
     out += width;
   }
 }

@@ -20,7 +20,7 @@ namespace {
 
 // The base name as NAME: holds it, when the field can hold it and gives the same file back.
 std::optional<std::string> FieldName(const std::string& base_name) {
-  const std::optional<std::string> typed = Utf8ToCp437Completely(base_name);
+  std::optional<std::string> typed = Utf8ToCp437Completely(base_name);
   if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength)) return std::nullopt;
   if (HostFileName(*typed) != base_name) return std::nullopt;
   return typed;

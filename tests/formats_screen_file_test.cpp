@@ -203,6 +203,11 @@ TEST_F(ScreenFile, DamagedFilesDrawNothing) {
       {"half the background number", {3}},
       {"ends in the first record", Bytes(good.begin(), good.begin() + 9)},
       {"ends in the second record", Bytes(good.begin(), good.end() - 1)},
+      {"more records than any page closes", [&good] {
+         Bytes longer = good;
+         longer.resize(2 + 8 * ((std::size_t{1} << 21) + 1));
+         return longer;
+       }()},
   };
   std::filesystem::create_directory("directory.vrn");
   for (const Case& c : cases) {

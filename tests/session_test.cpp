@@ -27,6 +27,7 @@
 #include "session/recovery_files.h"
 #include "session/page_view.h"
 #include "session/row_codec.h"
+#include "session/window_title.h"
 
 namespace pagedit {
 namespace {
@@ -70,6 +71,16 @@ TEST(RowPacking, RefusesBytesThatDoNotFill) {
   for (const auto& bytes : damaged) EXPECT_FALSE(UnpackRows(bytes, out));
 }
 
+// The script player with the titles the session gave the window, in order.
+class TitledScriptDevice : public ScriptDevice {
+ public:
+  using ScriptDevice::ScriptDevice;
+  std::vector<std::string> Titles;
+
+ protected:
+  void SetTitle(const std::string& utf8_title) override { Titles.push_back(utf8_title); }
+};
+
 class KeptPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +92,7 @@ class KeptPageTest : public ::testing::Test {
   struct Run {
     int Code = 0;
     std::string Said;  // on standard error
+    std::vector<std::string> Titles;
   };
   // The script in a session with options, in the test's folder; inspect runs at each state
   // command.
@@ -90,7 +102,7 @@ class KeptPageTest : public ::testing::Test {
     EXPECT_TRUE(script) << error;
     if (!script) return {};
     Surface screen;
-    ScriptDevice device(screen, std::move(*script));
+    TitledScriptDevice device(screen, std::move(*script));
     EditorState state(screen, device, PaintToolsInCycle);
     EditingSession session(state, options);
     device.SetStateSource([&state, &inspect] {
@@ -107,6 +119,7 @@ class KeptPageTest : public ::testing::Test {
     run.Code = RunEditingSession(session, startup);
     testing::internal::GetCapturedStdout();
     run.Said = testing::internal::GetCapturedStderr();
+    run.Titles = device.Titles;
     fs::current_path(previous);
     return run;
   }
@@ -180,6 +193,44 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A
   EXPECT_EQ(reopened.getpixel(13, 43), 0);   // no H below it
   EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
+}
+
+// The first start in a window after a page was kept says so in the title until the first key,
+// and takes the note: the start after it has the page's own title from the beginning.
+TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  options.ShowKeptNote = true;
+  RecoveryFile kept(options.RecoveryDirectory);
+  std::string error;
+  ASSERT_TRUE(kept.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  // A key that changes nothing, so that nothing is kept again.
+  const char* one_key = "passes 2\nkey Up\npasses 2\nkey Esc\npasses 1\n";
+  const Run first = RunSession(one_key, options);
+  ASSERT_GE(first.Titles.size(), 2u);
+  EXPECT_EQ(first.Titles.front(), KeptPageTitle());
+  EXPECT_NE(first.Titles.back(), KeptPageTitle());
+  const Run second = RunSession(one_key, options);
+  ASSERT_FALSE(second.Titles.empty());
+  EXPECT_NE(second.Titles.front(), KeptPageTitle());
+}
+
+// A kept page opened from another folder stays the user's file there: a session that saves it
+// and ends takes back only what it kept itself.
+TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
+  RecoveryFile elsewhere((folder_ / "elsewhere").string());
+  std::string error;
+  ASSERT_TRUE(elsewhere.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  options.Recover = elsewhere.Path();
+  const Run run = RunSession("passes 1\nmouse 270 470\npress left\nrelease left\npasses 2\nkey Esc\npasses 1\n",
+                             options);
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Said, "");
+  EXPECT_TRUE(fs::exists(folder_ / "oldal.vrn"));
+  EXPECT_TRUE(fs::exists(elsewhere.Path()));
+  EXPECT_TRUE(fs::exists(elsewhere.Path() + ".colours"));
 }
 
 // Neither HOME nor XDG_STATE_HOME: the folder comes from the password database. With no folder
@@ -354,6 +405,18 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
          text.replace(text.find("palette 0"), 9, "palette 999");
          return text;
        }(), good_page, false},
+      {"a background beyond the sixteen colours", [&] {
+         std::string text = good_colours;
+         text.replace(text.find("background 7"), 12, "background 16");
+         return text;
+       }(), good_page, false},
+      {"a hardware level beyond 63", [&] {
+         std::string text = good_colours;
+         text.replace(text.find("hardware 1"), 10, "hardware 64");
+         return text;
+       }(), good_page, false},
+      {"cut off before the hardware line",
+       good_colours.substr(0, good_colours.find("hardware")), good_page, false},
       {"a name longer than NAME: holds", [&] {
          std::string text = good_colours;
          text.replace(text.find("6f6c64616c"), 10, std::string(42, '6'));

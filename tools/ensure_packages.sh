@@ -1,6 +1,6 @@
-# Sourced by run.sh, test.sh and fuzz.sh: installs the Debian packages the build needs when
-# they are missing (as root), or says which apt-get line to run. Packages named as arguments
-# of pagedit_ensure_packages come on top (fuzz.sh adds the fuzzing list).
+# Sourced by run.sh, test.sh, fuzz.sh and the tools: installs the Debian packages the build
+# needs when they are missing (as root), or says which apt-get line to run. Packages named as
+# arguments of pagedit_ensure_packages come on top (fuzz.sh adds the fuzzing list).
 pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev)
 # clang with its libFuzzer, for the fuzz targets only.
 pagedit_fuzz_packages=(clang libclang-rt-dev)
@@ -11,6 +11,10 @@ pagedit_desktop_packages=(libxml2-utils desktop-file-utils shared-mime-info)
 pagedit_package_packages=(dpkg-dev file)
 # The browser version: the emscripten compiler, and chromium for its tests.
 pagedit_web_packages=(emscripten chromium)
+# clang-tidy, run by test.sh over the program's sources (tools/clang_tidy.sh).
+pagedit_tidy_packages=(clang-tidy-14)
+# The coverage report of tools/coverage.sh.
+pagedit_coverage_packages=(gcovr)
 
 pagedit_missing_packages() {
   local package

@@ -204,7 +204,7 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
 }  // namespace
 
 std::optional<std::string> KeyBytes(std::string_view name) {
-  if (const auto character = Utf8ToCp437Completely(name); character && character->size() == 1) return character;
+  if (auto character = Utf8ToCp437Completely(name); character && character->size() == 1) return character;
   if (name.size() > 1 && name.front() == '#' && AllDigits(name.substr(1))) {
     int value = 0;
     const auto [end, result] = std::from_chars(name.data() + 1, name.data() + name.size(), value);

@@ -11,7 +11,7 @@
 
 struct SDL_Window;
 struct SDL_SysWMmsg;
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib names its display so
 
 namespace pagedit {
 
