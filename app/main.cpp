@@ -13,6 +13,7 @@
 #include "app/sprite_lookup.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "backends/pictures/sdl_picture_decoder.h"
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
 #include "backends/recorder/script_recorder.h"
@@ -64,6 +65,8 @@ int RunInWindow(const std::string& record_file, const pagedit::CommandLine& line
   }
   device->SetRecorder(recorder.get());
   pagedit::EditorState state(screen, *device);
+  pagedit::SdlPictureDecoder decoder;
+  state.Decoder = &decoder;
   pagedit::EditingSession session(state, SessionOptionsOf(line, true));
   return pagedit::RunEditingSession(session, DefaultOptions());
 }
@@ -78,6 +81,8 @@ int RunScript(const std::string& file, const pagedit::CommandLine& line) {
   pagedit::Surface screen;
   pagedit::ScriptDevice device(screen, std::move(*script));
   pagedit::EditorState state(screen, device);
+  pagedit::SdlPictureDecoder decoder;
+  state.Decoder = &decoder;
   pagedit::EditingSession session(state, SessionOptionsOf(line, false));
   device.SetStateSource([&state, &session] {
     auto variables = pagedit::ListStateVariables(state);

@@ -53,8 +53,10 @@ bool LoadPage(EditorState& state, const std::string& name, std::string_view show
   return true;
 }
 
+std::string DamagedFileMessage(std::string_view shown_name) { return FileMessage(shown_name, DamagedEnd); }
+
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name) {
-  ShowFileMessage(state, shown_name, DamagedEnd);
+  ShowTitleMessage(state, DamagedFileMessage(shown_name));
 }
 
 // The message takes the place of the title until the next frame redraw.

@@ -28,7 +28,8 @@ bool LoadVrn(EditorState& state);
 // default name; a file dropped on the window is drawn so too. shown_name, code page 437 bytes,
 // names it in the message.
 bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border);
-// "A(z) NAME nevû fájl sérült!" in the title strip.
+// "A(z) NAME nevû fájl sérült!", and the same in the title strip.
+std::string DamagedFileMessage(std::string_view shown_name);
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
 bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so

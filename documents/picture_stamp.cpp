@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
@@ -50,7 +51,11 @@ bool StampPicture(EditorState& state) {
     state.PictureMissingInPress = name;
     return false;
   }
-  const std::optional<std::string> refusal = DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
+  // Both readers put the picture's top-left pixel one row below the Pointer's corner.
+  const std::optional<std::string> refusal =
+      dropped && DecodesPicture(state, name)
+          ? DrawDecodedPicture(state, name, shown_name, state.PointerX, state.PointerY + 1)
+          : DrawBmpOrRefuse(state.screen, source, state.PointerX, state.PointerY);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
   state.PictureMode = PictureOff;

@@ -1,5 +1,7 @@
 #include "host/host_file_name.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "pc/cp437.h"
@@ -18,6 +20,13 @@ std::optional<std::string> HostFileName(std::string_view cp437_name) {
 
 std::string ShownFileName(std::string_view host_path) {
   return Utf8ToCp437Shown(std::filesystem::path(host_path).filename().string());
+}
+
+std::string LowerCaseExtension(const std::string& host_path) {
+  std::string extension = std::filesystem::path(host_path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+  return extension;
 }
 
 }  // namespace pagedit

@@ -21,4 +21,7 @@ std::optional<std::string> HostFileName(std::string_view cp437_name);
 // 437 bytes, '?' for each character the code page cannot draw.
 std::string ShownFileName(std::string_view host_path);
 
+// The extension of a host path with its dot, in lower case: ".bmp" for "Photo.BMP".
+std::string LowerCaseExtension(const std::string& host_path);
+
 }  // namespace pagedit

@@ -1,10 +1,8 @@
 #include "session/dropped_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <optional>
 
+#include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "host/host_file_name.h"
@@ -13,13 +11,6 @@
 
 namespace pagedit {
 namespace {
-
-std::string LowerExtension(const std::string& host_path) {
-  std::string extension = std::filesystem::path(host_path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-  return extension;
-}
 
 // The picture reader's own message for a picture that cannot be stamped: missing, or refused
 // by its header. Nothing for one that can.
@@ -33,16 +24,18 @@ std::optional<std::string> PictureRefusal(const std::string& host_path, std::str
 
 void DrawDroppedFile(EditorState& state, const std::string& host_path) {
   const std::string shown = ShownFileName(host_path);
-  const std::string extension = LowerExtension(host_path);
+  const std::string extension = LowerCaseExtension(host_path);
   if (extension == ".vrn" || extension == ".rpg") {
     if (!LoadPage(state, host_path, shown, extension == ".rpg")) ShowDamagedMessage(state, shown);
     return;
   }
-  if (extension != ".bmp") {
+  if (extension != ".bmp" && !NamesDecodedPicture(state, host_path)) {
     ShowDamagedMessage(state, shown);
     return;
   }
-  if (const std::optional<std::string> refusal = PictureRefusal(host_path, shown)) {
+  const std::optional<std::string> refusal =
+      DecodesPicture(state, host_path) ? DecodedPictureRefusal(host_path, shown) : PictureRefusal(host_path, shown);
+  if (refusal) {
     ShowTitleMessage(state, *refusal);
     return;
   }
