@@ -118,21 +118,21 @@ std::optional<PictureHeader> ReadJpeg(ByteSource& source) {
 // After "BM" and the rest of the file header: the information header, whose size tells the
 // old form (16-bit sizes) from the newer ones; a negative height is a picture stored top row first.
 std::optional<PictureHeader> ReadBmp(ByteSource& source) {
-  const auto header = ReadBytes<28>(source);
+  const auto header = ReadBytes<24>(source);
   if (!header) return std::nullopt;
   const std::span<const std::uint8_t> bytes(*header);
   const std::uint32_t header_size = LittleEndian(bytes.subspan(12, 4));
   if (header_size == 12)
     return PictureHeader{PictureKind::Bmp, LittleEndian(bytes.subspan(16, 2)), LittleEndian(bytes.subspan(18, 2)),
                          static_cast<std::uint16_t>(LittleEndian(bytes.subspan(22, 2))), false};
-  if (header_size < 40) return std::nullopt;
+  const auto rest = ReadBytes<8>(source);
+  if (header_size < 40 || !rest) return std::nullopt;
   const auto width = static_cast<std::int32_t>(LittleEndian(bytes.subspan(16, 4)));
   const auto height = static_cast<std::int32_t>(LittleEndian(bytes.subspan(20, 4)));
-  const auto compression = ReadBytes<4>(source);
-  if (!compression) return std::nullopt;
   return PictureHeader{PictureKind::Bmp, static_cast<std::uint32_t>(std::abs(std::int64_t{width})),
                        static_cast<std::uint32_t>(std::abs(std::int64_t{height})),
-                       static_cast<std::uint16_t>(LittleEndian(bytes.subspan(26, 2))), LittleEndian(*compression) != 0};
+                       static_cast<std::uint16_t>(LittleEndian(std::span(*rest).subspan(2, 2))),
+                       LittleEndian(std::span(*rest).subspan(4, 4)) != 0};
 }
 
 }  // namespace
