@@ -1,5 +1,6 @@
 // pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
-// by a script on a virtual clock, with no window; --record and --render as the usage says.
+// by a script on a virtual clock, with no window; --record, --render and --import as the usage
+// says.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/import_pictures.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "loop/startup.h"
@@ -109,6 +111,10 @@ int main(int argc, char** argv) {
     case pagedit::ProgramMode::Record: return RunInWindow(line->File, *line);
     case pagedit::ProgramMode::Script: return RunScript(line->File, *line);
     case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
+    case pagedit::ProgramMode::Import: {
+      pagedit::SdlPictureDecoder decoder;
+      return pagedit::ImportPictures(line->Import, decoder);
+    }
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
   }
   return UsageExitCode;

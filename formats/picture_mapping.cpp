@@ -24,11 +24,12 @@ const std::array<float, 256>& LinearLevels() {
   return levels;
 }
 
-// A first guess from the float's bits, then two Newton steps: within a few millionths, and the
-// same on every host.
+// A first guess from the float's bits (a third of them, taken in float arithmetic so that a row
+// of them goes in a few instructions), then two Newton steps: within a few millionths, and the
+// same on every host. For 0 it gives a number below 1e-13.
 float CubeRoot(float value) {
-  if (value <= 0) return 0;
-  float root = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) / 3 + 0x2A514067u);
+  const auto third = static_cast<std::int32_t>(static_cast<float>(std::bit_cast<std::int32_t>(value)) * (1.0f / 3.0f));
+  float root = std::bit_cast<float>(third + 0x2A514067);
   for (int step = 0; step < 2; ++step) root = (2.0f * root + value / (root * root)) * (1.0f / 3.0f);
   return root;
 }
@@ -52,23 +53,55 @@ void Spread(PaletteMapping::Lab& into, const PaletteMapping::Lab& error, float w
   into.B += error.B * weight;
 }
 
-}  // namespace
+// The two steps of Oklab: linear light to the cube roots of the cone responses, and those to
+// lightness and the two opponent axes.
+constexpr float ToCones[3][3] = {{0.4122214708f, 0.5363325363f, 0.0514459929f},
+                                 {0.2119034982f, 0.6806995451f, 0.1073969566f},
+                                 {0.0883024619f, 0.2817188376f, 0.6299787005f}};
 
-PaletteMapping::Lab OklabOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  const std::array<float, 256>& linear = LinearLevels();
-  const float r = linear[red], g = linear[green], b = linear[blue];
-  const float l = CubeRoot(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-  const float m = CubeRoot(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-  const float s = CubeRoot(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+float ConeRoot(int cone, float r, float g, float b) {
+  return CubeRoot(ToCones[cone][0] * r + ToCones[cone][1] * g + ToCones[cone][2] * b);
+}
+
+PaletteMapping::Lab LabOf(float l, float m, float s) {
   return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
           1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
           0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
+// A whole row at a time, each step over all its pixels, so that the steps run side by side
+// (several pixels in one instruction where the compiler can); the same numbers as OklabOf.
+void OklabRow(std::span<const std::uint8_t> rgba, std::vector<float>& scratch, std::vector<PaletteMapping::Lab>& lab) {
+  const std::array<float, 256>& linear = LinearLevels();
+  const std::size_t width = lab.size();
+  scratch.resize(6 * width);
+  float* r = scratch.data();
+  float* g = r + width;
+  float* b = g + width;
+  float* roots[3] = {b + width, b + 2 * width, b + 3 * width};
+  for (std::size_t x = 0; x < width; ++x) {
+    r[x] = linear[rgba[4 * x]];
+    g[x] = linear[rgba[4 * x + 1]];
+    b[x] = linear[rgba[4 * x + 2]];
+  }
+  for (int cone = 0; cone < 3; ++cone)
+    for (std::size_t x = 0; x < width; ++x) roots[cone][x] = ConeRoot(cone, r[x], g[x], b[x]);
+  for (std::size_t x = 0; x < width; ++x) lab[x] = LabOf(roots[0][x], roots[1][x], roots[2][x]);
+}
+
+}  // namespace
+
+PaletteMapping::Lab OklabOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  const std::array<float, 256>& linear = LinearLevels();
+  const float r = linear[red], g = linear[green], b = linear[blue];
+  return LabOf(ConeRoot(0, r, g, b), ConeRoot(1, r, g, b), ConeRoot(2, r, g, b));
+}
+
 PaletteMapping::PaletteMapping(const std::array<DisplayColour, 16>& palette, int width)
     : width_(std::max(width, 0)),
       this_row_(static_cast<std::size_t>(width_) + 2),
-      next_row_(static_cast<std::size_t>(width_) + 2) {
+      next_row_(static_cast<std::size_t>(width_) + 2),
+      own_row_(static_cast<std::size_t>(width_)) {
   for (std::size_t index = 0; index < palette.size(); ++index) {
     const Lab colour = OklabOf(palette[index].Red, palette[index].Green, palette[index].Blue);
     palette_l_[index] = colour.L;
@@ -77,39 +110,55 @@ PaletteMapping::PaletteMapping(const std::array<DisplayColour, 16>& palette, int
   }
 }
 
-// The first of equally near colours, so that a palette with a colour twice gives the lower number.
+// The first of equally near colours, so that a palette with a colour twice gives the lower
+// number. The next pixel waits on this answer: the distances are independent of each other, and
+// the least is found in four rounds without a branch, each keeping the nearer of two
+// neighbours (the left one, of the lower numbers, when equal).
 std::uint8_t PaletteMapping::Nearest(const Lab& colour) const {
   std::array<float, 16> distances{};
+  std::array<std::uint8_t, 16> entries{};
   for (std::size_t index = 0; index < distances.size(); ++index) {
     const float dl = colour.L - palette_l_[index], da = colour.A - palette_a_[index], db = colour.B - palette_b_[index];
     distances[index] = dl * dl + da * da + db * db;
+    entries[index] = static_cast<std::uint8_t>(index);
   }
-  return static_cast<std::uint8_t>(std::min_element(distances.begin(), distances.end()) - distances.begin());
+  for (std::size_t count = distances.size() / 2; count >= 1; count /= 2) {
+    for (std::size_t index = 0; index < count; ++index) {
+      const bool right = distances[2 * index + 1] < distances[2 * index];
+      entries[index] = right ? entries[2 * index + 1] : entries[2 * index];
+      distances[index] = right ? distances[2 * index + 1] : distances[2 * index];
+    }
+  }
+  return entries[0];
 }
 
-// Pixel x of the row is this_row_[x + 1]. A transparent pixel neither takes nor passes on any
-// error, so what is drawn around a cut-out stays as it would be alone.
+// Pixel x of the row is this_row_[x + 1]; the error for the pixel to the right is kept apart,
+// out of memory, as the next pixel waits on it. A transparent pixel neither takes nor passes on
+// any error, so what is drawn around a cut-out stays as it would be alone. The room beyond the
+// edges takes what falls off them and is never read.
 void PaletteMapping::MapRow(std::span<const std::uint8_t> rgba, std::span<std::uint8_t> colours) {
   std::swap(this_row_, next_row_);
   std::fill(next_row_.begin(), next_row_.end(), Lab{});
+  OklabRow(rgba, scratch_, own_row_);
+  Lab from_left{};
   for (int x = 0; x < width_; ++x) {
     const std::uint8_t* pixel = rgba.data() + 4 * x;
     if (pixel[3] < LeastOpaqueAlpha) {
       colours[x] = TransparentPixel;
+      from_left = {};
       continue;
     }
-    const Lab own = OklabOf(pixel[0], pixel[1], pixel[2]);
-    const Lab carried = this_row_[x + 1];
-    const Lab wanted = Clamped({own.L + carried.L, own.A + carried.A, own.B + carried.B});
+    const Lab& own = own_row_[x];
+    const Lab above = this_row_[x + 1];
+    const Lab wanted = Clamped({own.L + above.L + from_left.L, own.A + above.A + from_left.A, own.B + above.B + from_left.B});
     const std::uint8_t nearest = Nearest(wanted);
     colours[x] = nearest;
     const Lab error{wanted.L - palette_l_[nearest], wanted.A - palette_a_[nearest], wanted.B - palette_b_[nearest]};
-    Spread(this_row_[x + 2], error, 7.0f / 16);
+    from_left = {error.L * (7.0f / 16), error.A * (7.0f / 16), error.B * (7.0f / 16)};
     Spread(next_row_[x], error, 3.0f / 16);
     Spread(next_row_[x + 1], error, 5.0f / 16);
     Spread(next_row_[x + 2], error, 1.0f / 16);
   }
-  // The room beyond the edges takes what falls off them; it is never read.
 }
 
 }  // namespace pagedit

@@ -35,6 +35,8 @@ class PaletteMapping {
   int width_ = 0;
   // The errors that reach this row and the next, one pixel of room at each end.
   std::vector<Lab> this_row_, next_row_;
+  std::vector<Lab> own_row_;
+  std::vector<float> scratch_;
 };
 
 // The Oklab colour of an 8-bit sRGB colour, computed the same way on every host.
