@@ -10,7 +10,8 @@ namespace pagedit {
 
 bool MemoryPictureRows::ReadRow(std::span<std::uint8_t> rgba) {
   const std::size_t row_size = std::size_t{4} * static_cast<std::size_t>(width_);
-  if (next_row_ >= height_ || rgba.size() < row_size) return false;
+  const std::size_t end = row_size * (static_cast<std::size_t>(next_row_) + 1);
+  if (next_row_ >= height_ || rgba.size() < row_size || rgba_.size() < end) return false;
   std::memcpy(rgba.data(), rgba_.data() + row_size * static_cast<std::size_t>(next_row_++), row_size);
   return true;
 }

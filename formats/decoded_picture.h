@@ -41,7 +41,7 @@ class PictureDecoder {
 // Rows held in memory, for the hosts whose decoder gives the whole picture at once.
 class MemoryPictureRows final : public PictureRows {
  public:
-  // rgba holds width x height pixels.
+  // rgba holds width x height pixels; the rows it does not hold cannot be had.
   MemoryPictureRows(int width, int height, std::vector<std::uint8_t> rgba)
       : width_(width), height_(height), rgba_(std::move(rgba)) {}
   int Width() const override { return width_; }
