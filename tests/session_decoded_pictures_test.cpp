@@ -20,6 +20,7 @@
 #include "picture_files.h"
 #include "session/dropped_files.h"
 #include "test_device.h"
+#include "title_strip.h"
 
 namespace pagedit {
 namespace {
@@ -52,18 +53,7 @@ class DecodedPictures : public ::testing::Test {
     state.Decoder = &decoder;
   }
 
-  // The title strip shows exactly this message (code page 437 bytes), or no message at all.
-  bool TitleShows(const std::string& message) {
-    const Surface shown = screen;
-    if (message.empty())
-      DrawFrame(state);
-    else
-      ShowTitleMessage(state, message);
-    bool same = true;
-    for (int y = 0; y < 20; ++y) same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
-    screen = shown;
-    return same;
-  }
+  bool TitleShows(const std::string& message) { return pagedit::TitleShows(state, message); }
 
   void Drop(const std::string& name, const Bytes* contents) {
     NewPage(state);
