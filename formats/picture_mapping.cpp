@@ -4,8 +4,8 @@
 #include "formats/picture_mapping.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace pagedit {
 namespace {
@@ -28,8 +28,11 @@ const std::array<float, 256>& LinearLevels() {
 // of them goes in a few instructions), then two Newton steps: within a few millionths, and the
 // same on every host. For 0 it gives a number below 1e-13.
 float CubeRoot(float value) {
-  const auto third = static_cast<std::int32_t>(static_cast<float>(std::bit_cast<std::int32_t>(value)) * (1.0f / 3.0f));
-  float root = std::bit_cast<float>(third + 0x2A514067);
+  std::int32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);  // std::bit_cast, which the browser's library lacks
+  bits = static_cast<std::int32_t>(static_cast<float>(bits) * (1.0f / 3.0f)) + 0x2A514067;
+  float root = 0;
+  std::memcpy(&root, &bits, sizeof root);
   for (int step = 0; step < 2; ++step) root = (2.0f * root + value / (root * root)) * (1.0f / 3.0f);
   return root;
 }
