@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include <filesystem>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace pagedit {
@@ -17,6 +19,8 @@ const char* const UsageText =
     "                        [--palette PICTURE.bmp] [--frame]\n"
     "                               draw screen files (.vrn, .rpg) as PNG pictures, with --size\n"
     "                               N pixels on the longer side\n"
+    "       pagedit --import PICTURE... [--out DIR] [--palette PICTURE.bmp] [--background N]\n"
+    "                               lay PNG, JPEG, GIF or BMP pictures on new pages, saved as .vrn\n"
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
@@ -112,6 +116,37 @@ bool TakePage(std::string_view word, CommandLine& line, std::string& error) {
   return false;
 }
 
+// --import's pictures and options.
+bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& import, std::string& error) {
+  for (std::size_t index = 1; index < words.size(); ++index) {
+    const std::string_view word = words[index];
+    const bool takes_value = word == "--out" || word == "--palette" || word == "--background";
+    if (takes_value && index + 1 == words.size()) {
+      error = std::string(word) + " takes a value";
+      return false;
+    }
+    if (word == "--out") {
+      import.OutputDirectory = words[++index];
+    } else if (word == "--palette") {
+      import.PaletteFile = words[++index];
+    } else if (word == "--background") {
+      const std::string_view number = words[++index];
+      const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), import.Background);
+      if (fault != std::errc() || end != number.data() + number.size() || import.Background < 0 || import.Background > 15) {
+        error = "--background takes a colour number from 0 to 15";
+        return false;
+      }
+    } else if (word.starts_with("--")) {
+      error = "unknown option " + std::string(word);
+      return false;
+    } else {
+      import.Pictures.emplace_back(word);
+    }
+  }
+  if (import.Pictures.empty()) error = "--import takes at least one picture";
+  return !import.Pictures.empty();
+}
+
 // The options of the editor's own modes and the page to open, from words[first] on.
 bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t first, CommandLine& line,
                          std::string& error) {
@@ -164,6 +199,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   if (option == "--render") {
     line.Mode = ProgramMode::Render;
     if (!ParseRender(words, line.Render, error)) return std::nullopt;
+    return line;
+  }
+  if (option == "--import") {
+    line.Mode = ProgramMode::Import;
+    if (!ParseImport(words, line.Import, error)) return std::nullopt;
     return line;
   }
   std::size_t first = 0;

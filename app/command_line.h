@@ -5,16 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "app/import_pictures.h"
 #include "app/render_pages.h"
 
 namespace pagedit {
 
-enum class ProgramMode { Window, Record, Script, Render, Help, Version };
+enum class ProgramMode { Window, Record, Script, Render, Import, Help, Version };
 
 struct CommandLine {
   ProgramMode Mode = ProgramMode::Window;
   std::string File;  // the script to record or to run
   RenderRequest Render;
+  ImportRequest Import;
   // Where unsaved pages are kept (empty: the default in a window, none for a script), and the
   // kept page to open at the start (empty string: the newest).
   std::string RecoveryDirectory;

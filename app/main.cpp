@@ -1,6 +1,6 @@
 // pagedit: with no arguments the editor in a window, with a page that page; with --script FILE
-// the same editor driven by a script on a virtual clock, with no window; the others as the usage
-// says.
+// the same editor driven by a script on a virtual clock, with no window; --record, --render,
+// --import and the others as the usage says.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +14,13 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/import_pictures.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "drawing/paint_tools.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
+#include "backends/pictures/sdl_picture_decoder.h"
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
 #include "backends/recorder/script_recorder.h"
@@ -84,6 +86,8 @@ int RunInWindow(const std::string& record_file, pagedit::CommandLine line) {
   }
   device->SetRecorder(recorder.get());
   pagedit::EditorState state(screen, *device, pagedit::PaintToolsInCycle);
+  pagedit::SdlPictureDecoder decoder;
+  state.Documents.Decoder = &decoder;
   pagedit::EditingSession session(state, SessionOptionsOf(line, true));
   return pagedit::RunEditingSession(session, DefaultOptions());
 }
@@ -99,6 +103,8 @@ int RunScript(const std::string& file, pagedit::CommandLine line) {
   pagedit::Surface screen;
   pagedit::ScriptDevice device(screen, std::move(*script));
   pagedit::EditorState state(screen, device, pagedit::PaintToolsInCycle);
+  pagedit::SdlPictureDecoder decoder;
+  state.Documents.Decoder = &decoder;
   pagedit::EditingSession session(state, SessionOptionsOf(line, false));
   device.SetStateSource([&state, &session] {
     auto variables = pagedit::ListStateVariables(state);
@@ -125,6 +131,10 @@ int main(int argc, char** argv) {
     case pagedit::ProgramMode::Record: return RunInWindow(line->File, *line);
     case pagedit::ProgramMode::Script: return RunScript(line->File, *line);
     case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
+    case pagedit::ProgramMode::Import: {
+      pagedit::SdlPictureDecoder decoder;
+      return pagedit::ImportPictures(line->Import, decoder);
+    }
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
     case pagedit::ProgramMode::Version: std::fputs(pagedit::VersionText().c_str(), stdout); return 0;
   }

@@ -5,7 +5,7 @@
 # or a program around it.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH pagedit_root)
 set(pagedit_layers pc host formats backends/recorder backends/script backends/window
-                   backends/browser editor text drawing drawing/tools documents loop session app)
+                   backends/browser backends/pictures editor text drawing drawing/tools documents loop session app)
 foreach(layer ${pagedit_layers})
   string(REPLACE "/" "_" variable ${layer})
   file(GLOB pagedit_${variable}_sources CONFIGURE_DEPENDS ${pagedit_root}/${layer}/*.cpp)

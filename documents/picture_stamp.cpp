@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
@@ -51,14 +52,20 @@ bool StampPicture(EditorState& state) {
     state.Documents.PictureMissingInPress = name;
     return false;
   }
-  const std::optional<BmpRefusal> refusal = DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY);
+  // Both readers put the picture's top-left pixel one row below the Pointer's corner.
+  std::optional<std::string> refusal;
+  if (dropped && DecodesPicture(state, name))
+    refusal = DrawDecodedPicture(state, name, shown_name, state.Pointer.PointerX, state.Pointer.PointerY + 1);
+  else if (const std::optional<BmpRefusal> bmp_refusal =
+               DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY))
+    refusal = PictureRefusalMessage(*bmp_refusal);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);
   state.Documents.PictureMode = PictureOff;
   state.Documents.PictureButtonCount = 0;
   state.Documents.DroppedPicture.clear();
   DrawFrame(state);
-  if (refusal) ShowTitleMessage(state, PictureRefusalMessage(*refusal));
+  if (refusal) ShowTitleMessage(state, *refusal);
   DrawPointer(state);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "formats/decoded_picture.h"
 #include "pc/device.h"
 #include "pc/surface.h"
 
@@ -132,6 +133,9 @@ struct DocumentsRecord {
   // A picture dropped on the window, stamped by the next stamp instead of FileName.bmp: the
   // host's name, handed over by the session.
   std::string DroppedPicture;
+  // The host's decoder of the pictures the 16-colour reader does not take (PNG, JPEG, GIF, other
+  // BMPs), which a dropped picture may be; none: only that reader's pictures are stamped.
+  PictureDecoder* Decoder = nullptr;
   // The picture a stamp found missing while the left button is still down on the canvas; empty
   // once the press is over.
   std::string PictureMissingInPress;

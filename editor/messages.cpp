@@ -20,6 +20,9 @@ constexpr std::string_view TooFewColours =
 constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
 constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
 
+// A decoded picture of more pixels than one may have (LargestDecodedPicture, 4096 x 4096).
+constexpr std::string_view TooLargePicture = "T\xA3l nagy k\x82p: legfeljebb 16 milli\xA2 k\x82ppont!";
+
 constexpr std::string_view NoMouse = "Eg\x82r nem m\x81k\x94" "dik";
 
 // The form of every message about a named file.
@@ -46,5 +49,7 @@ std::string PictureRefusalMessage(const BmpRefusal& refusal) {
 }
 
 std::string_view NoMouseMessage() { return NoMouse; }
+
+std::string_view TooLargePictureMessage() { return TooLargePicture; }
 
 }  // namespace pagedit

@@ -20,5 +20,7 @@ std::string NotWrittenFileMessage(std::string_view name);
 std::string PictureRefusalMessage(const BmpRefusal& refusal);
 // "Egér nem müködik": no mouse driver at start-up.
 std::string_view NoMouseMessage();
+// "Túl nagy kép: legfeljebb 16 millió képpont!": a picture too large to decode.
+std::string_view TooLargePictureMessage();
 
 }  // namespace pagedit

@@ -56,6 +56,28 @@ write("draw_bmp_file", {
 })
 
 
+def mapped_picture(width, height, x, y, background, pixels):
+    """The mapped picture target's input: its size, the point's two bytes, the background
+    number, then RGBA pixels."""
+    return struct.pack("<HHBBB", width, height, x, y, background) + bytes(c for p in pixels for c in p)
+
+
+write("map_picture", {
+    "greys": mapped_picture(8, 4, 40, 40, 0, [(8 * i, 8 * i, 8 * i, 255) for i in range(32)]),
+    "cut_out": mapped_picture(3, 2, 0, 0, 7, [(255, 0, 0, 255), (0, 0, 0, 0), (0, 255, 0, 127),
+                                              (0, 0, 255, 128), (9, 9, 9, 9), (250, 250, 5, 255)]),
+    "fewer_rows_than_said": mapped_picture(640, 480, 33, 25, 3, [(200, 100, 50, 255)] * 700),
+    "across_the_corner": mapped_picture(4, 4, 250, 255, 1, [(x * 60, y * 60, 128, 255) for y in range(4) for x in range(4)]),
+})
+
+write("read_picture_header", {
+    "png": b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", 4000, 3000) + b"\x08\x06\0\0\0",
+    "jpeg": b"\xff\xd8\xff\xe0\0\x06JFIF\xff\xff\xc0\0\x0b\x08" + struct.pack(">HH", 480, 640) + b"\x03",
+    "gif": b"GIF89a\x0a\0\x0a\0\x81\0\0" + bytes(12) + b"\x21\xf9\x04\x01\0\0\0\0\x2c\0\0\0\0\x03\0\x01\0\0",
+    "bmp": bitmap([[1, 2, 3]], bit_count=24),
+})
+
+
 def long_screen(background, extra_records, records, cut_at=None):
     """The long screen file target's input: 32704 + extra_records records repeated from
     records, the file ending at cut_at bytes when given."""

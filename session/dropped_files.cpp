@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "editor/messages.h"
@@ -29,11 +30,13 @@ void DrawDroppedFile(EditorState& state, const std::string& host_path) {
     if (!LoadPage(state, host_path, shown, extension == ".rpg")) ShowDamagedMessage(state, shown);
     return;
   }
-  if (extension != ".bmp") {
+  if (extension != ".bmp" && !NamesDecodedPicture(state, host_path)) {
     ShowDamagedMessage(state, shown);
     return;
   }
-  if (const std::optional<std::string> refusal = PictureRefusal(host_path, shown)) {
+  const std::optional<std::string> refusal =
+      DecodesPicture(state, host_path) ? DecodedPictureRefusal(host_path, shown) : PictureRefusal(host_path, shown);
+  if (refusal) {
     ShowTitleMessage(state, *refusal);
     return;
   }

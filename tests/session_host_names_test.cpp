@@ -17,6 +17,7 @@
 #include "session/dropped_files.h"
 #include "session/recovery_files.h"
 #include "test_device.h"
+#include "title_strip.h"
 
 namespace pagedit {
 namespace {
@@ -32,18 +33,7 @@ class SessionFiles : public ::testing::Test {
     RunLoopHead(state);
   }
 
-  // The title strip shows exactly this message (code page 437 bytes), or no message at all.
-  bool TitleShows(const std::string& message) {
-    const Surface shown = screen;
-    if (message.empty())
-      DrawFrame(state);
-    else
-      ShowTitleMessage(state, message);
-    bool same = true;
-    for (int y = 0; y < 20; ++y) same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
-    screen = shown;
-    return same;
-  }
+  bool TitleShows(const std::string& message) { return pagedit::TitleShows(state, message); }
 
   ScratchDirectory directory;
   Surface screen;

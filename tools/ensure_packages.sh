@@ -1,7 +1,7 @@
 # Sourced by run.sh, test.sh, fuzz.sh and the tools: installs the Debian packages the build
 # needs when they are missing (as root), or says which apt-get line to run. Packages named as
 # arguments of pagedit_ensure_packages come on top (fuzz.sh adds the fuzzing list).
-pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev)
+pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev)
 # clang with its libFuzzer, for the fuzz targets only.
 pagedit_fuzz_packages=(clang libclang-rt-dev)
 # An X display of the tests' own with a window manager, for the window tests that need one.

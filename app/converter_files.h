@@ -1,0 +1,31 @@
+// What the two converters, --render and --import, share: where a converted file goes, the
+// output folder, the palette picture, and the one line on standard error for a file that fails.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "formats/bmp_reader.h"
+
+namespace pagedit {
+
+// The input's name with the extension (".png", ".vrn"), beside it or in output_directory.
+std::filesystem::path ConvertedPath(const std::string& input, const std::string& output_directory,
+                                    const std::string& extension);
+
+// The folder and any folders above it that are missing; false, said why, when it cannot be.
+bool MakeOutputDirectory(const std::string& directory);
+
+// The colours of a 4-bit picture that the reader accepts, from its header and palette alone:
+// its rows are never read. Nothing when it is refused.
+std::optional<BmpPicture> ReadPalette(const std::string& picture);
+
+// What is wrong with a palette picture that ReadPalette refuses.
+constexpr const char* PaletteFault = "not a 16-colour picture that can be drawn";
+
+// "pagedit: FILE: REASON": the system's reason when the file cannot even be opened, otherwise
+// what is wrong with its contents.
+void ReportFailure(const std::string& file, const char* contents_fault);
+
+}  // namespace pagedit

@@ -1,0 +1,79 @@
+// Pictures that a decoder of the host reads (PNG, JPEG, GIF and the BMPs the 16-colour reader
+// does not take), handed to the core as rows of 8-bit RGBA and drawn in the screen's own 16
+// colours. The decoder lives with the host; the checks before it and the drawing after it are
+// the same for every host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/picture_header.h"
+#include "pc/surface.h"
+
+namespace pagedit {
+
+// A decoder holds a picture whole, four bytes a pixel at most: past this many pixels (4096 x
+// 4096, 64 MB of RGBA) a picture is refused before it is decoded.
+constexpr std::uint64_t LargestDecodedPicture = std::uint64_t{4096} * 4096;
+
+// A decoded picture's rows, read top row first, each once.
+class PictureRows {
+ public:
+  virtual ~PictureRows() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The next row as Width() pixels of red, green, blue and alpha bytes; false when it cannot be had.
+  virtual bool ReadRow(std::span<std::uint8_t> rgba) = 0;
+};
+
+class PictureDecoder {
+ public:
+  virtual ~PictureDecoder() = default;
+  // The picture in the file of that host name, which CheckDecodedPicture has let through;
+  // nothing when it cannot be decoded (damaged, or no memory for it).
+  virtual std::unique_ptr<PictureRows> Decode(const std::string& host_name) = 0;
+};
+
+// Rows held in memory, for the hosts whose decoder gives the whole picture at once.
+class MemoryPictureRows final : public PictureRows {
+ public:
+  // rgba holds width x height pixels; the rows it does not hold cannot be had.
+  MemoryPictureRows(int width, int height, std::vector<std::uint8_t> rgba)
+      : width_(width), height_(height), rgba_(std::move(rgba)) {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool ReadRow(std::span<std::uint8_t> rgba) override;
+
+ private:
+  int width_ = 0, height_ = 0, next_row_ = 0;
+  std::vector<std::uint8_t> rgba_;
+};
+
+enum class PictureFault { Missing, NotAPicture, TooLarge };
+
+// Why the file cannot be given to a decoder: it cannot be opened, its first bytes are no PNG,
+// JPEG, GIF or BMP, or it has more pixels than LargestDecodedPicture. Nothing when it can.
+std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name);
+// Whether the 16-colour reader is the one for a picture of this header: a BMP of 4 bits, uncompressed.
+bool TakenBySixteenColourReader(const PictureHeader& header);
+
+// The check, then the decoder; a picture the decoder cannot read, or whose rows are not the
+// size its header named, is no picture.
+struct OpenedPicture {
+  std::unique_ptr<PictureRows> Rows;
+  PictureFault Fault = PictureFault::NotAPicture;
+};
+OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name);
+
+// Draws the picture with its top-left pixel at (x, y), mapped onto the colours the screen
+// shows now, which it keeps; transparent pixels leave the screen as it was. Rows are mapped
+// from the top down to the screen's last row, whole, so that where a picture lands changes
+// only which of its mapped pixels show. False when a row cannot be had (the rows before it are
+// drawn).
+bool DrawMappedPicture(Surface& screen, PictureRows& rows, int x, int y);
+
+}  // namespace pagedit

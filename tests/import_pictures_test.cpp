@@ -1,0 +1,138 @@
+// The converter the other way: pictures of the host's decoder (SDL2_image here) laid on new
+// pages and saved, read back with the screen file loader; the command line that asks for it.
+#include "app/import_pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "backends/pictures/sdl_picture_decoder.h"
+#include "documents_files.h"
+#include "formats/png_writer.h"
+#include "formats/screen_file.h"
+
+namespace pagedit {
+namespace {
+
+// The canvas's top-left corner, where a picture's first pixel lands.
+constexpr int CanvasX = 12, CanvasY = 34;
+
+// A GIF of two pixels, blue and then red, red being its transparent colour: the colour key
+// that the decoder turns into alpha.
+const Bytes KeyedGif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255,
+                        0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+                        2, 2, 0x0C, 0x0A, 0, 0x3B};
+
+// An RGBA picture of one row written by SDL2_image, as PNG or JPEG.
+void SavePicture(const std::string& name, std::vector<std::uint8_t> rgba, bool jpeg) {
+  const int width = static_cast<int>(rgba.size() / 4);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, 1, 32, 4 * width, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(jpeg ? IMG_SaveJPG(surface, name.c_str(), 100) : IMG_SavePNG(surface, name.c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+Surface LoadedPage(const std::string& name) {
+  Surface page;
+  EXPECT_TRUE(LoadScreen(page, name)) << name;
+  return page;
+}
+
+class ImportPicturesTest : public ::testing::Test {
+ protected:
+  ScratchDirectory directory;
+  SdlPictureDecoder decoder;
+};
+
+TEST_F(ImportPicturesTest, EachPictureIsANewPageWithItsCornerAtTheCanvasCorner) {
+  // White, yellow, transparent, light red: the standard colours 15, 14, the page, 12.
+  SavePicture("colours.png", {255, 255, 255, 255, 255, 255, 85, 255, 0, 0, 0, 0, 255, 85, 85, 255}, false);
+  SavePicture("grey.jpg", {255, 255, 255, 255}, true);
+  WriteFileBytes("keyed.gif", KeyedGif);
+  EXPECT_EQ(ImportPictures({.Pictures = {"colours.png", "grey.jpg", "keyed.gif"}, .OutputDirectory = "pages"}, decoder), 0);
+  const Surface colours = LoadedPage("pages/colours.vrn");
+  EXPECT_EQ(colours.getpixel(CanvasX, CanvasY), WHITE);
+  EXPECT_EQ(colours.getpixel(CanvasX + 1, CanvasY), YELLOW);
+  EXPECT_EQ(colours.getpixel(CanvasX + 2, CanvasY), BLACK);
+  EXPECT_EQ(colours.getpixel(CanvasX + 3, CanvasY), LIGHTRED);
+  EXPECT_EQ(colours.getpixel(CanvasX - 1, CanvasY), BLACK);
+  EXPECT_EQ(colours.getpixel(CanvasX, CanvasY - 1), BLACK);
+  EXPECT_EQ(colours.getbkcolor(), 0);
+  EXPECT_EQ(LoadedPage("pages/grey.vrn").getpixel(CanvasX, CanvasY), WHITE);
+  const Surface keyed = LoadedPage("pages/keyed.vrn");
+  EXPECT_NE(keyed.getpixel(CanvasX, CanvasY), BLACK);
+  EXPECT_EQ(keyed.getpixel(CanvasX + 1, CanvasY), BLACK);
+}
+
+// The page is saved with the background number, and mapped onto what the numbers then show: a
+// colour 0 that shows cyan takes the cyan pixels.
+TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColours) {
+  SavePicture("cyan.png", {0, 170, 170, 255, 255, 255, 255, 255}, false);
+  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .Background = CYAN}, decoder), 0);
+  const Surface page = LoadedPage("cyan.vrn");
+  EXPECT_EQ(page.getbkcolor(), CYAN);
+  EXPECT_EQ(page.getpixel(CanvasX, CanvasY), 0);
+  EXPECT_EQ(page.getpixel(CanvasX + 1, CanvasY), WHITE);
+  // A palette whose colour 5 is the picture's white.
+  std::vector<std::vector<int>> rows = {{5}};
+  Bytes palette_picture = SmallBitmap(rows);
+  for (int entry = 0; entry < 16; ++entry)
+    for (int channel = 0; channel < 3; ++channel) palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
+  WriteFileBytes("white.bmp", palette_picture);
+  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp"}, decoder), 0);
+  EXPECT_EQ(LoadedPage("cyan.vrn").getpixel(CanvasX + 1, CanvasY), 5);
+}
+
+TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
+  SavePicture("good.png", {255, 255, 255, 255}, false);
+  WriteFileBytes("notes.png", Bytes(50, 'x'));
+  WriteFileBytes("huge.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0});  // 5000 x 5000
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ImportPictures({.Pictures = {"missing.png", "notes.png", "huge.png", "good.png"}}, decoder), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pagedit: missing.png: No such file or directory\n"
+            "pagedit: notes.png: damaged: not a PNG, JPEG, GIF or BMP picture that can be read\n"
+            "pagedit: huge.png: too large: more than 16777216 pixels\n");
+  EXPECT_TRUE(std::filesystem::exists("good.vrn"));
+  EXPECT_FALSE(std::filesystem::exists("huge.vrn"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ImportPictures({.Pictures = {"good.png"}, .PaletteFile = "good.png"}, decoder), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "pagedit: good.png: not a 16-colour picture that can be drawn\n");
+}
+
+TEST(ImportCommandLine, PicturesAndOptions) {
+  std::string error;
+  const char* words[] = {"pagedit", "--import", "a.png", "--out", "pages", "b.jpg", "--palette", "p.bmp",
+                         "--background", "15"};
+  const auto line = ParseCommandLine(10, words, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->Mode, ProgramMode::Import);
+  EXPECT_EQ(line->Import.Pictures, (std::vector<std::string>{"a.png", "b.jpg"}));
+  EXPECT_EQ(line->Import.OutputDirectory, "pages");
+  EXPECT_EQ(line->Import.PaletteFile, "p.bmp");
+  EXPECT_EQ(line->Import.Background, 15);
+  struct Case {
+    std::vector<const char*> Words;
+    std::string Error;
+  } refused[] = {
+      {{"pagedit", "--import"}, "--import takes at least one picture"},
+      {{"pagedit", "--import", "a.png", "--background", "16"}, "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--background", "-1"}, "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--background", "7x"}, "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--out"}, "--out takes a value"},
+      {{"pagedit", "--import", "a.png", "--frame"}, "unknown option --frame"},
+  };
+  for (const Case& test : refused) {
+    EXPECT_FALSE(ParseCommandLine(static_cast<int>(test.Words.size()), test.Words.data(), error));
+    EXPECT_EQ(error, test.Error);
+  }
+}
+
+}  // namespace
+}  // namespace pagedit
