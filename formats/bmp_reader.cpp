@@ -11,21 +11,22 @@ namespace pagedit {
 namespace {
 
 // The file header (14 bytes) and the 40-byte info header after it, the fields read by their
-// offsets from the file's start; all little-endian.
+// offsets from the file's start; all little-endian. The later, longer info headers begin as
+// this one does.
 constexpr std::size_t FileHeaderSize = 14, InfoHeaderSize = 40;
 constexpr std::size_t HeaderSize = FileHeaderSize + InfoHeaderSize;
-constexpr std::size_t TypeOffset = 0, Reserved1Offset = 6, Reserved2Offset = 8;
-constexpr std::size_t WidthOffset = 18, HeightOffset = 22, PlanesOffset = 26, BitCountOffset = 28,
-                      CompressionOffset = 30;
+constexpr std::size_t TypeOffset = 0, Reserved1Offset = 6, Reserved2Offset = 8, PixelOffsetOffset = 10;
+constexpr std::size_t InfoSizeOffset = 14, WidthOffset = 18, HeightOffset = 22, PlanesOffset = 26,
+                      BitCountOffset = 28, CompressionOffset = 30, ColoursUsedOffset = 46;
 constexpr std::uint16_t BitmapType = 0x4D42;  // "BM"
 constexpr std::uint32_t Uncompressed = 0;
-constexpr std::size_t PaletteSize = 16 * 4;
+constexpr std::size_t EntrySize = 4, MostEntries = 16;
 constexpr std::int64_t LongestRowLength = 32767;  // the row length is a 16-bit number
 
 struct BitmapHeader {
   std::uint16_t Type = 0, Reserved1 = 0, Reserved2 = 0, Planes = 0, BitCount = 0;
   std::int32_t Width = 0, Height = 0;
-  std::uint32_t Compression = 0;
+  std::uint32_t PixelOffset = 0, InfoSize = 0, Compression = 0, ColoursUsed = 0;
 };
 
 std::uint16_t Word(const std::uint8_t* bytes) {
@@ -41,11 +42,14 @@ BitmapHeader ParseHeader(const std::uint8_t* bytes) {
   header.Type = Word(bytes + TypeOffset);
   header.Reserved1 = Word(bytes + Reserved1Offset);
   header.Reserved2 = Word(bytes + Reserved2Offset);
+  header.PixelOffset = DoubleWord(bytes + PixelOffsetOffset);
+  header.InfoSize = DoubleWord(bytes + InfoSizeOffset);
   header.Width = static_cast<std::int32_t>(DoubleWord(bytes + WidthOffset));
   header.Height = static_cast<std::int32_t>(DoubleWord(bytes + HeightOffset));
   header.Planes = Word(bytes + PlanesOffset);
   header.BitCount = Word(bytes + BitCountOffset);
   header.Compression = DoubleWord(bytes + CompressionOffset);
+  header.ColoursUsed = DoubleWord(bytes + ColoursUsedOffset);
   return header;
 }
 
@@ -70,10 +74,27 @@ std::uint64_t StoredRowCount(const BmpPicture& picture) {
 
 ParsedBmp Refused(BmpFault fault) { return {std::nullopt, {fault}}; }
 
-// The highest all-zero entry, reserved byte included; 16 when none, which no nibble equals.
+// Where the colour table and the rows lie in the file. A header shorter than the 40 bytes read
+// is taken as 40 long, as a table longer than a 4-bit picture's is taken as 16 entries long;
+// rows said to start inside the table start right after it.
+struct FileLayout {
+  std::uint64_t TableStart = HeaderSize, PixelStart = HeaderSize + MostEntries * EntrySize;
+  std::size_t Entries = MostEntries;
+};
+
+FileLayout LayoutOf(const BitmapHeader& header) {
+  FileLayout layout;
+  layout.TableStart = FileHeaderSize + std::max<std::uint64_t>(header.InfoSize, InfoHeaderSize);
+  if (header.ColoursUsed != 0 && header.ColoursUsed < MostEntries) layout.Entries = header.ColoursUsed;
+  layout.PixelStart = std::max<std::uint64_t>(header.PixelOffset, layout.TableStart + layout.Entries * EntrySize);
+  return layout;
+}
+
+// The highest all-zero entry of the table, reserved byte included; 16 when none, which no
+// nibble equals.
 int TransparentIndex(const BmpPicture& picture) {
   int transparent = 16;
-  for (int index = 0; index < 16; ++index) {
+  for (int index = 0; index < picture.ColoursUsed; ++index) {
     const std::uint8_t* entry = picture.Palette.data() + 4 * index;
     if ((entry[0] | entry[1] | entry[2] | entry[3]) == 0) transparent = index;
   }
@@ -140,14 +161,18 @@ ParsedBmp ParseBmp(ByteSource& source) {
   picture.Width = header.Width;
   picture.Height = header.Height;
   picture.RowLength = static_cast<std::int16_t>(row_length);
+  const FileLayout layout = LayoutOf(header);
+  picture.ColoursUsed = static_cast<int>(layout.Entries);
   const std::uint64_t rows_size = StoredRowCount(picture) * static_cast<std::uint64_t>(row_length);
-  if (source.Size() < HeaderSize + PaletteSize + rows_size || !source.Read(picture.Palette))
+  const std::span<std::uint8_t> table(picture.Palette.data(), layout.Entries * EntrySize);
+  if (source.Size() < layout.PixelStart + rows_size || !source.Skip(layout.TableStart - HeaderSize) ||
+      !source.Read(table) || !source.Skip(layout.PixelStart - layout.TableStart - table.size()))
     return Refused(BmpFault::Truncated);
   return {picture, {}};
 }
 
 void ApplyPalette(Surface& screen, const BmpPicture& picture) {
-  for (int index = 0; index < 16; ++index) {
+  for (int index = 0; index < picture.ColoursUsed; ++index) {
     const std::uint8_t* entry = picture.Palette.data() + 4 * index;  // blue, green, red, reserved
     screen.setrgbpalette(index, entry[2] / 4, entry[1] / 4, entry[0] / 4);
     screen.setpalette(index, index);

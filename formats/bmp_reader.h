@@ -20,6 +20,7 @@ struct BmpPicture {
   std::int32_t Height = 0;                    // negative: the rows are stored top row first
   std::int16_t RowLength = 0;                // bytes per stored row, padding included
   std::array<std::uint8_t, 64> Palette = {};  // entries 0..15: blue, green, red, reserved
+  int ColoursUsed = 16;                       // the entries the file's colour table holds
 };
 
 // Why a picture is not drawn, or stops being drawn part way.
@@ -44,12 +45,16 @@ struct ParsedBmp {
   BmpRefusal Refusal;  // when there is no picture
 };
 
-// Reads the header and the palette; the source then stands at the first stored row. A source
-// too short for every row the header promises is refused before a row is read.
+// Reads the header and the colour table; the source then stands at the first stored row. The
+// table holds biClrUsed entries (0, or more than 16, meaning 16) after an info header of
+// biSize bytes, and the rows start at bfOffBits, or right after the table when bfOffBits points
+// into it. A source too short for every row the header promises is refused before a row is
+// read.
 ParsedBmp ParseBmp(ByteSource& source);
 
-// Gives the screen's 16 colour numbers the picture's colours, each component divided by 4 into
-// the hardware's 6 bits, and sets the background number to 0. DrawBmp does this first; alone
+// Gives the screen's colour numbers the picture's colours, each component divided by 4 into
+// the hardware's 6 bits, and sets the background number to 0; the numbers past the picture's
+// table keep the colours they show. DrawBmp does this first; alone
 // it gives a page the colours of a picture that is not drawn.
 void ApplyPalette(Surface& screen, const BmpPicture& picture);
 

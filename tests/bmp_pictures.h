@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,11 @@ struct Picture {
   std::int32_t Width = 16, Height = 16;
   std::int32_t RowLength = 8;  // bytes per stored row, written independently of the reader's rule
   std::uint16_t BitCount = 4;
-  std::uint32_t ColoursUsed = 16, PixelOffset = 118;
+  // The header's biSize, biClrUsed and bfOffBits, and how the file is laid out: the entries of
+  // the colour table written after an info header of InfoSize bytes, then zero bytes up to
+  // PixelOffset where it lies past them.
+  std::uint32_t InfoSize = 40, ColoursUsed = 16, PixelOffset = 118;
+  std::size_t TableEntries = 16;
   Palette Colours = TestPalette();
   std::function<int(int column, int row)> Colour = DefaultColour;  // row 0 is the top row
 
@@ -58,16 +63,18 @@ inline void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uin
 }
 
 inline std::vector<std::uint8_t> Picture::Bytes() const {
-  std::vector<std::uint8_t> bytes(54);
+  std::vector<std::uint8_t> bytes(14 + std::max<std::size_t>(InfoSize, 40));
   Put16(bytes, 0, 19778);
   Put32(bytes, 10, PixelOffset);
-  Put32(bytes, 14, 40);
+  Put32(bytes, 14, InfoSize);
   Put32(bytes, 18, static_cast<std::uint32_t>(Width));
   Put32(bytes, 22, static_cast<std::uint32_t>(Height));
   Put16(bytes, 26, 1);
   Put16(bytes, 28, BitCount);
   Put32(bytes, 46, ColoursUsed);
-  for (const auto& entry : Colours) bytes.insert(bytes.end(), entry.begin(), entry.end());
+  for (std::size_t index = 0; index < TableEntries; ++index)
+    bytes.insert(bytes.end(), Colours[index].begin(), Colours[index].end());
+  if (bytes.size() < PixelOffset) bytes.insert(bytes.end(), PixelOffset - bytes.size(), 0);
   // A negative height stores the top row first.
   const int rows = std::abs(Height);
   for (int stored = 0; stored < rows; ++stored)

@@ -261,13 +261,46 @@ TEST_F(BmpReader, ATopDownPictureIsDrawnTopRowFirst) {
   }
 }
 
-TEST_F(BmpReader, PaletteSizeAndPixelOffsetFromTheHeaderAreIgnored) {
-  Picture picture;
-  picture.ColoursUsed = 2;
-  picture.PixelOffset = 54 + 2 * 4;
-  Draw(picture.Bytes(), 0, 0);
-  ExpectPicture(picture, 0, 0, 0);
-  ExpectColoursOf(picture.Colours);
+// The colour table and the rows lie where the header says: biClrUsed entries after an info
+// header of biSize bytes, the rows at bfOffBits; the colour numbers past the table keep the
+// colours they showed.
+TEST_F(BmpReader, TheTableAndTheRowsLieWhereTheHeaderSays) {
+  struct Case {
+    const char* What;
+    std::uint32_t InfoSize, ColoursUsed, PixelOffset;
+    std::size_t TableEntries;
+  };
+  const Case cases[] = {
+      {"16 entries, rows at 118", 40, 16, 118, 16},
+      {"biClrUsed 0 meaning 16", 40, 0, 118, 16},
+      {"12 entries, rows at 102", 40, 12, 102, 12},
+      {"2 entries, rows at 62", 40, 2, 62, 2},
+      {"12 entries, rows after a gap", 40, 12, 130, 12},
+      {"a 124-byte info header", 124, 16, 202, 16},
+      {"rows said to start inside the table", 40, 12, 60, 12},
+      {"more than 16 entries said", 40, 256, 118, 16},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.What);
+    screen_ = before_;
+    Picture picture;
+    picture.InfoSize = test.InfoSize;
+    picture.ColoursUsed = test.ColoursUsed;
+    picture.PixelOffset = test.PixelOffset;
+    picture.TableEntries = test.TableEntries;
+    const int entries = static_cast<int>(test.TableEntries);
+    picture.Colour = [entries](int column, int row) { return DefaultColour(column, row) % entries; };
+    Draw(picture.Bytes(), 0, 0);
+    ExpectPicture(picture, 0, 0, 0);
+    for (int index = 0; index < 16; ++index) {
+      const HardwareColour colour = screen_.HardwareColourAt(index);
+      const HardwareColour kept = before_.HardwareColourAt(index);
+      const bool taken = index < entries;
+      EXPECT_EQ(colour.Red, taken ? picture.Colours[index][2] / 4 : kept.Red) << index;
+      EXPECT_EQ(colour.Green, taken ? picture.Colours[index][1] / 4 : kept.Green) << index;
+      EXPECT_EQ(colour.Blue, taken ? picture.Colours[index][0] / 4 : kept.Blue) << index;
+    }
+  }
 }
 
 TEST_F(BmpReader, RefusedPicturesChangeNothingAndSayWhy) {
@@ -301,6 +334,7 @@ TEST_F(BmpReader, RefusedPicturesChangeNothingAndSayWhy) {
       {"palette missing", [](Bytes& b) { b.resize(54); }, truncated},
       {"palette cut", [](Bytes& b) { b.resize(117); }, truncated},
       {"last row missing", [](Bytes& b) { b.resize(118 + 15 * 8); }, truncated},
+      {"rows said to start past the end", [](Bytes& b) { Put32(b, 10, 200); }, truncated},
       {"last byte missing", [](Bytes& b) { b.pop_back(); }, truncated},
       {"height beyond the file", [](Bytes& b) { Put32(b, 22, INT_MAX); }, truncated},
       {"top-down, height beyond the file", [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-17)); }, truncated},
