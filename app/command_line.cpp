@@ -14,6 +14,7 @@ const char* const UsageText =
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
+    "       pagedit --text PAGE...  print the text typed on screen files, as UTF-8\n"
     "       pagedit --help          show this text\n";
 
 namespace {
@@ -68,6 +69,20 @@ bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t
   return true;
 }
 
+// --text PAGE...: pages only, no options.
+bool ParseTextPages(const std::vector<std::string_view>& words, CommandLine& line, std::string& error) {
+  line.Mode = ProgramMode::Text;
+  for (std::size_t index = 1; index < words.size(); ++index) {
+    if (words[index].starts_with("--")) {
+      error = "unknown option " + std::string(words[index]);
+      return false;
+    }
+    line.TextPages.emplace_back(words[index]);
+  }
+  if (line.TextPages.empty()) error = "--text takes at least one page";
+  return !line.TextPages.empty();
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -98,6 +113,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   if (option == "--render") {
     line.Mode = ProgramMode::Render;
     if (!ParseRender(words, line.Render, error)) return std::nullopt;
+    return line;
+  }
+  if (option == "--text") {
+    if (!ParseTextPages(words, line, error)) return std::nullopt;
     return line;
   }
   error = option.starts_with("--") ? "unknown option " + std::string(option) : "unexpected argument " + std::string(option);

@@ -4,17 +4,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/render_pages.h"
 
 namespace pagedit {
 
-enum class ProgramMode { Window, Record, Script, Render, Help };
+enum class ProgramMode { Window, Record, Script, Render, Help, Text };
 
 struct CommandLine {
   ProgramMode Mode = ProgramMode::Window;
   std::string File;  // the script to record or to run
   RenderRequest Render;
+  std::vector<std::string> TextPages;  // --text: the screen files whose text is printed
   // Where unsaved pages are kept (empty: the default in a window, none for a script), and the
   // kept page to open at the start (empty string: the newest).
   std::string RecoveryDirectory;

@@ -1,5 +1,5 @@
 // pagedit: with no arguments the editor in a window; with --script FILE the same editor driven
-// by a script on a virtual clock, with no window; --record and --render as the usage says.
+// by a script on a virtual clock, with no window; --record, --render and --text as the usage says.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/page_texts.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "loop/startup.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     case pagedit::ProgramMode::Record: return RunInWindow(line->File, *line);
     case pagedit::ProgramMode::Script: return RunScript(line->File, *line);
     case pagedit::ProgramMode::Render: return pagedit::RenderPages(line->Render);
+    case pagedit::ProgramMode::Text: return pagedit::PrintPageTexts(line->TextPages);
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
   }
   return UsageExitCode;

@@ -1,16 +1,11 @@
 #include "app/render_pages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "app/page_refusal.h"
 #include "editor/frame.h"
 #include "formats/bmp_reader.h"
 #include "formats/png_writer.h"
@@ -32,24 +27,6 @@ std::filesystem::path PicturePath(const std::string& page, const std::string& ou
   picture.replace_extension(".png");
   if (!output_directory.empty()) picture = std::filesystem::path(output_directory) / picture.filename();
   return picture;
-}
-
-// Why a file that could not be used cannot even be opened, in the system's own words; nothing
-// when it opens, so that what is wrong is its contents.
-std::optional<std::string> WhyNotOpened(const std::string& file) {
-  const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return std::strerror(errno);
-  struct stat status {};
-  const bool has_status = fstat(descriptor, &status) == 0;
-  close(descriptor);
-  if (has_status && S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-  if (has_status && !S_ISREG(status.st_mode)) return "not a plain file";
-  return std::nullopt;
-}
-
-void ReportFailure(const std::string& file, const char* contents_fault) {
-  const std::optional<std::string> reason = WhyNotOpened(file);
-  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(file).c_str(), reason ? reason->c_str() : contents_fault);
 }
 
 // palette: the picture read from the request's palette file, if it names one.
