@@ -121,6 +121,10 @@ void AdjustBrush(EditorState& state) {
   state.KeyHandled = true;
 }
 
+bool IsBrushSizeKey(std::uint8_t code) {
+  return std::any_of(std::begin(BrushKeys), std::end(BrushKeys), [code](const BrushKey& key) { return key.Code == code; });
+}
+
 void KeepBrushInRange(EditorState& state) {
   state.BrushWidth = std::clamp<std::int16_t>(state.BrushWidth, 1, 300);
   state.BrushHeight = std::clamp<std::int16_t>(state.BrushHeight, 1, 300);

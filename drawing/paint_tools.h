@@ -2,6 +2,8 @@
 // the brush size keys.
 #pragma once
 
+#include <cstdint>
+
 #include "editor/editor_state.h"
 
 namespace pagedit {
@@ -10,6 +12,7 @@ void ToolStep(EditorState& state);
 void ClickPaintButton(EditorState& state);
 // The eight brush keys by KeyCode; other keys change nothing.
 void AdjustBrush(EditorState& state);
+bool IsBrushSizeKey(std::uint8_t code);
 void KeepBrushInRange(EditorState& state);
 void UpdateEllipseRadii(EditorState& state);
 void DrawToolPreview(EditorState& state);

@@ -7,6 +7,7 @@
 #include "host/terminal_text.h"
 #include "session/dropped_files.h"
 #include "session/saved_page.h"
+#include "session/text_clipboard.h"
 #include "session/window_title.h"
 
 namespace pagedit {
@@ -109,7 +110,8 @@ void EditingSession::NoteAfterPass() {
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.
-// A drop keeps NAME:, so the page is held to the file it was held to before.
+// A drop keeps NAME:, so the page is held to the file it was held to before. A copy changes
+// nothing, and the keys of a paste are typed in the passes that take them.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
     const std::string name = state_.FileName;
@@ -122,6 +124,10 @@ void EditingSession::TakeEditorCommands() {
         steps_.PassEnded();
         steps_.CloseStep();
         break;
+      case EditorCommandKind::CopyText:
+        state_.device.TextCopied(*command, CopiedText(state_, steps_.PageRows()));
+        break;
+      case EditorCommandKind::PasteText: PasteTextAtCursor(state_, command->Text); break;
     }
     FollowPage();
     if (state_.FileName != name)
