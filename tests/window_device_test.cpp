@@ -32,6 +32,7 @@
 #include "backends/window/display_connection.h"
 #include "backends/window/frame_presenter.h"
 #include "session/editing_session.h"
+#include "text/page_text.h"
 
 namespace pagedit {
 namespace {
@@ -161,6 +162,9 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"Ctrl+Y", Tap(SDLK_y, KMOD_RCTRL), {25}},
       {"Ctrl+Z is the window's undo", Tap(SDLK_z, KMOD_RCTRL), {}},
       {"Ctrl+Shift+Z is the window's redo", Tap(SDLK_z, KMOD_RCTRL | KMOD_LSHIFT), {}},
+      {"Ctrl+Shift+C is the window's copy of the text", Tap(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), {}},
+      {"Ctrl+C types its byte", Tap(SDLK_c, KMOD_LCTRL), {3}},
+      {"Ctrl+V pastes the block", Tap(SDLK_v, KMOD_LCTRL), {22}},
       {"Alt+keypad 2 6 types what Ctrl+Z typed",
        Join({{Down(SDLK_LALT, KMOD_LALT)}, Tap(SDLK_KP_2, KMOD_LALT), Tap(SDLK_KP_6, KMOD_LALT), {Up(SDLK_LALT)}}),
        {26}},
@@ -908,6 +912,55 @@ TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
   EXPECT_EQ(replay_session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
   EXPECT_EQ(replay_session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
   EXPECT_EQ(session_->Steps().History().RedoCount(), 1u) << text;
+}
+
+// Ctrl+Shift+C puts the page's text on the clipboard; Ctrl+Shift+V types the clipboard's text,
+// more keys than the keyboard holds, what cannot be typed left out. The script recorded replays
+// to the same page.
+TEST_F(WindowSessionTest, CopiedAndPastedTextIsRecordedAndReplays) {
+  const std::string script_path = (directory_ / "clipboard.script").string();
+  std::string error;
+  auto recorder = ScriptRecorder::Create(script_path, error);
+  ASSERT_NE(recorder, nullptr) << error;
+  device_->SetRecorder(recorder.get());
+  StartSession();
+  const auto key = [this](const std::vector<Step>& steps) {
+    for (const Step& step : steps) PushStep(step, device_->WindowId());
+  };
+  Move(300, 200);
+  Turns(2);
+  key(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")}));
+  Turns(4);
+  key(Tap(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT));
+  Turns(2);
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "Hi\n");
+  SDL_free(copied);
+  SDL_SetClipboardText(" and a text of more than fifteen keys\xe2\x86\x90\nnext line");
+  key(Tap(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT));
+  Turns(60);
+  EXPECT_EQ(PageText(session_->Steps().PageRows()), "Hi and a text of more than fifteen keys\nnext line\n");
+  key(Tap(SDLK_ESCAPE));
+  Turns(5);
+  ASSERT_EQ(next_, PassEnd::EndProgram);
+  recorder.reset();
+
+  std::ifstream file(script_path);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("copy-text\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("paste-text \" and a text of more than fifteen keys\xe2\x86\x90\\nnext line\"\n"), std::string::npos)
+      << text;
+  auto script = ParseScript(text, script_path, error);
+  ASSERT_TRUE(script) << error;
+  Surface replayed;
+  ScriptDevice player(replayed, std::move(*script));
+  EditorState replay(replayed, player);
+  EditingSession replay_session(replay, SessionOptions{});
+  StartupOptions options;
+  options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+  EXPECT_EQ(RunEditingSession(replay_session, options), 0);
+  for (int y = 0; y < ScreenHeight; ++y)
+    ASSERT_EQ(0, std::memcmp(screen_.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
 }
 
 // The drop addresses SDL leaves out: file://localhost/ is this machine's file, with %-escapes.
