@@ -2,7 +2,11 @@
 // error as --render reports them.
 #include "app/page_texts.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "documents_files.h"
 #include "formats/screen_file.h"
@@ -32,6 +36,25 @@ TEST(PageTexts, EachPageAFormFeedApartAndEachFailureOneLine) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(PrintPageTexts({"a.vrn"}), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "first page\n");
+}
+
+// A text that does not reach its file (a full disk behind the redirection) is a failure.
+TEST(PageTexts, AnOutputThatCannotBeWrittenFails) {
+  ScratchDirectory directory;
+  SavePageWithText("a.vrn", "first page");
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO), full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  dup2(full, STDOUT_FILENO);
+  ::testing::internal::CaptureStderr();
+  const int code = PrintPageTexts({"a.vrn"});
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  dup2(saved, STDOUT_FILENO);
+  close(full);
+  close(saved);
+  std::clearerr(stdout);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(told, "pagedit: the text cannot be written: No space left on device\n");
 }
 
 }  // namespace
