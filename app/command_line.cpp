@@ -24,6 +24,7 @@ const char* const UsageText =
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
+    "       pagedit --text PAGE...  print the text typed on screen files, as UTF-8\n"
     "       pagedit --version       show the version and the licence\n"
     "       pagedit --help          show this text\n"
     "Every word after -- is a page, also one that starts with -.\n"
@@ -187,6 +188,20 @@ std::optional<CommandLine> ParseAlone(const std::vector<std::string_view>& words
   return std::nullopt;
 }
 
+// --text PAGE...: pages only, no options.
+bool ParseTextPages(const std::vector<std::string_view>& words, CommandLine& line, std::string& error) {
+  line.Mode = ProgramMode::Text;
+  for (std::size_t index = 1; index < words.size(); ++index) {
+    if (words[index].starts_with("--")) {
+      error = "unknown option " + std::string(words[index]);
+      return false;
+    }
+    line.TextPages.emplace_back(words[index]);
+  }
+  if (line.TextPages.empty()) error = "--text takes at least one page";
+  return !line.TextPages.empty();
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -199,6 +214,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   if (option == "--render") {
     line.Mode = ProgramMode::Render;
     if (!ParseRender(words, line.Render, error)) return std::nullopt;
+    return line;
+  }
+  if (option == "--text") {
+    if (!ParseTextPages(words, line, error)) return std::nullopt;
     return line;
   }
   if (option == "--import") {

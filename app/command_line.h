@@ -4,19 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/import_pictures.h"
 #include "app/render_pages.h"
 
 namespace pagedit {
 
-enum class ProgramMode { Window, Record, Script, Render, Import, Help, Version };
+enum class ProgramMode { Window, Record, Script, Render, Import, Text, Help, Version };
 
 struct CommandLine {
   ProgramMode Mode = ProgramMode::Window;
   std::string File;  // the script to record or to run
   RenderRequest Render;
   ImportRequest Import;
+  std::vector<std::string> TextPages;  // --text: the screen files whose text is printed
   // Where unsaved pages are kept (empty: the default in a window, none for a script), and the
   // kept page to open at the start (empty string: the newest).
   std::string RecoveryDirectory;

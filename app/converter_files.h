@@ -1,4 +1,4 @@
-// What the two converters, --render and --import, share: where a converted file goes, the
+// What the converters, --render, --import and --text, share: where a converted file goes, the
 // output folder, the palette picture, and the one line on standard error for a file that fails.
 #pragma once
 

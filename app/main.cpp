@@ -1,6 +1,6 @@
 // pagedit: with no arguments the editor in a window, with a page that page; with --script FILE
 // the same editor driven by a script on a virtual clock, with no window; --record, --render,
-// --import and the others as the usage says.
+// --import, --text and the others as the usage says.
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "app/import_pictures.h"
+#include "app/page_texts.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
 #include "drawing/paint_tools.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
       pagedit::SdlPictureDecoder decoder;
       return pagedit::ImportPictures(line->Import, decoder);
     }
+    case pagedit::ProgramMode::Text: return pagedit::PrintPageTexts(line->TextPages);
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
     case pagedit::ProgramMode::Version: std::fputs(pagedit::VersionText().c_str(), stdout); return 0;
   }

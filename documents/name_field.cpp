@@ -96,8 +96,9 @@ void EditFileName(EditorState& state) {
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   screen.setcolor(LIGHTRED);
   TextField(state, FileNameX, NameTextY, NameFieldLength, state.Documents.FileName);
-  // The field had the keyboard: Ctrl+Z and Ctrl+Shift+Z pressed meanwhile were not meant for the page.
-  state.device.EditorCommands().DropUndoAndRedo();
+  // The field had the keyboard: Ctrl+Z, Ctrl+Shift+Z and a paste pressed meanwhile were not meant
+  // for the page.
+  state.device.EditorCommands().DropPageEdits();
   screen.setcolor(LIGHTRED);
   screen.outtextxy(FileNameX, NameTextY, state.Documents.FileName);
   screen.setcolor(GREEN);

@@ -98,6 +98,10 @@ void AdjustBrush(EditorState& state) {
   state.Key.KeyHandled = true;
 }
 
+bool IsBrushSizeKey(std::uint8_t code) {
+  return std::any_of(std::begin(BrushKeys), std::end(BrushKeys), [code](const BrushKey& key) { return key.Code == code; });
+}
+
 void KeepBrushInRange(EditorState& state) {
   state.Paint.BrushWidth = std::clamp<std::int16_t>(state.Paint.BrushWidth, 1, 300);
   state.Paint.BrushHeight = std::clamp<std::int16_t>(state.Paint.BrushHeight, 1, 300);

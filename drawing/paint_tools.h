@@ -3,6 +3,9 @@
 // unit in drawing/tools/.
 #pragma once
 
+#include <cstdint>
+
+#include "editor/editor_state.h"
 #include "editor/paint_tool.h"
 
 namespace pagedit {
@@ -17,6 +20,7 @@ void ToolStep(EditorState& state);
 void ClickPaintButton(EditorState& state);
 // The eight brush keys by KeyCode; other keys change nothing.
 void AdjustBrush(EditorState& state);
+bool IsBrushSizeKey(std::uint8_t code);
 void KeepBrushInRange(EditorState& state);
 // The ellipse tool's radii (drawing/tools/ellipse_tool.cpp), every pass whatever the tool.
 void UpdateEllipseRadii(EditorState& state);

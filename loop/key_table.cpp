@@ -2,6 +2,9 @@
 // A character whose own code is a table code (200 typed on the numeric pad) acts as that key.
 #include "loop/key_table.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "drawing/block_copy.h"
 #include "drawing/colours.h"
 #include "drawing/paint_tools.h"
@@ -70,7 +73,20 @@ bool RunTextKeyRows(EditorState& state) {
   return true;
 }
 
+// The codes the table's rows take for a command, and Esc, which ends the program.
+constexpr std::uint8_t CommandCodes[] = {
+    ExtendedKeyPrefix, ControlCode('V'),    CharacterCode::Enter, CharacterCode::Tab, CharacterCode::Backspace,
+    CharacterCode::Esc, KeyCode::Up,        KeyCode::Down,        KeyCode::Left,      KeyCode::Right,
+    KeyCode::Home,      KeyCode::End,       KeyCode::Insert,
+};
+
 }  // namespace
+
+bool TypesGlyph(std::uint8_t code) {
+  const bool function_key = code >= KeyCode::F1 && code <= KeyCode::F10;
+  return !function_key && !IsBrushSizeKey(code) &&
+         std::find(std::begin(CommandCodes), std::end(CommandCodes), code) == std::end(CommandCodes);
+}
 
 PassEnd DispatchKey(EditorState& state) {
   ReadKey(state);

@@ -42,6 +42,9 @@ class Device {
   EditorCommandQueue& EditorCommands() { return editor_commands_; }
   // Hands the title on only when it changed.
   void ShowTitle(std::string_view utf8_title);
+  // The text a CopyText command read, UTF-8, for the clipboard: the system's in a window, a
+  // script's own in a script. A device without one lets it go.
+  virtual void TextCopied(const EditorCommand& /*command*/, const std::string& /*utf8_text*/) {}
   virtual long long ClockMilliseconds() const { return 0; }
 
  protected:

@@ -1,5 +1,6 @@
 // What the window asks of the program around the page, beside the keys and the mouse: undo,
-// redo, a file dropped on it. The backends queue them; they are taken at the poll point.
+// redo, a file dropped on it, the page's text copied out or a text pasted in. The backends queue
+// them; they are taken at the poll point.
 #pragma once
 
 #include <deque>
@@ -8,11 +9,12 @@
 
 namespace pagedit {
 
-enum class EditorCommandKind { Undo, Redo, DropFile };
+enum class EditorCommandKind { Undo, Redo, DropFile, CopyText, PasteText };
 
 struct EditorCommand {
   EditorCommandKind Kind = EditorCommandKind::Undo;
-  std::string Path = {};  // DropFile: the host's name of the file
+  std::string Path = {};  // DropFile: the host's name of the file; CopyText: a file the text also goes to
+  std::string Text = {};  // PasteText: the text pasted, UTF-8
 };
 
 class EditorCommandQueue {
@@ -24,9 +26,13 @@ class EditorCommandQueue {
     commands_.pop_front();
     return command;
   }
-  // Undo and redo given while something else had the keyboard act on nothing, now or later.
-  void DropUndoAndRedo() {
-    std::erase_if(commands_, [](const EditorCommand& command) { return command.Kind != EditorCommandKind::DropFile; });
+  // Undo, redo and a paste given while something else had the keyboard act on nothing, now or
+  // later; a drop and a copy still come.
+  void DropPageEdits() {
+    std::erase_if(commands_, [](const EditorCommand& command) {
+      return command.Kind == EditorCommandKind::Undo || command.Kind == EditorCommandKind::Redo ||
+             command.Kind == EditorCommandKind::PasteText;
+    });
   }
 
  private:

@@ -14,9 +14,17 @@ void KeyboardBuffer::PushKey(std::initializer_list<std::uint8_t> bytes) {
   for (std::uint8_t byte : bytes) bytes_.push_back(byte);
 }
 
+void KeyboardBuffer::PushPasted(std::string_view bytes) {
+  if (pasted_.empty()) typed_before_paste_ = bytes_.size();
+  pasted_.insert(pasted_.end(), bytes.begin(), bytes.end());
+}
+
 std::uint8_t KeyboardBuffer::Pop() {
-  const std::uint8_t byte = bytes_.front();
-  bytes_.pop_front();
+  const bool pasted_next = !pasted_.empty() && typed_before_paste_ == 0;
+  std::deque<std::uint8_t>& from = pasted_next || bytes_.empty() ? pasted_ : bytes_;
+  if (!pasted_next && typed_before_paste_ > 0) --typed_before_paste_;
+  const std::uint8_t byte = from.front();
+  from.pop_front();
   ++bytes_taken_;
   return byte;
 }

@@ -178,10 +178,13 @@ std::optional<KeyPress> MapCommandKey(const PcKeyDown& key) {
   return std::nullopt;
 }
 
-// Ctrl+Z and Ctrl+Shift+Z are the window's own; byte 26 stays on Alt and the numeric pad.
+// Ctrl+Z and Ctrl+Shift+Z are the window's own; byte 26 stays on Alt and the numeric pad. So are
+// Ctrl+Shift+C and Ctrl+Shift+V, which copy and paste text: Ctrl+C and Ctrl+V give their bytes.
 KeyPress MapCtrlKey(const PcKeyDown& key) {
   if (key.Key == PcKey::Letter) {
     if (key.Number == 'z') return PressOf(key.Shift ? KeyKind::Redo : KeyKind::Undo);
+    if (key.Shift && key.Number == 'c') return PressOf(KeyKind::CopyText);
+    if (key.Shift && key.Number == 'v') return PressOf(KeyKind::PasteText);
     return Bytes(ControlCode(static_cast<char>(key.Number)));
   }
   if (const CharacterKey* character = FindCharacterKey(key)) return PressOfCode(character->Ctrl);
@@ -245,6 +248,9 @@ WindowAction KeyTranslator::KeyDown(const PcKeyDown& key) {
     case KeyKind::Screenshot: return key.Repeat ? WindowAction::None : WindowAction::Screenshot;
     case KeyKind::Undo: return WindowAction::Undo;
     case KeyKind::Redo: return WindowAction::Redo;
+    // One copy or paste a press: a held key would paste the text again and again.
+    case KeyKind::CopyText: return key.Repeat ? WindowAction::None : WindowAction::CopyText;
+    case KeyKind::PasteText: return key.Repeat ? WindowAction::None : WindowAction::PasteText;
   }
   return WindowAction::None;
 }

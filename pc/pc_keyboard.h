@@ -30,7 +30,7 @@ struct PcKeyDown {
 };
 
 // What a key press asks of the window or page itself; these keys never reach the program.
-enum class WindowAction { None, ToggleFullScreen, Screenshot, Undo, Redo };
+enum class WindowAction { None, ToggleFullScreen, Screenshot, Undo, Redo, CopyText, PasteText };
 
 enum class KeyKind {
   Typed,           // its character, if any, comes as text input
@@ -42,6 +42,8 @@ enum class KeyKind {
   Screenshot,
   Undo,
   Redo,
+  CopyText,
+  PasteText,
 };
 
 // What the key event alone says about a key press.

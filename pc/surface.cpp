@@ -21,7 +21,6 @@ namespace pagedit {
 namespace {
 
 constexpr std::array<int, 16> StandardPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-constexpr std::size_t ImageHeaderSize = 4;
 
 // The 64 colours of the adapter's default colour registers: bits 2..0 give two thirds of
 // red, green, blue; bits 5..3 the remaining third.

@@ -49,6 +49,7 @@ enum TextDirection { HORIZ_DIR = 0 };
 // Buffers of getimage/putimage: a 4-byte header (width and height, 16-bit little-endian)
 // followed by one byte per pixel, row by row. Sized by imagesize.
 using ImageBuffer = std::vector<std::uint8_t>;
+constexpr std::size_t ImageHeaderSize = 4;
 
 // One pixel of a figure.
 struct FigurePoint {

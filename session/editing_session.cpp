@@ -8,6 +8,7 @@
 #include "session/dropped_files.h"
 #include "session/opened_page.h"
 #include "session/saved_page.h"
+#include "session/text_clipboard.h"
 #include "session/window_title.h"
 
 namespace pagedit {
@@ -115,7 +116,8 @@ void EditingSession::NoteAfterPass() {
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.
-// A drop keeps NAME:, so the page is held to the file it was held to before.
+// A drop keeps NAME:, so the page is held to the file it was held to before. A copy changes
+// nothing, and the keys of a paste are typed in the passes that take them.
 void EditingSession::TakeEditorCommands() {
   while (auto command = state_.device.EditorCommands().Take()) {
     const std::string name = state_.Documents.FileName;
@@ -128,6 +130,10 @@ void EditingSession::TakeEditorCommands() {
         steps_.PassEnded();
         steps_.CloseStep();
         break;
+      case EditorCommandKind::CopyText:
+        state_.device.TextCopied(*command, CopiedText(state_, steps_.PageRows()));
+        break;
+      case EditorCommandKind::PasteText: PasteTextAtCursor(state_, command->Text); break;
     }
     FollowPage();
     if (state_.Documents.FileName != name)

@@ -122,5 +122,17 @@ TEST(CommandLine, RefusesWithOneLine) {
   }
 }
 
+TEST(CommandLine, TakesTextPages) {
+  std::string error;
+  const auto text = Parse({"--text", "a.vrn", "b.rpg"}, error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_EQ(text->Mode, ProgramMode::Text);
+  EXPECT_EQ(text->TextPages, (std::vector<std::string>{"a.vrn", "b.rpg"}));
+  EXPECT_FALSE(Parse({"--text"}, error));
+  EXPECT_EQ(error, "--text takes at least one page");
+  EXPECT_FALSE(Parse({"--text", "a.vrn", "--frame"}, error));
+  EXPECT_EQ(error, "unknown option --frame");
+}
+
 }  // namespace
 }  // namespace pagedit

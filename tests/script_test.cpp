@@ -65,6 +65,12 @@ TEST(ScriptParser, GoodLines) {
       {.Line = "expect FileName \"\"", .Kind = K::ExpectVariable, .Argument = "FileName"},
       {.Line = "expect FileName A B#1.SCR # c", .Kind = K::ExpectVariable, .Argument = "FileName", .Expected = "A B#1.SCR"},
       {.Line = "expect pixel 1 -2 15", .Kind = K::ExpectPixel, .X = 1, .Y = -2, .Amount = 15},
+      {.Line = "copy-text", .Kind = K::CopyText},
+      {.Line = "copy-text out dir/a.txt # c", .Kind = K::CopyText, .Argument = "out dir/a.txt"},
+      {.Line = "paste-text  \"a # b\\\"\\n\\t\\x01\xc5\x91\"  ", .Kind = K::PasteText,
+       .Argument = "a # b\"\n\t\x01\xc5\x91"},
+      {.Line = "paste-text \"\"", .Kind = K::PasteText},
+      {.Line = "expect clipboard \"two\\nlines\\n\"", .Kind = K::ExpectClipboard, .Expected = "two\nlines\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -119,6 +125,13 @@ TEST(ScriptParser, BadLinesAreRefusedWithFileAndLine) {
       {"text x\xe4\xb8\xad", "text that is not UTF-8 or holds a character outside code page 437"},
       {"key \xe4\xb8\xad", "unknown key name"},
       {"key \xff", "unknown key name"},
+      {"paste-text", "missing argument to paste-text"},
+      {"paste-text abc", "paste-text takes one text in double quotes"},
+      {"paste-text \"a\"b\"", "paste-text takes one text in double quotes"},
+      {"paste-text \"a\\q\"", "paste-text takes one text in double quotes"},
+      {"paste-text \"a\\x4\"", "paste-text takes one text in double quotes"},
+      {"paste-text \"a\" # c", "paste-text takes one text in double quotes"},
+      {"expect clipboard", "missing argument to expect clipboard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);

@@ -32,7 +32,9 @@
 #include "backends/recorder/script_recorder.h"
 #include "backends/window/display_connection.h"
 #include "backends/window/frame_presenter.h"
+#include "scripted_session.h"
 #include "session/editing_session.h"
+#include "text/page_text.h"
 
 namespace pagedit {
 namespace {
@@ -162,6 +164,8 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"Ctrl+Y", Tap(SDLK_y, KMOD_RCTRL), {25}},
       {"Ctrl+Z is the window's undo", Tap(SDLK_z, KMOD_RCTRL), {}},
       {"Ctrl+Shift+Z is the window's redo", Tap(SDLK_z, KMOD_RCTRL | KMOD_LSHIFT), {}},
+      {"Ctrl+Shift+C is the window's copy of the text", Tap(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), {}},
+      {"Ctrl+Shift+V is the window's paste of a text", Tap(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT), {}},
       {"Alt+keypad 2 6 types what Ctrl+Z typed",
        Join({{Down(SDLK_LALT, KMOD_LALT)}, Tap(SDLK_KP_2, KMOD_LALT), Tap(SDLK_KP_6, KMOD_LALT), {Up(SDLK_LALT)}}),
        {26}},
@@ -793,7 +797,40 @@ class WindowSessionTest : public WindowDeviceTest {
     event.drop.windowID = device_->WindowId();
     Push(event);
   }
+  void Keys(const std::vector<Step>& steps) {
+    for (const Step& step : steps) PushStep(step, device_->WindowId());
+  }
+  // The session from here on is written to NAME.script.
+  void Record(const std::string& name) {
+    script_path_ = (directory_ / (name + ".script")).string();
+    std::string error;
+    recorder_ = ScriptRecorder::Create(script_path_, error);
+    ASSERT_NE(recorder_, nullptr) << error;
+    device_->SetRecorder(recorder_.get());
+  }
+  // Ends the session with Esc and the recording with it, and replays it on the virtual clock,
+  // which must reach the window's page.
+  std::string EscAndReplay(std::unique_ptr<ScriptedSession>& replay) {
+    Keys(Tap(SDLK_ESCAPE));
+    Turns(5);
+    EXPECT_EQ(next_, PassEnd::EndProgram);
+    device_->SetRecorder(nullptr);
+    recorder_.reset();
+    std::ifstream file(script_path_);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto script = ParseScript(text, script_path_, error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return text;
+    replay = std::make_unique<ScriptedSession>(std::move(*script));
+    EXPECT_EQ(replay->Run(), 0);
+    for (int y = 0; y < ScreenHeight; ++y)
+      EXPECT_EQ(0, std::memcmp(screen_.Row(y), replay->screen.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
+    return text;
+  }
 
+  std::unique_ptr<ScriptRecorder> recorder_;
+  std::string script_path_;
   std::unique_ptr<EditorState> state_;
   std::unique_ptr<EditingSession> session_;
   PassEnd next_ = PassEnd::LoopHead;
@@ -863,52 +900,56 @@ TEST_F(WindowSessionTest, ATapOnThePagePlacesTheCursor) {
 
 // Undo and redo from the window's keys are recorded, and the script replays to the same page.
 TEST_F(WindowSessionTest, RecordedSessionWithUndoReplaysToTheSamePage) {
-  const std::string script_path = (directory_ / "undo.script").string();
-  std::string error;
-  auto recorder = ScriptRecorder::Create(script_path, error);
-  ASSERT_NE(recorder, nullptr) << error;
-  device_->SetRecorder(recorder.get());
+  Record("undo");
   StartSession();
-  const auto key = [this](const std::vector<Step>& steps) {
-    for (const Step& step : steps) PushStep(step, device_->WindowId());
-  };
   Move(300, 200);
   Turns(2);
   Press(120, 90);
-  key(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")}));
+  Keys(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")}));
   Turns(4);
   Press(200, 300);
-  key(Type(SDLK_o, "o"));
+  Keys(Type(SDLK_o, "o"));
   Turns(3);
-  key(Tap(SDLK_z, KMOD_LCTRL));
+  Keys(Tap(SDLK_z, KMOD_LCTRL));
   Turns(2);
-  key(Tap(SDLK_z, KMOD_LCTRL));
+  Keys(Tap(SDLK_z, KMOD_LCTRL));
   Turns(2);
-  key(Tap(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT));
+  Keys(Tap(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT));
   Turns(3);
-  key(Tap(SDLK_ESCAPE));
-  Turns(5);
-  ASSERT_EQ(next_, PassEnd::EndProgram);
-  recorder.reset();
-
-  std::ifstream file(script_path);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::unique_ptr<ScriptedSession> replay;
+  const std::string text = EscAndReplay(replay);
   EXPECT_NE(text.find("undo\n"), std::string::npos) << text;
   EXPECT_NE(text.find("redo"), std::string::npos) << text;
-  auto script = ParseScript(text, script_path, error);
-  ASSERT_TRUE(script) << error;
-  Surface replayed;
-  ScriptDevice player(replayed, std::move(*script));
-  EditorState replay(replayed, player, PaintToolsInCycle);
-  EditingSession replay_session(replay, SessionOptions{});
-  StartupOptions options;
-  options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-  EXPECT_EQ(RunEditingSession(replay_session, options), 0);
-  for (int y = 0; y < ScreenHeight; ++y)
-    ASSERT_EQ(0, std::memcmp(screen_.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
-  EXPECT_EQ(replay_session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
-  EXPECT_EQ(replay_session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->session.Steps().History().UndoCount(), session_->Steps().History().UndoCount());
+  EXPECT_EQ(replay->session.Steps().History().RedoCount(), session_->Steps().History().RedoCount());
   EXPECT_EQ(session_->Steps().History().RedoCount(), 1u) << text;
+}
+
+// Ctrl+Shift+C puts the page's text on the clipboard; Ctrl+Shift+V types the clipboard's text,
+// more keys than the keyboard holds, what cannot be typed left out. The script recorded replays
+// to the same page.
+TEST_F(WindowSessionTest, CopiedAndPastedTextIsRecordedAndReplays) {
+  Record("clipboard");
+  StartSession();
+  Move(300, 200);
+  Turns(2);
+  Keys(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i")}));
+  Turns(4);
+  Keys(Tap(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT));
+  Turns(2);
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "Hi\n");
+  SDL_free(copied);
+  SDL_SetClipboardText(" and a text of more than fifteen keys\xe2\x86\x90\nnext line");
+  Keys(Tap(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT));
+  Turns(60);
+  EXPECT_EQ(PageText(session_->Steps().PageRows()), "Hi and a text of more than fifteen keys\nnext line\n");
+  std::unique_ptr<ScriptedSession> replay;
+  const std::string text = EscAndReplay(replay);
+  EXPECT_NE(text.find("copy-text\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("paste-text \" and a text of more than fifteen keys\xe2\x86\x90\\nnext line\"\n"), std::string::npos)
+      << text;
 }
 
 // The drop addresses SDL leaves out: file://localhost/ is this machine's file, with %-escapes.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "backends/recorder/quoted_text.h"
+
 namespace pagedit {
 namespace {
 
@@ -88,6 +90,9 @@ void ScriptRecorder::EditorCommandGiven(const EditorCommand& command) {
     case EditorCommandKind::Undo: Line("undo"); break;
     case EditorCommandKind::Redo: Line("redo"); break;
     case EditorCommandKind::DropFile: Line("drop " + command.Path); break;
+    // The clipboard is the system's: what was pasted goes into the script itself.
+    case EditorCommandKind::CopyText: Line("copy-text"); break;
+    case EditorCommandKind::PasteText: Line("paste-text " + QuotedText(command.Text)); break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "formats/png_writer.h"
 #include "host/output_file.h"
 #include "pc/program_exit.h"
+#include "backends/recorder/quoted_text.h"
 #include "backends/script/state_json.h"
 #include "host/terminal_text.h"
 
@@ -116,9 +117,33 @@ void ScriptDevice::Run(const ScriptCommand& command) {
                                std::to_string(command.Amount) + ", found " + std::to_string(found));
       break;
     }
+    case ScriptCommandKind::CopyText:
+      copy_lines_.push_back(command.Line);
+      EditorCommands().Push({.Kind = EditorCommandKind::CopyText, .Path = command.Argument});
+      break;
+    case ScriptCommandKind::PasteText:
+      EditorCommands().Push({.Kind = EditorCommandKind::PasteText, .Text = command.Argument});
+      break;
+    case ScriptCommandKind::ExpectClipboard:
+      if (clipboard_ != command.Expected)
+        Fail(command.Line, "expected clipboard " + QuotedText(command.Expected) + ", found " + QuotedText(clipboard_));
+      break;
     case ScriptCommandKind::Passes:
     case ScriptCommandKind::Wait: break;  // zero: nothing to wait for
   }
+}
+
+// Answers the copies in the order they were given: none is dropped on the way.
+void ScriptDevice::TextCopied(const EditorCommand& command, const std::string& utf8_text) {
+  clipboard_ = utf8_text;
+  const int line = copy_lines_.empty() ? 0 : copy_lines_.front();
+  if (!copy_lines_.empty()) copy_lines_.pop_front();
+  if (command.Path.empty()) return;
+  std::string error;
+  const auto write = [&utf8_text](std::FILE* file) {
+    return std::fwrite(utf8_text.data(), 1, utf8_text.size(), file) == utf8_text.size();
+  };
+  if (!WriteOutputFile(command.Path, write, error)) Fail(line, "the text cannot be written to " + error);
 }
 
 void ScriptDevice::CheckVariable(const ScriptCommand& command) {

@@ -3,6 +3,7 @@
 // is the same every time.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class ScriptDevice : public Device {
 
   void SetStateSource(StateSource source);  // the editor's named variables
   long long ClockMilliseconds() const override { return clock_; }
+  // The script's own clipboard, which expect clipboard checks; copy-text FILE writes it out too.
+  void TextCopied(const EditorCommand& command, const std::string& utf8_text) override;
 
  protected:
   void Wait(int milliseconds) override;  // returns at once, moves the clock on
@@ -46,6 +49,8 @@ class ScriptDevice : public Device {
   long long resume_at_ = 0;
   long long pass_started_at_ = 0;  // for the timeout of a pass that never ends
   long long clock_ = 0;
+  std::string clipboard_;
+  std::deque<int> copy_lines_;  // of the copies not yet answered
 };
 
 }  // namespace pagedit

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "backends/recorder/quoted_text.h"
 #include "pc/cp437.h"
 #include "pc/key_codes.h"
 
@@ -137,6 +138,18 @@ void ParseExpect(std::string_view rest, ScriptCommand& command) {
   command.Expected = value == "\"\"" ? std::string() : std::string(value);
 }
 
+// paste-text "TEXT", expect clipboard "TEXT".
+void ParseQuotedCommand(std::string_view name, std::string_view after_name, ScriptCommand& command) {
+  std::string_view quoted = Trim(after_name);
+  if (name == "expect") quoted = Trim(quoted.substr(std::string_view("clipboard").size()));
+  const std::string shown_name = name == "expect" ? "expect clipboard" : std::string(name);
+  if (quoted.empty()) throw ParseFailure{"missing argument to " + shown_name};
+  const std::optional<std::string> text = UnquotedText(quoted);
+  if (!text) throw ParseFailure{shown_name + " takes one text in double quotes"};
+  command.Kind = name == "expect" ? ScriptCommandKind::ExpectClipboard : ScriptCommandKind::PasteText;
+  (name == "expect" ? command.Expected : command.Argument) = *text;
+}
+
 // Returns false for a line with no command.
 bool ParseLine(std::string_view line, ScriptCommand& command) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -153,6 +166,13 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
     if (!bytes) throw ParseFailure{"text that is not UTF-8 or holds a character outside code page 437"};
     command.Kind = ScriptCommandKind::Text;
     command.Bytes = *bytes;
+    return true;
+  }
+
+  // A quoted text is taken whole, '#' included.
+  const auto first_word = SplitWords(after_name);
+  if (name == "paste-text" || (name == "expect" && !first_word.empty() && first_word.front() == "clipboard")) {
+    ParseQuotedCommand(name, after_name, command);
     return true;
   }
 
@@ -193,6 +213,9 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
   } else if (name == "screenshot" || name == "state") {
     command.Kind = name == "state" ? ScriptCommandKind::State : ScriptCommandKind::Screenshot;
     command.Argument = std::string(RequireRest(rest, name));
+  } else if (name == "copy-text") {
+    command.Kind = ScriptCommandKind::CopyText;
+    command.Argument = std::string(rest);
   } else if (name == "expect") {
     ParseExpect(rest, command);
   } else {

@@ -27,6 +27,9 @@ enum class ScriptCommandKind {
   State,           // Argument: the file
   ExpectVariable,  // Argument: the name, Expected: the value in UTF-8
   ExpectPixel,     // X, Y, Amount: the colour number
+  CopyText,        // Argument: the file the text also goes to, or empty
+  PasteText,       // Argument: the text, UTF-8
+  ExpectClipboard, // Expected: the text, UTF-8
 };
 
 struct ScriptCommand {

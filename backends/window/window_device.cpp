@@ -366,6 +366,8 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
         case WindowAction::Screenshot: SaveScreenshot(); break;
         case WindowAction::Undo: StageCommand({.Kind = EditorCommandKind::Undo}); break;
         case WindowAction::Redo: StageCommand({.Kind = EditorCommandKind::Redo}); break;
+        case WindowAction::CopyText: StageCommand({.Kind = EditorCommandKind::CopyText}); break;
+        case WindowAction::PasteText: StagePaste(); break;
       }
       break;
     case SDL_DROPFILE:
@@ -420,6 +422,17 @@ void WindowDevice::Dropped(std::string path) {
 void WindowDevice::StageCommand(EditorCommand command) {
   StageKeys();
   staged_.push_back({.What = StagedInput::Command, .Given = std::move(command)});
+}
+
+// The clipboard is read at the key press, so that the text pasted is the one the recording holds.
+void WindowDevice::StagePaste() {
+  char* text = SDL_GetClipboardText();
+  if (text && *text) StageCommand({.Kind = EditorCommandKind::PasteText, .Text = text});
+  SDL_free(text);
+}
+
+void WindowDevice::TextCopied(const EditorCommand& /*command*/, const std::string& utf8_text) {
+  SDL_SetClipboardText(utf8_text.c_str());
 }
 
 void WindowDevice::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitle(window_, utf8_title.c_str()); }

@@ -36,6 +36,8 @@ class WindowDevice : public Device {
   std::uint32_t WindowId() const;
 
   long long ClockMilliseconds() const override { return program_clock_; }
+  // Into the system's clipboard.
+  void TextCopied(const EditorCommand& command, const std::string& utf8_text) override;
 
  protected:
   // Shows the page, then takes in events as they come until the time is up.
@@ -58,6 +60,7 @@ class WindowDevice : public Device {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
   void StageCommand(EditorCommand command);
+  void StagePaste();
   void Dropped(std::string path);
   void StageButton(MouseButton button, bool down);
   void ReleaseHeldButtons();
