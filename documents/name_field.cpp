@@ -95,7 +95,7 @@ void EditFileName(EditorState& state) {
   screen.setcolor(LIGHTGREEN);
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   screen.setcolor(LIGHTRED);
-  TextField(state, FileNameX, NameTextY, 20, state.FileName);
+  TextField(state, FileNameX, NameTextY, FileNameLength, state.FileName);
   // The field had the keyboard: Ctrl+Z and Ctrl+Shift+Z pressed meanwhile were not meant for the page.
   state.device.EditorCommands().DropUndoAndRedo();
   screen.setcolor(LIGHTRED);

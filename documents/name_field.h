@@ -9,6 +9,9 @@
 
 namespace pagedit {
 
+// The most characters NAME: takes.
+constexpr std::int16_t FileNameLength = 20;
+
 // The NAME: command: FileName typed anew, at most 20 characters; extended keys give two.
 void EditFileName(EditorState& state);
 // Edits text in place at (x, y); the caller passes it empty and draws the result.

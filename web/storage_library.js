@@ -4,15 +4,25 @@
 // reads as a failed write, so the editor says the file cannot be written, and the folder is
 // left as it was: the earlier file under its name, no temporary file. Only the files a change
 // names are written or removed, so that a second tab of the editor, whose folder was read
-// earlier, never takes away what this one saved.
+// earlier, never takes away what this one saved. The kept pages' folder (/pagedit/.kept) is
+// stored the same way; when the page keeps its page while the tab is being hidden, nothing may
+// wait, so the changes are stored behind the program's back in the order they were made.
 mergeInto(LibraryManager.library, {
   // The page puts files into the folder through addFile, in the same order as the saves.
-  $PageStorage__postset: 'Module["addToFolder"] = function(name, bytes, callback) { PageStorage.addFile(name, bytes, callback); };',
-  $PageStorage__deps: ['$IDBFS'],
+  $PageStorage__postset: 'Module["addToFolder"] = function(name, bytes, callback) { PageStorage.addFile(name, bytes, callback); };' +
+    'Module["removeFromFolder"] = function(path, callback) { PageStorage.removeFile(path, callback); };' +
+    'Module["renameInFolder"] = function(from, to, callback) { PageStorage.rename(from, to, callback); };' +
+    'Module["refreshFolder"] = function(callback) { PageStorage.refresh(callback); };' +
+    'Module["storageWaiting"] = function() { return PageStorage.waiting > 0; };' +
+    'Module["withoutWaiting"] = function(act) { PageStorage.unwaited = true; try { return act(); } finally { PageStorage.unwaited = false; } };',
+  $PageStorage__deps: ['$IDBFS', '$Asyncify'],
   $PageStorage: {
     folder: '/pagedit',
+    keptFolder: '/pagedit/.kept',
     pending: null,  // the last change asked for (a library's values are written out as text)
     failed: false,  // the last change was refused: the page says so until one is stored
+    waiting: 0,     // the program waits for the browser's storage
+    unwaited: false,  // set while the page runs the program for a moment, which may not wait
 
     inFolder: function(path) { return path.startsWith(PageStorage.folder + '/'); },
 
@@ -24,6 +34,10 @@ mergeInto(LibraryManager.library, {
     write: function(storePaths, removePaths, callback) {
       storePaths = storePaths.filter(PageStorage.inFolder);
       removePaths = removePaths.filter(PageStorage.inFolder);
+      // A file of the kept pages' folder never stands in the store without the folder, which
+      // the next start could not read.
+      if (storePaths.some(function(path) { return path.startsWith(PageStorage.keptFolder + '/'); }))
+        storePaths = [PageStorage.keptFolder].concat(storePaths);
       if (!storePaths.length && !removePaths.length) return callback(null);
       PageStorage.pending = (PageStorage.pending || Promise.resolve()).then(function() {
         return new Promise(function(resolve) {
@@ -38,6 +52,116 @@ mergeInto(LibraryManager.library, {
         else if (PageStorage.failed) Module['storageRecovered']();
         PageStorage.failed = !!error;
         callback(error);
+        if (!error) Module['folderChanged']();
+      });
+    },
+
+    // A program's wait for the browser: done(result) wakes it. Not while it may not wait: then
+    // the change is stored behind it and its result is what the file system did.
+    waitFor: function(act) {
+      if (PageStorage.unwaited) {
+        var now = null;
+        act(function(result) { if (now === null) now = result; });
+        return now === null ? 0 : now;
+      }
+      return Asyncify.handleSleep(function(wakeUp) {
+        ++PageStorage.waiting;
+        act(function(result) {
+          --PageStorage.waiting;
+          wakeUp(result);
+        });
+      });
+    },
+
+    // Renames in this tab's folder and stores the file under its new name, in one transaction;
+    // a refusal puts both names back as they were. done(0) or done(-errno).
+    rename: function(oldPath, newPath, done) {
+      var from, to, replaced = null;
+      try {
+        from = FS.lookupPath(oldPath, { follow: false }).path;
+        var target = FS.analyzePath(newPath);
+        if (target.exists && FS.isFile(target.object.mode))
+          replaced = { contents: FS.readFile(target.path), mode: target.object.mode, timestamp: target.object.timestamp };
+        FS.rename(from, newPath);
+        to = FS.lookupPath(newPath, { follow: false }).path;
+      } catch (error) {
+        if (!(error instanceof FS.ErrnoError)) throw error;
+        return done(-error.errno);
+      }
+      PageStorage.write([to], [from], function(error) {
+        if (!error) return done(0);
+        // As if the rename had never been: the caller removes its temporary file.
+        FS.rename(to, from);
+        if (replaced) {
+          FS.writeFile(to, replaced.contents);
+          FS.chmod(to, replaced.mode);
+          FS.utime(to, replaced.timestamp, replaced.timestamp);
+        }
+        done(-{{{ cDefine('EIO') }}});
+      });
+    },
+
+    removeFile: function(path, callback) {
+      try {
+        FS.unlink(path);
+      } catch (error) {
+        return callback(error);
+      }
+      PageStorage.write([], [path], callback);
+    },
+
+    // The files of the folder (and of the kept pages' folder) that this tab does not know, or
+    // knows in an older state, are taken from the store, after the changes asked for before;
+    // those gone from the store since this tab last had them go here too. A file written since
+    // the look began is left as it is. callback(error or null).
+    refresh: function(callback) {
+      var started = Date.now(), stored = {};
+      PageStorage.pending = (PageStorage.pending || Promise.resolve()).then(function() {
+        return new Promise(function(resolve) {
+          IDBFS.getDB(PageStorage.folder, function(error, db) {
+            if (error) return resolve(error);
+            try {
+              var cursor = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).openCursor();
+              cursor.onerror = function() { resolve(cursor.error); };
+              cursor.onsuccess = function() {
+                var entry = cursor.result;
+                if (!entry) return resolve(null);
+                var key = String(entry.key);
+                if (PageStorage.isFollowed(key) && entry.value.contents) stored[key] = entry.value;
+                entry.continue();
+              };
+            } catch (error) {
+              resolve(error);
+            }
+          });
+        });
+      }).then(function(error) {
+        if (!error) PageStorage.takeStored(stored, started);
+        callback(error);
+      });
+    },
+
+    // A plain file of the folder or of the kept pages' folder, no temporary file.
+    isFollowed: function(path) {
+      var folder = path.slice(0, path.lastIndexOf('/'));
+      return (folder === PageStorage.folder || folder === PageStorage.keptFolder) && !PageStorage.isTemporary(path);
+    },
+
+    takeStored: function(stored, started) {
+      Object.keys(stored).forEach(function(path) {
+        var here = FS.analyzePath(path), entry = stored[path];
+        if (here.exists && (!FS.isFile(here.object.mode) || here.object.timestamp >= entry.timestamp.getTime())) return;
+        if (!FS.analyzePath(path.slice(0, path.lastIndexOf('/'))).exists) return;
+        FS.writeFile(path, entry.contents);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+      });
+      [PageStorage.folder, PageStorage.keptFolder].forEach(function(folder) {
+        if (!FS.analyzePath(folder).exists) return;
+        FS.readdir(folder).forEach(function(name) {
+          var path = folder + '/' + name, node = FS.analyzePath(path).object;
+          if (node && FS.isFile(node.mode) && PageStorage.isFollowed(path) && !(path in stored) && node.timestamp < started)
+            FS.unlink(path);
+        });
       });
     },
 
@@ -150,48 +274,54 @@ mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$PageStorage'],
   fd_sync__sig: 'ii',
   fd_sync: function(fd) {
-    return Asyncify.handleSleep(function(wakeUp) {
+    return PageStorage.waitFor(function(done) {
       var stream = FS.getStream(fd);
-      if (!stream) {
-        wakeUp({{{ cDefine('EBADF') }}});
-        return;
-      }
+      if (!stream) return done({{{ cDefine('EBADF') }}});
       var path = FS.getPath(stream.node);
-      if (PageStorage.isTemporary(path)) {
-        wakeUp(0);
-        return;
-      }
-      PageStorage.write([path], [], function(error) { wakeUp(error ? {{{ cDefine('EIO') }}} : 0); });
+      if (PageStorage.isTemporary(path)) return done(0);
+      PageStorage.write([path], [], function(error) { done(error ? {{{ cDefine('EIO') }}} : 0); });
     });
   },
 
   __syscall_rename__deps: ['$PageStorage'],
   __syscall_rename__sig: 'iii',
   __syscall_rename: function(oldpath, newpath) {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var from, to, replaced = null;
-      try {
-        from = FS.lookupPath(UTF8ToString(oldpath), { follow: false }).path;
-        var target = FS.analyzePath(UTF8ToString(newpath));
-        if (target.exists && FS.isFile(target.object.mode))
-          replaced = { contents: FS.readFile(target.path), mode: target.object.mode };
-        FS.rename(from, UTF8ToString(newpath));
-        to = FS.lookupPath(UTF8ToString(newpath), { follow: false }).path;
-      } catch (error) {
-        if (!(error instanceof FS.ErrnoError)) throw error;
-        wakeUp(-error.errno);
-        return;
-      }
-      PageStorage.write([to], [from], function(error) {
-        if (!error) return wakeUp(0);
-        // As if the rename had never been: the caller removes its temporary file.
-        FS.rename(to, from);
-        if (replaced) {
-          FS.writeFile(to, replaced.contents);
-          FS.chmod(to, replaced.mode);
-        }
-        wakeUp(-{{{ cDefine('EIO') }}});
-      });
-    });
+    return PageStorage.waitFor(function(done) { PageStorage.rename(UTF8ToString(oldpath), UTF8ToString(newpath), done); });
+  },
+
+  // A file removed (a kept page, its note) or given a time (the kept page made the newest) is
+  // so in the store too; these never wait.
+  __syscall_unlinkat__deps: ['$PageStorage', '$SYSCALLS', '$PATH'],
+  __syscall_unlinkat__sig: 'iiii',
+  __syscall_unlinkat: function(dirfd, path, flags) {
+    try {
+      path = PATH.normalize(SYSCALLS.calculateAt(dirfd, UTF8ToString(path)));
+      if (flags === {{{ cDefine('AT_REMOVEDIR') }}}) FS.rmdir(path);
+      else FS.unlink(path);
+    } catch (error) {
+      if (!(error instanceof FS.ErrnoError)) throw error;
+      return -error.errno;
+    }
+    if (!PageStorage.isTemporary(path)) PageStorage.write([], [path], function() {});
+    return 0;
+  },
+
+  __syscall_utimensat__deps: ['$PageStorage', '$SYSCALLS', '$PATH'],
+  __syscall_utimensat__sig: 'iiiii',
+  __syscall_utimensat: function(dirfd, path, times, flags) {
+    var millisecondsAt = function(at) {
+      return {{{ makeGetValue('at', C_STRUCTS.timespec.tv_sec, 'i32') }}} * 1000 +
+             {{{ makeGetValue('at', C_STRUCTS.timespec.tv_nsec, 'i32') }}} / 1000000;
+    };
+    try {
+      path = PATH.normalize(SYSCALLS.calculateAt(dirfd, UTF8ToString(path), true));
+      var now = Date.now();
+      FS.utime(path, times ? millisecondsAt(times) : now, times ? millisecondsAt(times + {{{ C_STRUCTS.timespec.__size__ }}}) : now);
+    } catch (error) {
+      if (!(error instanceof FS.ErrnoError)) throw error;
+      return -error.errno;
+    }
+    if (!PageStorage.isTemporary(path)) PageStorage.write([path], [], function() {});
+    return 0;
   },
 });
