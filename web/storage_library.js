@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
     'Module["renameInFolder"] = function(from, to, callback) { PageStorage.rename(from, to, callback); };' +
     'Module["refreshFolder"] = function(callback) { PageStorage.refresh(callback); };' +
     'Module["storageWaiting"] = function() { return PageStorage.waiting > 0; };' +
-    'Module["withoutWaiting"] = function(act) { PageStorage.unwaited = true; try { return act(); } finally { PageStorage.unwaited = false; } };',
+    'Module["withoutWaiting"] = function(act) { return PageStorage.withoutWaiting(act); };',
   $PageStorage__deps: ['$IDBFS', '$Asyncify'],
   $PageStorage: {
     folder: '/pagedit',
@@ -23,6 +23,7 @@ mergeInto(LibraryManager.library, {
     failed: false,  // the last change was refused: the page says so until one is stored
     waiting: 0,     // the program waits for the browser's storage
     unwaited: false,  // set while the page runs the program for a moment, which may not wait
+    batch: null,      // what that moment changed: { store, remove } paths
 
     inFolder: function(path) { return path.startsWith(PageStorage.folder + '/'); },
 
@@ -39,6 +40,11 @@ mergeInto(LibraryManager.library, {
       if (storePaths.some(function(path) { return path.startsWith(PageStorage.keptFolder + '/'); }))
         storePaths = [PageStorage.keptFolder].concat(storePaths);
       if (!storePaths.length && !removePaths.length) return callback(null);
+      if (PageStorage.batch) {
+        PageStorage.batch.store.push.apply(PageStorage.batch.store, storePaths);
+        PageStorage.batch.remove.push.apply(PageStorage.batch.remove, removePaths);
+        return callback(null);
+      }
       PageStorage.pending = (PageStorage.pending || Promise.resolve()).then(function() {
         return new Promise(function(resolve) {
           try {
@@ -54,6 +60,26 @@ mergeInto(LibraryManager.library, {
         callback(error);
         if (!error) Module['folderChanged']();
       });
+    },
+
+    // The program run for a moment while the tab is hidden or left, after which the page may
+    // run no more: all it changed goes to the store in one transaction begun at once, not
+    // after the changes waiting before it (each stores its files as they are when it runs).
+    withoutWaiting: function(act) {
+      PageStorage.unwaited = true;
+      PageStorage.batch = { store: [], remove: [] };
+      try {
+        return act();
+      } finally {
+        var batch = PageStorage.batch;
+        PageStorage.unwaited = false;
+        PageStorage.batch = null;
+        if (batch.store.length || batch.remove.length) {
+          PageStorage.writeNow(batch.store, batch.remove, function(error) {
+            if (error) Module['storageFailed'](String(error && error.message || error));
+          });
+        }
+      }
     },
 
     // A program's wait for the browser: done(result) wakes it. Not while it may not wait: then
@@ -99,6 +125,19 @@ mergeInto(LibraryManager.library, {
         }
         done(-{{{ cDefine('EIO') }}});
       });
+    },
+
+    // unlink and rmdir: 0 or -errno; the store follows without being waited for.
+    unlink: function(path, folder) {
+      try {
+        if (folder) FS.rmdir(path);
+        else FS.unlink(path);
+      } catch (error) {
+        if (!(error instanceof FS.ErrnoError)) throw error;
+        return -error.errno;
+      }
+      if (!PageStorage.isTemporary(path)) PageStorage.write([], [path], function() {});
+      return 0;
     },
 
     removeFile: function(path, callback) {
@@ -254,7 +293,13 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The files at the paths as they are now: a path stored that is gone since is removed, one
+    // removed that is there again is stored.
     writeNow: function(storePaths, removePaths, done) {
+      var paths = storePaths.concat(removePaths).filter(function(path, index, all) { return all.indexOf(path) === index; });
+      var there = function(path) { return FS.analyzePath(path).exists; };
+      storePaths = paths.filter(there);
+      removePaths = paths.filter(function(path) { return !there(path); });
       var entries = [];
       for (var index = 0; index < storePaths.length; ++index) {
         var failure = null;
@@ -267,6 +312,8 @@ mergeInto(LibraryManager.library, {
       PageStorage.inTransaction(done, function(store) {
         entries.forEach(function(entry, index) { store.put(entry, storePaths[index]); });
         removePaths.forEach(function(path) { store.delete(path); });
+        // Asked for now, so that a page being left still has it stored.
+        if (store.transaction.commit) store.transaction.commit();
       });
     },
   },
@@ -291,19 +338,20 @@ mergeInto(LibraryManager.library, {
 
   // A file removed (a kept page, its note) or given a time (the kept page made the newest) is
   // so in the store too; these never wait.
+  __syscall_unlink__deps: ['$PageStorage', '$PATH'],
+  __syscall_unlink__sig: 'ii',
+  __syscall_unlink: function(path) { return PageStorage.unlink(PATH.normalize(UTF8ToString(path)), false); },
+
   __syscall_unlinkat__deps: ['$PageStorage', '$SYSCALLS', '$PATH'],
   __syscall_unlinkat__sig: 'iiii',
   __syscall_unlinkat: function(dirfd, path, flags) {
     try {
       path = PATH.normalize(SYSCALLS.calculateAt(dirfd, UTF8ToString(path)));
-      if (flags === {{{ cDefine('AT_REMOVEDIR') }}}) FS.rmdir(path);
-      else FS.unlink(path);
     } catch (error) {
       if (!(error instanceof FS.ErrnoError)) throw error;
       return -error.errno;
     }
-    if (!PageStorage.isTemporary(path)) PageStorage.write([], [path], function() {});
-    return 0;
+    return PageStorage.unlink(path, flags === {{{ cDefine('AT_REMOVEDIR') }}});
   },
 
   __syscall_utimensat__deps: ['$PageStorage', '$SYSCALLS', '$PATH'],
