@@ -16,7 +16,7 @@ function createFolderPanel(page) {
   const two = (value) => String(value).padStart(2, "0");
   const dateText = (date) => `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())} ` +
                              `${two(date.getHours())}:${two(date.getMinutes())}`;
-  const sizeText = (size) => size < 1024 ? `${size} B` : `${(size / 1024).toFixed(1)} kB`;
+  const sizeText = (size) => `${size} B`;
 
   // The plain files of a folder, newest first: { name, size, date }. A save's temporary files
   // and the note of a kept page are the program's own.
@@ -111,7 +111,8 @@ function createFolderPanel(page) {
     const dot = name.lastIndexOf(".");
     if (!page.usable(name)) return "the editor uses .vrn and .rpg pages and .bmp pictures";
     const base = name.slice(0, dot);
-    if (!page.program().ccall("NameableInFolder", "number", ["string"], [base]))
+    page.program().nameAskedAbout = base;
+    if (!page.program()._NameableInFolder())
       return "NAME: takes at most 20 characters of code page 437 and no folder";
     return "";
   }

@@ -56,6 +56,8 @@ EM_JS(void, TellPageTheSession, (pagedit::EditingSession* session), { Module["se
 
 EM_JS(void, TellPageAPageWasKept, (), { Module["pageWasKept"](); });
 
+EM_JS(void, NameAskedAbout, (char* name, int size), { stringToUTF8(Module["nameAskedAbout"] || "", name, size); });
+
 // The kept page the page asks to open (?recover=NAME), as a path of the kept folder; empty for none.
 EM_JS(void, KeptPageAskedFor, (char* path, int size), {
   const name = Module["recoverPage"] || "";
@@ -135,10 +137,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int KeepPageAsAtEnd(pagedit::EditingSession* ses
   }
 }
 
-// Whether NAME: can name a file of the folder by this base name (UTF-8, without its
-// extension): at most as many characters as it takes, each one it can type, no folder.
-extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder(const char* utf8_base) {
-  const std::string base = utf8_base;
+// Whether NAME: can name a file of the folder by the base name the page asks about (UTF-8,
+// without its extension): at most as many characters as it takes, each one it can type, no folder.
+extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
+  char asked[1024];
+  NameAskedAbout(asked, sizeof asked);
+  const std::string base = asked;
   const auto typed = pagedit::Utf8ToCp437Completely(base);
   return typed && !typed->empty() && typed->size() <= pagedit::FileNameLength &&
                  typed->find_first_of(std::string("/\\\0", 3)) == std::string::npos &&

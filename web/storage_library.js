@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
     waiting: 0,     // the program waits for the browser's storage
     unwaited: false,  // set while the page runs the program for a moment, which may not wait
     batch: null,      // what that moment changed: { store, remove } paths
+    changedAt: {},    // when this tab last changed each path, for a look at the store begun before
 
     inFolder: function(path) { return path.startsWith(PageStorage.folder + '/'); },
 
@@ -40,6 +41,8 @@ mergeInto(LibraryManager.library, {
       if (storePaths.some(function(path) { return path.startsWith(PageStorage.keptFolder + '/'); }))
         storePaths = [PageStorage.keptFolder].concat(storePaths);
       if (!storePaths.length && !removePaths.length) return callback(null);
+      var now = Date.now();
+      storePaths.concat(removePaths).forEach(function(path) { PageStorage.changedAt[path] = now; });
       if (PageStorage.batch) {
         PageStorage.batch.store.push.apply(PageStorage.batch.store, storePaths);
         PageStorage.batch.remove.push.apply(PageStorage.batch.remove, removePaths);
@@ -106,23 +109,24 @@ mergeInto(LibraryManager.library, {
       try {
         from = FS.lookupPath(oldPath, { follow: false }).path;
         var target = FS.analyzePath(newPath);
-        if (target.exists && FS.isFile(target.object.mode))
+        if (target.exists && FS.isFile(target.object.mode) && target.path !== from) {
           replaced = { contents: FS.readFile(target.path), mode: target.object.mode, timestamp: target.object.timestamp };
+          // The runtime's rename over a file leaves the replaced one findable under the name
+          // once the new one goes (removed, renamed): it is removed first.
+          FS.unlink(target.path);
+        }
         FS.rename(from, newPath);
         to = FS.lookupPath(newPath, { follow: false }).path;
       } catch (error) {
         if (!(error instanceof FS.ErrnoError)) throw error;
+        if (replaced && !FS.analyzePath(newPath).exists) PageStorage.putBack(newPath, replaced);
         return done(-error.errno);
       }
       PageStorage.write([to], [from], function(error) {
         if (!error) return done(0);
         // As if the rename had never been: the caller removes its temporary file.
         FS.rename(to, from);
-        if (replaced) {
-          FS.writeFile(to, replaced.contents);
-          FS.chmod(to, replaced.mode);
-          FS.utime(to, replaced.timestamp, replaced.timestamp);
-        }
+        if (replaced) PageStorage.putBack(to, replaced);
         done(-{{{ cDefine('EIO') }}});
       });
     },
@@ -138,6 +142,12 @@ mergeInto(LibraryManager.library, {
       }
       if (!PageStorage.isTemporary(path)) PageStorage.write([], [path], function() {});
       return 0;
+    },
+
+    putBack: function(path, file) {
+      FS.writeFile(path, file.contents);
+      FS.chmod(path, file.mode);
+      FS.utime(path, file.timestamp, file.timestamp);
     },
 
     removeFile: function(path, callback) {
@@ -187,8 +197,10 @@ mergeInto(LibraryManager.library, {
     },
 
     takeStored: function(stored, started) {
+      var changedSince = function(path) { return PageStorage.changedAt[path] >= started; };
       Object.keys(stored).forEach(function(path) {
         var here = FS.analyzePath(path), entry = stored[path];
+        if (changedSince(path)) return;
         if (here.exists && (!FS.isFile(here.object.mode) || here.object.timestamp >= entry.timestamp.getTime())) return;
         if (!FS.analyzePath(path.slice(0, path.lastIndexOf('/'))).exists) return;
         FS.writeFile(path, entry.contents);
@@ -198,7 +210,8 @@ mergeInto(LibraryManager.library, {
         if (!FS.analyzePath(folder).exists) return;
         FS.readdir(folder).forEach(function(name) {
           var path = folder + '/' + name, node = FS.analyzePath(path).object;
-          if (node && FS.isFile(node.mode) && PageStorage.isFollowed(path) && !(path in stored) && node.timestamp < started)
+          if (node && FS.isFile(node.mode) && PageStorage.isFollowed(path) && !(path in stored) && node.timestamp < started &&
+              !changedSince(path))
             FS.unlink(path);
         });
       });

@@ -13,9 +13,13 @@ const PageSteps = [["move", 330, 250], ["key", "F5"], ["text", "Közös lap, ké
 const PageFile = h.runScript(h.scriptOf(PageSteps)).files["lap.vrn"];
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-files-"));
 fs.writeFileSync(path.join(scratch, "megosztott.vrn"), PageFile);
+fs.writeFileSync(path.join(scratch, "sérült.vrn"), Buffer.from([7, 0, 1]));
 
 let server, browser;
-before(async () => { server = await h.serve({ "megosztott.vrn": path.join(scratch, "megosztott.vrn") }); browser = await h.launch(); });
+before(async () => {
+  server = await h.serve({ "megosztott.vrn": path.join(scratch, "megosztott.vrn"), "sérült.vrn": path.join(scratch, "sérült.vrn") });
+  browser = await h.launch();
+});
 after(async () => { await browser.close(); server.close(); fs.rmSync(scratch, { recursive: true, force: true }); });
 
 // NAME: and a toolbar button: LOAD VRN at (190, 472), L RPG at (30, 472).
@@ -135,6 +139,17 @@ test("?page=NAME opens a page served beside the app", async () => {
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+for (const [name, says] of [["sérült.vrn", /^sérült\.vrn cannot be drawn: it is damaged/],
+                            ["mappa/lap.vrn", /^\?page=mappa\/lap\.vrn cannot be opened: .*without folders/]]) {
+  test(`?page=${name} says in the status line why it is not drawn`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url + "?page=" + encodeURIComponent(name));
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("trouble"), { timeout: 5000 });
+    assert.match(await page.$eval("#status", (element) => element.textContent), says);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
 
 test("the page downloads as the screen file SAVE VRN writes", async () => {
   const { page } = await h.openEditor(browser, server.url);
