@@ -367,7 +367,6 @@
       try {
         const name = await putIntoFolder(file.name, new Uint8Array(await file.arrayBuffer()));
         say(name + " is in the editor's folder");
-        folder.render();
         if (draw && isScreenFile(name)) drawScreenFile(name);
       } catch (error) {
         say(file.name + " cannot be stored: " + (error.message || error), true);
@@ -393,7 +392,6 @@
       const response = await fetch(encodeURIComponent(name));
       if (!response.ok) throw new Error("the server answered " + response.status);
       const stored = await putIntoFolder(name, new Uint8Array(await response.arrayBuffer()));
-      folder.render();
       drawScreenFile(stored, stored + " opened");
     } catch (error) {
       say(name + " cannot be opened: " + (error.message || error), true);

@@ -5,8 +5,9 @@
 // left as it was: the earlier file under its name, no temporary file. Only the files a change
 // names are written or removed, so that a second tab of the editor, whose folder was read
 // earlier, never takes away what this one saved. The kept pages' folder (/pagedit/.kept) is
-// stored the same way; when the page keeps its page while the tab is being hidden, nothing may
-// wait, so the changes are stored behind the program's back in the order they were made.
+// stored the same way, removals and new times too; when the page keeps its page while the tab
+// is being hidden or left, nothing may wait, so all it changed goes to the store in one
+// transaction begun at once.
 mergeInto(LibraryManager.library, {
   // The page puts files into the folder through addFile, in the same order as the saves.
   $PageStorage__postset: 'Module["addToFolder"] = function(name, bytes, callback) { PageStorage.addFile(name, bytes, callback); };' +
@@ -254,6 +255,7 @@ mergeInto(LibraryManager.library, {
         var path = chosen && PageStorage.folder + '/' + chosen.name;
         if (!error && (!chosen.known || !FS.analyzePath(path).exists)) FS.writeFile(path, bytes);
         callback(error, chosen && chosen.name);
+        if (!error) Module['folderChanged']();
       });
     },
 

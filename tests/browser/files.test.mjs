@@ -173,6 +173,8 @@ test("a download named by a path never writes into the editor's folder", async (
   await h.play(page, first);
   const stored = await h.storedFile(page, "p0.vrn");
   await h.play(page, [["move", 330, 250], ["text", " letoltes"], ["name", "../pagedit/p0"]]);
+  // The page has unsaved changes: the reload asks first.
+  page.on("dialog", (dialog) => dialog.accept());
   const downloads = fs.mkdtempSync(path.join(scratch, "downloads-"));
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
