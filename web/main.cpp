@@ -56,13 +56,17 @@ EM_JS(void, TellPageTheSession, (pagedit::EditingSession* session), { Module["se
 
 EM_JS(void, TellPageAPageWasKept, (), { Module["pageWasKept"](); });
 
-EM_JS(void, NameAskedAbout, (char* name, int size), { stringToUTF8(Module["nameAskedAbout"] || "", name, size); });
-
-// The kept page the page asks to open (?recover=NAME), as a path of the kept folder; empty for none.
-EM_JS(void, KeptPageAskedFor, (char* path, int size), {
-  const name = Module["recoverPage"] || "";
-  stringToUTF8(name ? "/pagedit/.kept/" + name : "", path, size);
+// A text the page left for the program: the kept page to open (?recover=NAME), a name the
+// bar asks about.
+EM_JS(void, CopyPageText, (const char* field, char* text, int size), {
+  stringToUTF8(Module[UTF8ToString(field)] || "", text, size);
 });
+
+std::string PageText(const char* field) {
+  char text[1024];
+  CopyPageText(field, text, sizeof text);
+  return text;
+}
 
 EM_JS(void, HandOverDownload, (const char* file, const char* name), {
   Module["downloadFile"](FS.readFile(UTF8ToString(file)), UTF8ToString(name));
@@ -119,9 +123,8 @@ std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, 
 pagedit::SessionOptions KeepingOptions() {
   pagedit::SessionOptions options;
   options.RecoveryDirectory = options.RecoverFrom = KeptFolder;
-  char asked[1024];
-  KeptPageAskedFor(asked, sizeof asked);
-  if (*asked) options.Recover = asked;
+  const std::string asked = PageText("recoverPage");
+  if (!asked.empty()) options.Recover = std::string(KeptFolder) + "/" + asked;
   return options;
 }
 
@@ -140,9 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int KeepPageAsAtEnd(pagedit::EditingSession* ses
 // Whether NAME: can name a file of the folder by the base name the page asks about (UTF-8,
 // without its extension): at most as many characters as it takes, each one it can type, no folder.
 extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
-  char asked[1024];
-  NameAskedAbout(asked, sizeof asked);
-  const std::string base = asked;
+  const std::string base = PageText("nameAskedAbout");
   const auto typed = pagedit::Utf8ToCp437Completely(base);
   return typed && !typed->empty() && typed->size() <= pagedit::FileNameLength &&
                  typed->find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
