@@ -203,19 +203,24 @@ bool EditingSession::KeepPage(const std::string& file_name) {
 }
 
 // Nothing unsaved: what this program kept while changes were pending is of no use any more.
+bool EditingSession::KeepOrRemove(const std::string& file_name) {
+  if (!recovery_) return false;
+  if (!Modified()) {
+    recovery_->Remove();
+    return false;
+  }
+  return KeepPage(file_name);
+}
+
+// In a pass, the page is the one the session last looked at, under the name it had then.
+bool EditingSession::KeepAsAtEnd() { return started_ && KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName)); }
+
 void EditingSession::End() {
   if (!started_) return;
-  if (!Modified()) {
-    if (recovery_) recovery_->Remove();
-    return;
-  }
-  if (!recovery_) {
-    if (options_.TellsWhenNotKept)
-      std::fputs("pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor HOME is set)\n",
-                 stderr);
-    return;
-  }
-  if (!KeepPage(name_before_pass_.value_or(state_.Documents.FileName))) return;
+  if (!recovery_ && Modified() && options_.TellsWhenNotKept)
+    std::fputs("pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor HOME is set)\n",
+               stderr);
+  if (!KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName))) return;
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
                TerminalSafe(recovery_->Path()).c_str());
 }

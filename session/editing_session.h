@@ -43,6 +43,10 @@ class EditingSession {
   PassEnd RunTurn(PassEnd next);
   // The program ends: an unsaved page is kept; with nothing unsaved, what it kept is removed.
   void End();
+  // The kept folder as End would leave it, while the program goes on (a browser tab can be
+  // closed without warning once it is hidden); between passes or in a wait of one. True when
+  // the page is kept now.
+  bool KeepAsAtEnd();
 
   // True when closing now would lose something: the page, its colours or its name are not what
   // reloading its file would give.
@@ -62,6 +66,7 @@ class EditingSession {
   void UpdateModified();
   void KeepPageWhenDue();
   bool KeepPage(const std::string& file_name);
+  bool KeepOrRemove(const std::string& file_name);
   bool OpenKeptPage(std::string& path);
   void ShowTitle();
 

@@ -233,6 +233,43 @@ TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
   EXPECT_TRUE(fs::exists(elsewhere.Path() + ".colours"));
 }
 
+// A page kept while the program goes on (a browser tab hidden) is the page as the last pass
+// left it, opened as --recover opens it; once the page is saved, the next keeping removes it.
+TEST_F(KeptPageTest, KeepingWhileRunningKeepsTheUnsavedPageAndRemovesTheSavedOne) {
+  std::string error;
+  auto script = ParseScript("passes 1\ntext A\npasses 3\nstate -\nmouse 270 470\npress left\nrelease left\n"
+                            "passes 3\nstate -\npasses 1\n",
+                            "keeping", error);
+  ASSERT_TRUE(script) << error;
+  Surface screen;
+  ScriptDevice device(screen, std::move(*script));
+  EditorState state(screen, device, PaintToolsInCycle);
+  SessionOptions options;
+  options.RecoveryDirectory = (folder_ / "kept").string();
+  EditingSession session(state, options);
+  // At each look: the colour at the A's first pixel in the page kept then, -1 for none.
+  std::vector<int> kept;
+  device.SetStateSource([&] {
+    const auto path = session.KeepAsAtEnd() ? NewestRecoveryFile(options.RecoveryDirectory) : std::nullopt;
+    Surface reopened;
+    ScriptDevice idle(reopened, Script{});
+    EditorState again(reopened, idle, PaintToolsInCycle);
+    std::string load_error;
+    kept.push_back(path && LoadRecoveryFile(again, *path, load_error) ? reopened.getpixel(15, 33) : -1);
+    return ListStateVariables(state);
+  });
+  StartupOptions startup;
+  startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunEditingSession(session, startup), 0);
+  testing::internal::GetCapturedStdout();
+  fs::current_path(previous);
+  EXPECT_EQ(kept, (std::vector<int>{12, -1}));
+  EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
+}
+
 // Neither HOME nor XDG_STATE_HOME: the folder comes from the password database. With no folder
 // at all a window's unsaved page costs one line, and SIGTERM still ends the program with 143.
 TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {

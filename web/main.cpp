@@ -1,5 +1,6 @@
 // pagedit in a web page: the editor's folder in the browser's own storage, the editor itself on
 // the page's canvas. The page script (pagedit_page.js) starts it and is told when it ends.
+// Unsaved pages are kept as the desktop program keeps them, in a folder of the stored one.
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,11 @@
 #include "documents/document_commands.h"
 #include "backends/browser/browser_device.h"
 #include "drawing/paint_tools.h"
+#include "pc/cp437.h"
+#include "formats/screen_file.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
+#include "session/recovery_files.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ EM_ASYNC_JS(int, OpenEditorFolder, (), {
     FS.mount(IDBFS, {}, "/pagedit");
     await new Promise((resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
     FS.chdir("/pagedit");
+    // The kept pages' folder is stored with the first page kept in it.
+    if (!FS.analyzePath("/pagedit/.kept").exists) FS.mkdir("/pagedit/.kept");
     // Only the folder keeps what is written: every other directory refuses new files, so that a
     // save there says it cannot be written instead of vanishing at the next reload.
     const readOnly = (path) => {
@@ -45,11 +51,30 @@ EM_ASYNC_JS(int, OpenEditorFolder, (), {
 
 EM_JS(void, TellPageTheEnd, (int code), { Module["programEnded"](code); });
 
+// The page runs the session for a moment when the tab is being hidden, and asks it whether
+// leaving would lose something.
+EM_JS(void, TellPageTheSession, (pagedit::EditingSession* session), { Module["session"] = session; });
+
+EM_JS(void, TellPageAPageWasKept, (), { Module["pageWasKept"](); });
+
+// A text the page left for the program: the kept page to open (?recover=NAME), a name the
+// bar asks about.
+EM_JS(void, CopyPageText, (const char* field, char* text, int size), {
+  stringToUTF8(Module[UTF8ToString(field)] || "", text, size);
+});
+
+std::string PageText(const char* field) {
+  char text[1024];
+  CopyPageText(field, text, sizeof text);
+  return text;
+}
+
 EM_JS(void, HandOverDownload, (const char* file, const char* name), {
   Module["downloadFile"](FS.readFile(UTF8ToString(file)), UTF8ToString(name));
 });
 
 constexpr const char* ScratchFolder = "/tmp";
+constexpr const char* KeptFolder = "/pagedit/.kept";
 
 // The file's own name without its folders: a name such as ../pagedit/p0 names a download, never
 // a place in the editor's folder.
@@ -71,22 +96,66 @@ bool DownloadPage(pagedit::EditorState& state) {
   return saved;
 }
 
+// Whether the file the page put into the folder can be drawn: "1", or why not.
+std::string ScreenFileRefusal(const std::string& path) {
+  if (!pagedit::FileExists(path)) return "missing";
+  pagedit::FileSource source(path);
+  return pagedit::ParseScreenFile(source) ? "1" : "damaged";
+}
+
 // A page for the download button is handed to the page from the scratch folder;
 // a dropped screen file is drawn from the editor's folder, where the page has put it, by the
-// session as a file dropped on the window is: a step of its own, the Pointer kept whole.
+// session as a file dropped on the window is: a step of its own, the Pointer kept whole (a
+// damaged one shows the damaged page's message there, and the page is told).
 std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, const std::string& argument) {
   switch (request) {
     case PageRequest::WritePageFile:
       return DownloadPage(state) ? "1" : "";
-    case PageRequest::DrawScreenFile:
-      if (!pagedit::FileExists(argument)) return "";
-      state.device.EditorCommands().Push({.Kind = pagedit::EditorCommandKind::DropFile, .Path = argument});
-      return "1";
+    case PageRequest::DrawScreenFile: {
+      const std::string answer = ScreenFileRefusal(argument);
+      if (answer != "missing")
+        state.device.EditorCommands().Push({.Kind = pagedit::EditorCommandKind::DropFile, .Path = argument});
+      return answer;
+    }
   }
   return "";
 }
 
+pagedit::SessionOptions KeepingOptions() {
+  pagedit::SessionOptions options;
+  options.RecoveryDirectory = options.RecoverFrom = KeptFolder;
+  const std::string asked = PageText("recoverPage");
+  if (!asked.empty()) options.Recover = std::string(KeptFolder) + "/" + asked;
+  return options;
+}
+
 }  // namespace
+
+// The kept folder as the program's end would leave it, called by the page while the program
+// waits (never while it waits for the storage).
+extern "C" EMSCRIPTEN_KEEPALIVE int KeepPageAsAtEnd(pagedit::EditingSession* session) {
+  try {
+    return session->KeepAsAtEnd() ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Whether NAME: can name a file of the folder by the base name the page asks about (UTF-8,
+// without its extension): at most as many characters as it takes, each one it can type, no folder.
+extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
+  const std::string base = PageText("nameAskedAbout");
+  const auto typed = pagedit::Utf8ToCp437Completely(base);
+  return typed && !typed->empty() && typed->size() <= pagedit::NameFieldLength &&
+                 typed->find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+                 pagedit::NamedFile(*typed) == base && !base.starts_with(".pagedit-")
+             ? 1
+             : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {
+  return session->Modified() ? 1 : 0;
+}
 
 int main() {
   // The runtime starts with a mask that takes every permission from new files, so a page saved
@@ -101,9 +170,14 @@ int main() {
   });
   pagedit::StartupOptions options;
   options.SpriteFile = pagedit::FindPointerPicture("/app");
-  // Undo and redo as on the desktop; the browser keeps the folder, so no page is kept beside it.
-  pagedit::EditingSession session(state, pagedit::SessionOptions{});
+  // Undo and redo as on the desktop, and unsaved pages kept as the window keeps them; the first
+  // start after a page was kept says so in the bar, unless it opens a kept page.
+  const pagedit::SessionOptions keeping = KeepingOptions();
+  if (pagedit::TakeKeptNote(KeptFolder) && !keeping.Recover) TellPageAPageWasKept();
+  pagedit::EditingSession session(state, keeping);
+  TellPageTheSession(&session);
   const int code = pagedit::RunEditingSession(session, options);
+  TellPageTheSession(nullptr);
   TellPageTheEnd(code);
   return code;
 }

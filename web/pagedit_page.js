@@ -1,6 +1,7 @@
 // The page around the editor: it starts the program (pagedit.js, pagedit.wasm), queues the
 // keyboard and pointer events the program takes in at the end of its waits, draws the rows it
-// hands back, and runs the bar: open files, download the page, screenshot, full screen.
+// hands back, and runs the bar: open files, the editor's folder, download the page, screenshot,
+// full screen. Leaving a page with unsaved changes asks first, and the page is kept.
 "use strict";
 
 (function () {
@@ -338,8 +339,23 @@
 
   function isScreenFile(name) { return /\.(vrn|rpg)$/i.test(name); }
 
-  function drawScreenFile(name) {
+  // The files asked to be drawn, in order, each with what the status line says once it is.
+  let drawing = [];
+
+  function drawScreenFile(name, saidWhenDrawn) {
+    drawing.push({ name, saidWhenDrawn });
     events.push({ fields: [Event.PageRequest, Request.DrawScreenFile, 0, 0], text: name });
+  }
+
+  const Refusals = { missing: "it is not in the editor's folder", damaged: "it is damaged, not a screen file" };
+
+  function drawAnswered(answer) {
+    const { name, saidWhenDrawn } = drawing.shift() || { name: "the screen file" };
+    if (answer === "1") {
+      if (saidWhenDrawn) say(saidWhenDrawn);
+    } else {
+      say(`${name} cannot be drawn: ${Refusals[answer] || "the editor refused it"}`, true);
+    }
   }
 
   async function openFiles(files, draw) {
@@ -358,17 +374,25 @@
     }
   }
 
+  // Why ?page= cannot take the name, or nothing when it can.
+  function sharedNameRefusal(name) {
+    if (/[\\/]/.test(name)) return "it takes the name of a file beside the page, without folders";
+    if (!isScreenFile(name)) return "it takes a .vrn or .rpg screen file";
+    if (name.startsWith(".")) return "a name beginning with a dot is the editor's own";
+    return "";
+  }
+
   async function openSharedPage(name) {
-    if (!/^[^\\/]+\.(vrn|rpg)$/i.test(name) || name.startsWith(".")) {
-      say("?page= takes the name of a .vrn or .rpg file beside the page", true);
+    const refusal = sharedNameRefusal(name);
+    if (refusal) {
+      say(`?page=${name} cannot be opened: ${refusal}`, true);
       return;
     }
     try {
       const response = await fetch(encodeURIComponent(name));
       if (!response.ok) throw new Error("the server answered " + response.status);
       const stored = await putIntoFolder(name, new Uint8Array(await response.arrayBuffer()));
-      say(stored + " opened");
-      drawScreenFile(stored);
+      drawScreenFile(stored, stored + " opened");
     } catch (error) {
       say(name + " cannot be opened: " + (error.message || error), true);
     }
@@ -415,8 +439,8 @@
   function pageAnswered(request, answer) {
     if (request === Request.WritePageFile) {
       if (!answer) say("the page cannot be written", true);
-    } else if (request === Request.DrawScreenFile && !answer) {
-      say("the screen file cannot be drawn", true);
+    } else if (request === Request.DrawScreenFile) {
+      drawAnswered(answer);
     }
   }
 
@@ -432,10 +456,45 @@
   const fileInput = document.getElementById("files");
   fromBar("open", () => fileInput.click());
   fileInput.addEventListener("change", () => { if (program) openFiles([...fileInput.files], false); fileInput.value = ""; });
+  const folder = createFolderPanel({ program: () => program, say, download, usable: isUsableFile });
+  fromBar("folder", () => folder.toggle());
   fromBar("download", () => { if (program) events.push({ fields: [Event.PageRequest, Request.WritePageFile, 0, 0] }); });
   fromBar("screenshot", saveScreenshot);
   fromBar("fullscreen", toggleFullScreen);
   restartButton.addEventListener("click", () => start());
+
+  // ---- Unsaved work: leaving asks first while the page has unsaved changes, and whenever the
+  // tab is hidden or left the page is kept as the desktop program keeps it at its end (or what
+  // was kept is removed, with nothing unsaved). Not while the program waits for the storage:
+  // it keeps its page itself as it edits.
+
+  function pageModified() {
+    return !!(program && program.session && program._PageModified(program.session));
+  }
+
+  function keepPage() {
+    if (!program || !program.session || program.storageWaiting()) return;
+    program.withoutWaiting(() => program._KeepPageAsAtEnd(program.session));
+  }
+
+  window.addEventListener("beforeunload", (event) => {
+    keepPage();
+    if (!pageModified()) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+  window.addEventListener("pagehide", keepPage);
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") keepPage(); });
+
+  // ?recover=NAME: the page kept as NAME, opened as --recover opens it, once.
+  function keptPageAskedFor() {
+    const parameters = new URLSearchParams(location.search), name = parameters.get("recover");
+    if (name === null) return "";
+    parameters.delete("recover");
+    const rest = parameters.toString();
+    history.replaceState(null, "", location.pathname + (rest ? "?" + rest : ""));
+    return /^pagedit-[^\\/]*\.vrn$/.test(name) ? name : "";
+  }
 
   // ---- The program.
 
@@ -459,7 +518,12 @@
     touch = null;
     stats.ended = null;
     lastComplaint = "";
+    drawing = [];
+    const recoverPage = keptPageAskedFor();
     const instance = {
+      recoverPage,
+      pageWasKept: () => say("An unsaved page was kept: Files \u2192 Open brings it back"),
+      folderChanged: () => folder.render(),
       pageEvents: events,
       drawRows,
       presented,
@@ -482,6 +546,8 @@
     }
     // The instance is the module itself; events queued before it was ready stay queued.
     program.pageEvents = events;
+    if (recoverPage) say("opening the kept page " + recoverPage);
+    folder.render();
     const shared = new URLSearchParams(location.search).get("page");
     if (shared) openSharedPage(shared);
   }

@@ -13,9 +13,13 @@ const PageSteps = [["move", 330, 250], ["key", "F5"], ["text", "Közös lap, ké
 const PageFile = h.runScript(h.scriptOf(PageSteps)).files["lap.vrn"];
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-files-"));
 fs.writeFileSync(path.join(scratch, "megosztott.vrn"), PageFile);
+fs.writeFileSync(path.join(scratch, "sérült.vrn"), Buffer.from([7, 0, 1]));
 
 let server, browser;
-before(async () => { server = await h.serve({ "megosztott.vrn": path.join(scratch, "megosztott.vrn") }); browser = await h.launch(); });
+before(async () => {
+  server = await h.serve({ "megosztott.vrn": path.join(scratch, "megosztott.vrn"), "sérült.vrn": path.join(scratch, "sérült.vrn") });
+  browser = await h.launch();
+});
 after(async () => { await browser.close(); server.close(); fs.rmSync(scratch, { recursive: true, force: true }); });
 
 // NAME: and a toolbar button: LOAD VRN at (190, 472), L RPG at (30, 472).
@@ -136,6 +140,17 @@ test("?page=NAME opens a page served beside the app", async () => {
   await page.close();
 });
 
+for (const [name, says] of [["sérült.vrn", /^sérült\.vrn cannot be drawn: it is damaged/],
+                            ["mappa/lap.vrn", /^\?page=mappa\/lap\.vrn cannot be opened: .*without folders/]]) {
+  test(`?page=${name} says in the status line why it is not drawn`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url + "?page=" + encodeURIComponent(name));
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("trouble"), { timeout: 5000 });
+    assert.match(await page.$eval("#status", (element) => element.textContent), says);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
 test("the page downloads as the screen file SAVE VRN writes", async () => {
   const { page } = await h.openEditor(browser, server.url);
   const steps = PageSteps.slice(0, -4);
@@ -158,6 +173,8 @@ test("a download named by a path never writes into the editor's folder", async (
   await h.play(page, first);
   const stored = await h.storedFile(page, "p0.vrn");
   await h.play(page, [["move", 330, 250], ["text", " letoltes"], ["name", "../pagedit/p0"]]);
+  // The page has unsaved changes: the reload asks first.
+  page.on("dialog", (dialog) => dialog.accept());
   const downloads = fs.mkdtempSync(path.join(scratch, "downloads-"));
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
