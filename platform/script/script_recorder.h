@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device.h"
 #include "platform/editor_commands.h"
 #include "platform/mouse_driver.h"
 
 namespace pagedit {
-
-enum class HandBackPoint { PollPoint, WaitEnd };
 
 class ScriptRecorder {
  public:
