@@ -129,18 +129,34 @@
     }
   }
 
-  // A rectangle of the picture onto the canvas: at a whole scale only that one, each pixel
-  // repeated alike.
+  // A rectangle of the picture onto the canvas, each shown pixel the screen pixel under its
+  // centre (sourceOf): put as pixels, since drawing from the picture's canvas would copy all of
+  // it at every frame.
   function showPicture(x, y, width, height) {
-    shownContext.imageSmoothingEnabled = false;
-    const place = placement;
-    if (place.width >= ScreenWidth) {
-      const scale = place.width / ScreenWidth;
-      shownContext.drawImage(picture, x, y, width, height, place.left + x * scale, place.top + y * scale,
-                             width * scale, height * scale);
-    } else {
-      shownContext.drawImage(picture, place.left, place.top, place.width, place.height);
+    const { left, top, width: shownWidth, height: shownHeight } = placement;
+    const [fromColumn, toColumn] = shownRange(x, width, shownWidth, ScreenWidth);
+    const [fromRow, toRow] = shownRange(y, height, shownHeight, ScreenHeight);
+    if (fromColumn >= toColumn || fromRow >= toRow) return;
+    const image = new ImageData(toColumn - fromColumn, toRow - fromRow);
+    const target = new Uint32Array(image.data.buffer);
+    const columns = [];
+    for (let column = fromColumn; column < toColumn; ++column) columns.push(sourceOf(column, shownWidth, ScreenWidth));
+    let at = 0;
+    for (let row = fromRow; row < toRow; ++row) {
+      const start = sourceOf(row, shownHeight, ScreenHeight) * ScreenWidth;
+      for (const column of columns) target[at++] = shownPixels[start + column];
     }
+    shownContext.putImageData(image, left + fromColumn, top + fromRow);
+  }
+
+  // The shown offsets [from, to) whose screen pixels lie in [first, first + count).
+  function shownRange(first, count, shown, size) {
+    let from = Math.floor(first * shown / size), to = Math.ceil((first + count) * shown / size);
+    while (from > 0 && sourceOf(from - 1, shown, size) >= first) --from;
+    while (from < to && sourceOf(from, shown, size) < first) ++from;
+    while (to < shown && sourceOf(to, shown, size) < first + count) ++to;
+    while (to > from && sourceOf(to - 1, shown, size) >= first + count) --to;
+    return [from, to];
   }
 
   // ---- Frames: the program tells which rows it changed, and at the browser's next frame those
