@@ -137,14 +137,20 @@
     const [fromColumn, toColumn] = shownRange(x, width, shownWidth, ScreenWidth);
     const [fromRow, toRow] = shownRange(y, height, shownHeight, ScreenHeight);
     if (fromColumn >= toColumn || fromRow >= toRow) return;
-    const image = new ImageData(toColumn - fromColumn, toRow - fromRow);
+    const rowLength = toColumn - fromColumn;
+    const image = new ImageData(rowLength, toRow - fromRow);
     const target = new Uint32Array(image.data.buffer);
-    const columns = [];
-    for (let column = fromColumn; column < toColumn; ++column) columns.push(sourceOf(column, shownWidth, ScreenWidth));
-    let at = 0;
-    for (let row = fromRow; row < toRow; ++row) {
-      const start = sourceOf(row, shownHeight, ScreenHeight) * ScreenWidth;
-      for (const column of columns) target[at++] = shownPixels[start + column];
+    let at = 0, lastSource = -1;
+    for (let row = fromRow; row < toRow; ++row, at += rowLength) {
+      const source = sourceOf(row, shownHeight, ScreenHeight);
+      if (source === lastSource) {
+        target.copyWithin(at, at - rowLength, at);  // the row above shows the same screen row
+        continue;
+      }
+      lastSource = source;
+      const start = source * ScreenWidth;
+      for (let column = 0; column < rowLength; ++column)
+        target[at + column] = shownPixels[start + sourceOf(fromColumn + column, shownWidth, ScreenWidth)];
     }
     shownContext.putImageData(image, left + fromColumn, top + fromRow);
   }
