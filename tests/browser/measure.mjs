@@ -9,8 +9,9 @@ import zlib from "node:zlib";
 import * as h from "./harness.mjs";
 
 const IdleSeconds = Number(process.env.PAGEDIT_IDLE_SECONDS || 20);
-const SettleMilliseconds = 2000;
+const Rounds = 2, SettleMilliseconds = 2000;
 const ClockTicks = 100;  // USER_HZ, the unit of /proc/PID/stat's times
+
 function processTree(root) {
   const children = new Map();
   for (const entry of fs.readdirSync("/proc")) {
@@ -92,56 +93,61 @@ async function idleEditor(browser, url, brush) {
   const page = await openEditor(browser, url);
   const steps = brush ? [["move", 585, 470], ["press", "left"], ["release", "left"]] : [];
   await h.play(page, [...steps, ["move", 330, 250]]);
-  return { page };
+  return { page, front: page };
 }
 
+// The editor's tab behind an empty one.
 async function hiddenEditor(browser, url) {
-  const page = await openEditor(browser, url);
-  await h.play(page, [["move", 330, 250]]);
-  const other = await browser.newPage();
-  await other.bringToFront();
-  return { page, close: () => other.close() };
+  const { page } = await idleEditor(browser, url, false);
+  const front = await browser.newPage();
+  await front.bringToFront();
+  return { page, front };
 }
 
 async function floorPage(browser, url, rate) {
   const page = await browser.newPage();
   await page.goto(`${url}floor.html?rate=${rate}`, { waitUntil: "load" });
-  return { page };
+  return { page, front: page };
 }
 
+const statsOf = (page) => page.evaluate(() => window.pageditStats && { ...window.pageditStats });
+
+// Each page in turn is opened alone for a share of the time, round after round, so that what
+// else the machine does falls on all of them alike.
 const server = await h.serve({ "floor.html": path.join(import.meta.dirname, "floor.html") });
 const browser = await h.launch();
 try {
   await startupFigures(browser, server.url);
-  const rows = [];
-  for (const [name, open] of [
+  const scenarios = [
     ["idle editor, text tool", () => idleEditor(browser, server.url, false)],
     ["idle editor, brush tool", () => idleEditor(browser, server.url, true)],
     ["editor in a hidden tab", () => hiddenEditor(browser, server.url)],
     ["floor page, the display's rate (60 Hz)", () => floorPage(browser, server.url, "display")],
     ["floor page, 100 a second", () => floorPage(browser, server.url, 100)],
     ["floor page, twice a second", () => floorPage(browser, server.url, 2)],
-  ]) {
-    const { page, close } = await open();
-    await h.sleep(SettleMilliseconds);
-    const before = await page.evaluate(() => window.pageditStats && { ...window.pageditStats });
-    const cpu = await cpuWhile(browser, IdleSeconds);
-    const after = await page.evaluate(() => window.pageditStats && { ...window.pageditStats });
-    const rates = before && {
-      frames: (after.frames - before.frames) / IdleSeconds,
-      passes: (after.passes - before.passes) / IdleSeconds,
-      present: after.frames > before.frames ? (after.presentMilliseconds - before.presentMilliseconds) / (after.frames - before.frames) : 0,
-    };
-    rows.push({ name, ...cpu, rates });
-    if (close) await close();
-    await page.close();
+  ].map(([name, open]) => ({ name, open, renderer: 0, gpu: 0, frames: 0, passes: 0, presentMilliseconds: 0 }));
+  const share = IdleSeconds / Rounds;
+  for (let round = 0; round < Rounds; ++round) {
+    for (const scenario of scenarios) {
+      const { page, front } = await scenario.open();
+      await h.sleep(SettleMilliseconds);
+      const before = await statsOf(page);
+      const cpu = await cpuWhile(browser, share);
+      const after = await statsOf(page);
+      scenario.renderer += cpu.renderer / Rounds;
+      scenario.gpu += cpu.gpu / Rounds;
+      scenario.editor = !!before;
+      if (before) for (const figure of ["frames", "passes", "presentMilliseconds"]) scenario[figure] += after[figure] - before[figure];
+      if (front !== page) await front.close();
+      await page.close();
+    }
   }
-  const floor = rows.find((row) => row.name.includes("60 Hz"));
-  console.log(`\nidle, ${IdleSeconds} s each, % of one core (renderer / GPU process), beside the floor page at 60 Hz:`);
-  for (const { name, renderer, gpu, rates } of rows) {
+  const floor = scenarios.find((scenario) => scenario.name.includes("60 Hz"));
+  console.log(`\nidle, ${IdleSeconds} s each in ${Rounds} rounds, % of one core (renderer / GPU process), beside the floor page at 60 Hz:`);
+  for (const { name, renderer, gpu, frames, passes, presentMilliseconds, editor } of scenarios) {
     const against = `${(renderer / floor.renderer).toFixed(2)}× / ${(gpu / floor.gpu).toFixed(2)}×`;
-    const own = rates ? `, ${rates.frames.toFixed(1)} frames and ${rates.passes.toFixed(1)} passes a second` +
-                        (rates.frames ? `, ${rates.present.toFixed(3)} ms a frame` : "") : "";
+    const own = !editor ? "" : `, ${(frames / IdleSeconds).toFixed(1)} frames and ` +
+      `${(passes / IdleSeconds).toFixed(1)} passes a second` + (frames ? `, ${(presentMilliseconds / frames).toFixed(3)} ms a frame` : "");
     console.log(`  ${name}: ${renderer.toFixed(2)} % / ${gpu.toFixed(2)} % (${against})${own}`);
   }
 } finally {
