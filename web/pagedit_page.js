@@ -59,7 +59,8 @@
 
   // What the tests and the measurements read.
   const stats = window.pageditStats = {
-    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
+    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentedPixels: 0, presentMilliseconds: 0,
+    longestPresent: 0, ended: null,
     memoryBytes: 0, placement,
   };
 
@@ -220,7 +221,10 @@
     const left = Math.min(...runs.map((each) => each.left)), right = Math.max(...runs.map((each) => each.right));
     const top = runs[0].top, bottom = runs[runs.length - 1].bottom;
     context.putImageData(shownImage, 0, 0, left, top, right - left + 1, bottom - top + 1);
-    for (const each of runs) showPicture(each.left, each.top, each.right - each.left + 1, each.bottom - each.top + 1);
+    for (const each of runs) {
+      showPicture(each.left, each.top, each.right - each.left + 1, each.bottom - each.top + 1);
+      stats.presentedPixels += (each.right - each.left + 1) * (each.bottom - each.top + 1);
+    }
     presented(performance.now() - started, bytes.buffer.byteLength);
   }
 

@@ -61,6 +61,30 @@ test("the page presents at most once a frame of the browser, and only what chang
   await page.close();
 });
 
+// The brush's outline blinks beside the cursor mark, and a frame presents the two of them, not
+// the rows they stand in: idle with the brush costs about what idle with the text tool does.
+test("idle with the brush, a frame presents the blinking figures and not their rows", async () => {
+  const page = await openWithFrameClock();
+  await page.waitForFunction(() => window.pageditStats.passes > 20, { polling: 50, timeout: 20000 });
+  await page.evaluate(() => window.giveFrame());
+  await h.play(page, [["move", 585, 470], ["press", "left"], ["release", "left"], ["move", 330, 250]]);
+  await page.evaluate(() => window.giveFrame());
+  const shown = () => page.evaluate(() => ({ frames: window.pageditStats.frames, pixels: window.pageditStats.presentedPixels }));
+  const before = await shown();
+  for (let frame = 0; frame < 40; ++frame) {
+    await page.evaluate(() => window.giveFrame());
+    await h.sleep(7);
+  }
+  const after = await shown();
+  const frames = after.frames - before.frames, perFrame = (after.pixels - before.pixels) / frames;
+  // The round brush's outline (19 × 19, three pixels thick) and the cursor mark, each in its box.
+  const Outline = 45 * 45, Mark = 20 * 20;
+  if (process.env.PAGEDIT_TEST_DEBUG) console.log("pixels a frame", perFrame);
+  assert.ok(frames >= 5, `${frames} frames presented`);
+  assert.ok(perFrame <= Outline + Mark, `${perFrame.toFixed(0)} pixels a frame`);
+  await page.close();
+});
+
 const progress = (page) => page.evaluate(() => {
   const { passes, clock, frames } = window.pageditStats;
   return { passes, clock, frames };
