@@ -30,8 +30,20 @@ void Device::WaitMilliseconds(int milliseconds) {
 void Device::AtPollPoint() {
   if (!waited_since_poll_point_) Wait(PassWithoutWaitMilliseconds);
   waited_since_poll_point_ = false;
+  ++poll_points_;
   PollPointReached();
   EndOnRequestedExit();
+}
+
+// The pass's mouse reads follow the poll point, so a press given at a wait's end is seen in the
+// next pass.
+void Device::PressGiven(MouseButton button, HandBackPoint point) {
+  press_seen_in_[static_cast<int>(button)] = poll_points_ + (point == HandBackPoint::PollPoint ? 0 : 1);
+}
+
+bool Device::PressSeen(MouseButton button, HandBackPoint point) const {
+  const long long seen_in = press_seen_in_[static_cast<int>(button)];
+  return point == HandBackPoint::PollPoint ? poll_points_ > seen_in : poll_points_ >= seen_in;
 }
 
 void Device::ShowTitle(std::string_view utf8_title) {

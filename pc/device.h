@@ -3,6 +3,7 @@
 // (real time, the page's events).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include "pc/mouse_driver.h"
 
 namespace pagedit {
+
+// Where a backend hands input to the program: at its poll point, or at the end of a wait.
+enum class HandBackPoint { PollPoint, WaitEnd };
 
 class Device {
  public:
@@ -56,6 +60,12 @@ class Device {
   // The backend's wait: shows the page and lets the time pass.
   virtual void Wait(int milliseconds) = 0;
   virtual void PollPointReached() {}
+  // A press is held through the mouse reads of one pass before its release is given, so that a
+  // tap shorter than a pass still places the cursor or paints, as in a script: a backend tells
+  // of each press it gives and gives a release only once the press has been seen.
+  void PressGiven(MouseButton button, HandBackPoint point);
+  bool PressSeen(MouseButton button, HandBackPoint point) const;
+
   // Take in what has arrived (window events); must not wait.
   virtual void CollectInput() {}
   // Wait until input may have arrived; called while a key read finds the buffer empty.
@@ -68,6 +78,8 @@ class Device {
   std::string title_;
   bool system_pointer_shown_ = true;
   bool waited_since_poll_point_ = true;  // what runs before the first poll point is no pass
+  long long poll_points_ = 0;
+  std::array<long long, 3> press_seen_in_{};  // the poll point of the first pass that reads each press
 };
 
 }  // namespace pagedit

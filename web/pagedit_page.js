@@ -1,7 +1,8 @@
 // The page around the editor: it starts the program (pagedit.js, pagedit.wasm), queues the
-// keyboard and pointer events the program takes in at the end of its waits, draws the rows it
-// hands back, and runs the bar: open files, the editor's folder, download the page, screenshot,
-// full screen. Leaving a page with unsaved changes asks first, and the page is kept.
+// keyboard and pointer events the program takes in at the end of its waits, presents the rows it
+// changed at the browser's frames, keeps its clock still while the tab is hidden, and runs the
+// bar: open files, the editor's folder, download the page, screenshot, full screen. Leaving a
+// page with unsaved changes asks first, and the page is kept.
 "use strict";
 
 (function () {
@@ -41,14 +42,16 @@
 
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("page");
-  // The program's screen as it hands it back, drawn by putImageData alone and read back for
-  // screenshots: a canvas kept in memory. The canvas shown covers the stage, one canvas pixel
-  // to a device pixel, and shows the screen scaled.
+  // The program's screen as last presented, drawn by putImageData alone and read back for
+  // screenshots: a canvas kept in memory, its pixels also kept as numbers to compare with. The
+  // canvas shown covers the stage, one canvas pixel to a device pixel, and shows the screen scaled.
   const picture = document.createElement("canvas");
   picture.width = ScreenWidth;
   picture.height = ScreenHeight;
   const context = picture.getContext("2d", { alpha: false, willReadFrequently: true });
   const shownContext = canvas.getContext("2d", { alpha: false });
+  const shownPixels = new Uint32Array(ScreenWidth * ScreenHeight);
+  const shownImage = new ImageData(new Uint8ClampedArray(shownPixels.buffer), ScreenWidth, ScreenHeight);
   let placement = { left: 0, top: 0, width: ScreenWidth, height: ScreenHeight };  // device pixels
   const statusLine = document.getElementById("status");
   const notice = document.getElementById("notice");
@@ -57,7 +60,8 @@
 
   // What the tests and the measurements read.
   const stats = window.pageditStats = {
-    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentMilliseconds: 0, longestPresent: 0, ended: null,
+    navigationToFirstFrame: null, navigationToEditorFrame: null, frames: 0, presentedPixels: 0, presentMilliseconds: 0,
+    longestPresent: 0, ended: null,
     memoryBytes: 0, placement,
   };
 
@@ -65,6 +69,7 @@
   let events = [];      // what the program takes in at the end of its next wait
   let lastComplaint = "";  // the program's last line on standard error, said when it ends
   Object.defineProperty(stats, "passes", { enumerable: true, get: () => (program && program.passes) | 0 });
+  Object.defineProperty(stats, "clock", { enumerable: true, get: () => (program && program.clock) | 0 });
 
   function say(text, trouble) {
     statusLine.textContent = text;
@@ -114,7 +119,7 @@
     canvas.style.left = -fractionOf(stagePlace.left * ratio) / ratio + "px";
     canvas.style.top = -fractionOf(stagePlace.top * ratio) / ratio + "px";
     placement = stats.placement = placementIn(width, height);
-    showPicture(0, ScreenHeight);
+    showPicture(0, 0, ScreenWidth, ScreenHeight);
   }
 
   function followStageSize() {
@@ -126,34 +131,144 @@
     }
   }
 
-  // Rows of the picture onto the canvas: at a whole scale only those rows, each repeated alike.
-  function showPicture(first, count) {
-    shownContext.imageSmoothingEnabled = false;
-    const { left, top, width, height } = placement;
-    if (width >= ScreenWidth) {
-      const scale = width / ScreenWidth;
-      shownContext.drawImage(picture, 0, first, ScreenWidth, count, left, top + first * scale, width, count * scale);
-    } else {
-      shownContext.drawImage(picture, left, top, width, height);
+  // A rectangle of the picture onto the canvas, each shown pixel the screen pixel under its
+  // centre (sourceOf): put as pixels, since drawing from the picture's canvas would copy all of
+  // it at every frame.
+  function showPicture(x, y, width, height) {
+    const { left, top, width: shownWidth, height: shownHeight } = placement;
+    const [fromColumn, toColumn] = shownRange(x, width, shownWidth, ScreenWidth);
+    const [fromRow, toRow] = shownRange(y, height, shownHeight, ScreenHeight);
+    if (fromColumn >= toColumn || fromRow >= toRow) return;
+    const rowLength = toColumn - fromColumn;
+    const image = new ImageData(rowLength, toRow - fromRow);
+    const target = new Uint32Array(image.data.buffer);
+    let at = 0, lastSource = -1;
+    for (let row = fromRow; row < toRow; ++row, at += rowLength) {
+      const source = sourceOf(row, shownHeight, ScreenHeight);
+      if (source === lastSource) {
+        target.copyWithin(at, at - rowLength, at);  // the row above shows the same screen row
+        continue;
+      }
+      lastSource = source;
+      const start = source * ScreenWidth;
+      for (let column = 0; column < rowLength; ++column)
+        target[at + column] = shownPixels[start + sourceOf(fromColumn + column, shownWidth, ScreenWidth)];
     }
+    shownContext.putImageData(image, left + fromColumn, top + fromRow);
   }
 
-  function drawRows(bytes, first, count) {
-    const rows = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length),
-                               ScreenWidth, ScreenHeight);
-    context.putImageData(rows, 0, 0, 0, first, ScreenWidth, count);
-    showPicture(first, count);
-    stats.memoryBytes = bytes.buffer.byteLength;
+  // The shown offsets [from, to) whose screen pixels lie in [first, first + count).
+  function shownRange(first, count, shown, size) {
+    let from = Math.floor(first * shown / size), to = Math.ceil((first + count) * shown / size);
+    while (from > 0 && sourceOf(from - 1, shown, size) >= first) --from;
+    while (from < to && sourceOf(from, shown, size) < first) ++from;
+    while (to < shown && sourceOf(to, shown, size) < first + count) ++to;
+    while (to > from && sourceOf(to - 1, shown, size) >= first + count) --to;
+    return [from, to];
   }
 
-  // A present that drew anything: the colour conversion and the canvas, milliseconds.
-  function presented(milliseconds) {
+  // ---- Frames: the program tells which rows it changed, and at the browser's next frame those
+  // that differ from what is shown are presented, one rectangle for each run of them. A mark
+  // drawn and taken back between two frames costs none, and no more frames are drawn than the
+  // display shows.
+
+  let pictureOfProgram = () => new Uint8Array(0);  // the program's screen as RGBA bytes
+  const rowsToCompare = new Uint8Array(ScreenHeight);
+  let frameAsked = false;
+
+  function rowsChanged(first, count) {
+    rowsToCompare.fill(1, first, first + count);
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(presentFrame);
+  }
+
+  // The columns of row y from the first to the last that differ from what is shown, or null.
+  function differingColumns(screen, y) {
+    const start = y * ScreenWidth;
+    let first = start, last = start + ScreenWidth - 1;
+    while (first <= last && screen[first] === shownPixels[first]) ++first;
+    if (first > last) return null;
+    while (screen[last] === shownPixels[last]) --last;
+    return [first - start, last - start];
+  }
+
+  // The picture takes the rows in one piece, the canvas one rectangle for each run of rows.
+  function presentFrame() {
+    frameAsked = false;
+    const started = performance.now();
+    const bytes = pictureOfProgram();
+    const screen = new Uint32Array(bytes.buffer, bytes.byteOffset, ScreenWidth * ScreenHeight);
+    const runs = [];
+    let run = null;
+    for (let y = 0; y < ScreenHeight; ++y) {
+      const columns = rowsToCompare[y] ? differingColumns(screen, y) : null;
+      rowsToCompare[y] = 0;
+      if (!columns) {
+        run = null;
+        continue;
+      }
+      const start = y * ScreenWidth;
+      shownPixels.set(screen.subarray(start + columns[0], start + columns[1] + 1), start + columns[0]);
+      if (run) {
+        run.bottom = y;
+        run.left = Math.min(run.left, columns[0]);
+        run.right = Math.max(run.right, columns[1]);
+      } else {
+        runs.push(run = { top: y, bottom: y, left: columns[0], right: columns[1] });
+      }
+    }
+    if (runs.length === 0) return;
+    const left = Math.min(...runs.map((each) => each.left)), right = Math.max(...runs.map((each) => each.right));
+    const top = runs[0].top, bottom = runs[runs.length - 1].bottom;
+    context.putImageData(shownImage, 0, 0, left, top, right - left + 1, bottom - top + 1);
+    for (const each of runs) {
+      showPicture(each.left, each.top, each.right - each.left + 1, each.bottom - each.top + 1);
+      stats.presentedPixels += (each.right - each.left + 1) * (each.bottom - each.top + 1);
+    }
+    presented(performance.now() - started, bytes.buffer.byteLength);
+  }
+
+  // A frame that drew anything: the comparison and the canvas, milliseconds.
+  function presented(milliseconds, memoryBytes) {
     stats.frames += 1;
     stats.presentMilliseconds += milliseconds;
     stats.longestPresent = Math.max(stats.longestPresent, milliseconds);
+    stats.memoryBytes = memoryBytes;
     if (stats.navigationToFirstFrame === null) stats.navigationToFirstFrame = performance.now();
     if (stats.frames === 2) stats.navigationToEditorFrame = performance.now();
   }
+
+  // For the tests: the rows the next frame will compare, and of them those that differ.
+  stats.rowsToCompare = () => rowsToCompare.reduce((sum, marked) => sum + marked, 0);
+  stats.rowsThatDiffer = () => {
+    const bytes = pictureOfProgram();
+    const screen = new Uint32Array(bytes.buffer, bytes.byteOffset, ScreenWidth * ScreenHeight);
+    let count = 0;
+    for (let y = 0; y < ScreenHeight; ++y) if (rowsToCompare[y] && differingColumns(screen, y)) ++count;
+    return count;
+  };
+
+  // ---- The program's clock: the sum of its waits. A hidden tab holds every wait until it is
+  // shown again, like a machine suspended: no time passes for the editor, and the tab costs
+  // nothing meanwhile.
+
+  let wakeWhenShown = [];
+
+  function rest(milliseconds) {
+    return new Promise((resolve) => {
+      const wake = () => { if (document.hidden) wakeWhenShown.push(wake); else resolve(); };
+      setTimeout(wake, milliseconds);
+    });
+  }
+
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      letGo();
+      return;
+    }
+    for (const wake of wakeWhenShown.splice(0)) wake();
+  });
 
   // ---- Keys: named as the PC keys the program's keyboard mapping knows.
 
@@ -200,15 +315,19 @@
     return event.target instanceof Element && event.target.closest("#bar, #notice") !== null;
   }
 
+  const heldKeys = new Map();  // the keys down, by their place: the PC key each was given as
+
   window.addEventListener("keydown", (event) => {
     if (!program || fromTheBar(event)) return;
     const [key, number] = pcKeyOf(event);
+    heldKeys.set(event.code, key);
     events.push({ fields: [Event.KeyDown, key, number, flagsOf(event)], text: typedText(event) });
     event.preventDefault();
   });
 
   window.addEventListener("keyup", (event) => {
     if (!program || fromTheBar(event)) return;
+    heldKeys.delete(event.code);
     events.push({ fields: [Event.KeyUp, pcKeyOf(event)[0], 0, 0] });
     event.preventDefault();
   });
@@ -297,14 +416,34 @@
     if (touch.pressEvent) touch.heldMove = pagePosition(event); else moveTo(...pagePosition(event));
   }
 
+  // A tap is a click where the finger landed; the program holds the press for a pass.
   function touchUp(event) {
     if (!touch || event.pointerId !== touch.id) return;
-    if (touch.pressEvent && touch.heldMove) moveTo(...touch.heldMove);
-    if (touch.button === null) pressTouch(Button.Left);  // a tap: a click
-    moveTo(...pagePosition(event));
+    if (touch.button === null) {
+      pressTouch(Button.Left);
+    } else {
+      if (touch.pressEvent && touch.heldMove) moveTo(...touch.heldMove);
+      moveTo(...pagePosition(event));
+    }
     release(touch.button);
     touch = null;
   }
+
+  // Keys and buttons let go where the page cannot see it (another tab or window, a dialog) are
+  // let go for the program now: a button would stay down for ever, and every move would paint.
+  function letGo() {
+    for (const key of heldKeys.values()) events.push({ fields: [Event.KeyUp, key, 0, 0] });
+    heldKeys.clear();
+    for (const [bit, button] of ButtonBits) if (heldBits & bit) release(button);
+    heldBits = 0;
+    if (touch) {
+      clearTimeout(touch.timer);
+      if (touch.button !== null) release(touch.button);
+      touch = null;
+    }
+  }
+  window.addEventListener("blur", letGo);
+  window.addEventListener("pagehide", letGo);
 
   stage.addEventListener("pointerdown", (event) => {
     if (!program || event.target !== canvas && event.target !== stage) return;
@@ -515,6 +654,7 @@
     notice.classList.remove("shown");
     events = [];
     heldBits = 0;
+    heldKeys.clear();
     touch = null;
     stats.ended = null;
     lastComplaint = "";
@@ -525,8 +665,9 @@
       pageWasKept: () => say("An unsaved page was kept: Files \u2192 Open brings it back"),
       folderChanged: () => folder.render(),
       pageEvents: events,
-      drawRows,
-      presented,
+      pictureAt: (picture) => { pictureOfProgram = picture; },
+      rowsChanged,
+      rest,
       showPointer: (shown) => { stage.style.cursor = shown ? "" : "none"; },
       pageAction,
       pageAnswered,

@@ -1,5 +1,6 @@
 // The browser backend. The page script queues its events; the device takes them one at a time
-// when the program looks for input, and hands finished rows of the picture back to the page.
+// where the program hands back, and tells the page which rows of its picture changed: the page
+// presents them at its next frame.
 #include "backends/browser/browser_device.h"
 
 #include <emscripten.h>
@@ -18,24 +19,37 @@ enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, Releas
 enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
 constexpr int EventFields = 4, EventTextSize = 1024;  // text: a key's characters or a file name
 
-// Takes the oldest queued event: its fields and its text (UTF-8, ended by 0). 0 when none waits.
-EM_JS(int, TakePageEvent, (int* fields, char* text, int text_size), {
-  const event = Module["pageEvents"].shift();
+// The fields of the oldest queued event, left in the queue. 0 when none waits.
+EM_JS(int, PeekPageEvent, (int* fields), {
+  const event = Module["pageEvents"][0];
   if (!event) return 0;
   for (let index = 0; index < 4; ++index) HEAP32[(fields >> 2) + index] = event.fields[index] | 0;
-  stringToUTF8(event.text || "", text, text_size);
   return 1;
 });
 
-EM_JS(void, DrawPageRows, (const std::uint32_t* pixels, int first, int count), {
-  Module["drawRows"](HEAPU8.subarray(pixels, pixels + 640 * 480 * 4), first, count);
+// Takes the oldest queued event: its fields and its text (UTF-8, ended by 0).
+EM_JS(void, TakePageEvent, (int* fields, char* text, int text_size), {
+  const event = Module["pageEvents"].shift();
+  for (let index = 0; index < 4; ++index) HEAP32[(fields >> 2) + index] = event.fields[index] | 0;
+  stringToUTF8(event.text || "", text, text_size);
 });
 
-// The page counts the passes, to know when the program has seen what it took in.
-EM_JS(void, CountPass, (), { Module["passes"] = (Module["passes"] | 0) + 1; });
+// The page reads the picture from the program's memory at its frames, wherever the memory has
+// grown to by then.
+EM_JS(void, ShowPageThePicture, (const std::uint32_t* pixels), {
+  Module["pictureAt"](() => HEAPU8.subarray(pixels, pixels + 640 * 480 * 4));
+});
 
-// How long a present took that drew anything, conversion and canvas together.
-EM_JS(void, ReportPresentTime, (double milliseconds), { Module["presented"](milliseconds); });
+EM_JS(void, MarkPageRows, (int first, int count), { Module["rowsChanged"](first, count); });
+
+// The page counts the passes, to know when the program has seen what it took in.
+EM_JS(void, CountPass, (double clock), {
+  Module["passes"] = (Module["passes"] | 0) + 1;
+  Module["clock"] = clock;
+});
+
+// A wait on the page's clock, which stops while the tab is hidden.
+EM_ASYNC_JS(void, RestOnPage, (int milliseconds), { await Module["rest"](milliseconds); });
 
 EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
 
@@ -68,40 +82,55 @@ PcKeyDown KeyOf(const int* fields) {
 
 BrowserDevice::BrowserDevice(Surface& screen)
     : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
+  ShowPageThePicture(pixels_.data());
   ShowSystemPointerAsDriverDoes();
 }
 
 void BrowserDevice::Wait(int milliseconds) {
-  Present();
-  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
-  CollectInput();
+  HandChangesToPage();
+  if (milliseconds <= 0) return;
+  program_clock_ += milliseconds;
+  RestOnPage(milliseconds);
+  HandBack(HandBackPoint::WaitEnd);
 }
 
 void BrowserDevice::SetTitle(const std::string& utf8_title) { SetPageTitle(utf8_title.c_str()); }
 
 void BrowserDevice::PollPointReached() {
-  CountPass();
-  CollectInput();
+  CountPass(static_cast<double>(program_clock_));
+  HandBack(HandBackPoint::PollPoint);
   for (const auto& [request, argument] : std::exchange(page_requests_, {})) {
     const std::string answer = page_request_handler_ ? page_request_handler_(request, argument) : "";
     AnswerPage(static_cast<int>(request), answer.c_str());
   }
 }
 
-void BrowserDevice::CollectInput() {
+// The events in the order they came, up to a release whose press no pass has seen yet: it
+// waits, and all behind it.
+void BrowserDevice::HandBack(HandBackPoint point) {
   int fields[EventFields];
   char text[EventTextSize];
-  while (TakePageEvent(fields, text, EventTextSize)) HandleEvent(fields, text);
+  while (PeekPageEvent(fields)) {
+    if (fields[0] == ReleaseEvent && !PressSeen(ButtonOf(fields[1]), point)) break;
+    TakePageEvent(fields, text, EventTextSize);
+    HandleEvent(fields, text, point);
+  }
   keys_.EndOfEvents();
   ShowSystemPointerAsDriverDoes();
 }
 
+// The program takes in its input only where it is handed back.
+void BrowserDevice::CollectInput() { ShowSystemPointerAsDriverDoes(); }
+
+// A key read with nothing waiting: a short wait on the program's clock, as in the window.
 void BrowserDevice::WaitForInput() {
-  Present();
-  emscripten_sleep(InputWaitMilliseconds);
+  program_clock_ += InputWaitMilliseconds;
+  HandChangesToPage();
+  RestOnPage(InputWaitMilliseconds);
+  HandBack(HandBackPoint::WaitEnd);
 }
 
-void BrowserDevice::HandleEvent(const int* fields, const char* text) {
+void BrowserDevice::HandleEvent(const int* fields, const char* text, HandBackPoint point) {
   switch (fields[0]) {
     case KeyDownEvent: {
       const WindowAction action = keys_.KeyDown(KeyOf(fields));
@@ -116,16 +145,19 @@ void BrowserDevice::HandleEvent(const int* fields, const char* text) {
     case MoveEvent:
       Mouse().MoveTo(std::clamp(fields[1], 0, ScreenWidth - 1), std::clamp(fields[2], 0, ScreenHeight - 1));
       break;
-    case PressEvent: Mouse().Press(ButtonOf(fields[1])); break;
+    case PressEvent:
+      Mouse().Press(ButtonOf(fields[1]));
+      PressGiven(ButtonOf(fields[1]), point);
+      break;
     case ReleaseEvent: Mouse().Release(ButtonOf(fields[1])); break;
     case PageRequestEvent: page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text); break;
     default: break;
   }
 }
 
-// The changed rows, in one piece for each run of rows.
-void BrowserDevice::Present() {
-  const double start = emscripten_get_now();
+// The changed rows, in one piece for each run of rows. The page compares them with what it shows
+// at its next frame, so that a mark drawn and taken back before then costs no frame.
+void BrowserDevice::HandChangesToPage() {
   const ConvertedRows rows = ConvertChangedRows(screen_, pixels_, whole_page_wanted_, RgbaPixels);
   for (int y = 0; y < ScreenHeight;) {
     if (!rows.test(y)) {
@@ -134,9 +166,8 @@ void BrowserDevice::Present() {
     }
     const int first = y;
     while (y < ScreenHeight && rows.test(y)) ++y;
-    DrawPageRows(pixels_.data(), first, y - first);
+    MarkPageRows(first, y - first);
   }
-  if (rows.any()) ReportPresentTime(emscripten_get_now() - start);
   screen_.ForgetChanges();
   whole_page_wanted_ = false;
   ShowSystemPointerAsDriverDoes();

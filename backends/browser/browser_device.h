@@ -1,7 +1,7 @@
 // The editor in a web page: the screen drawn into the page's canvas, the keyboard and the
 // pointer from the page's events, real time for waits. Every wait yields to the browser, which
-// delivers the page's events meanwhile; the program takes them in when the wait ends, as the
-// window does at the end of its waits.
+// delivers the page's events meanwhile; the program takes them in when the wait ends and at its
+// poll point, as the window does.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,11 @@ class BrowserDevice : public Device {
   using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
   void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
 
+  // The sum of the program's waits; it stands still while the tab is hidden.
+  long long ClockMilliseconds() const override { return program_clock_; }
+
  protected:
-  // Shows the page, then gives the browser the time.
+  // Hands the page what changed, then gives the browser the time.
   void Wait(int milliseconds) override;
   void PollPointReached() override;
   void CollectInput() override;
@@ -39,13 +42,15 @@ class BrowserDevice : public Device {
   void ShowSystemPointer(bool shown) override;
 
  private:
-  void Present();
-  void HandleEvent(const int* fields, const char* text);
+  void HandChangesToPage();
+  void HandBack(HandBackPoint point);
+  void HandleEvent(const int* fields, const char* text, HandBackPoint point);
 
   Surface& screen_;
   KeyTranslator keys_;
   std::vector<std::uint32_t> pixels_;  // the page as RGBA bytes, one row after another
   bool whole_page_wanted_ = true;
+  long long program_clock_ = 0;
   std::vector<std::pair<PageRequest, std::string>> page_requests_;
   PageRequestHandler page_request_handler_;
 };

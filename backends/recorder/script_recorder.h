@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "pc/device.h"
 #include "pc/editor_commands.h"
 #include "pc/mouse_driver.h"
 
 namespace pagedit {
-
-enum class HandBackPoint { PollPoint, WaitEnd };
 
 class ScriptRecorder {
  public:

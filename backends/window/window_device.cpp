@@ -239,7 +239,6 @@ void WindowDevice::SettleKeys() {
 void WindowDevice::PollPointReached() {
   TakeInWaitingEvents();
   loop_started_ = true;
-  ++poll_points_;
   if (recorder_) recorder_->PollPointReached(program_clock_);
   HandBack(HandBackPoint::PollPoint);
 }
@@ -258,14 +257,6 @@ void WindowDevice::HandBack(HandBackPoint point) {
   staged_.erase(staged_.begin(), input);  // the rest waits behind the release
 }
 
-// A press is held through the mouse reads of one pass before its release is given, as a
-// script gives them: a tap shorter than a pass still places the cursor or paints. The reads
-// follow the poll point, so a press given at a wait's end is seen in the next pass.
-bool WindowDevice::PressSeen(MouseButton button, HandBackPoint point) const {
-  const long long seen_in = press_seen_in_[static_cast<int>(button)];
-  return point == HandBackPoint::PollPoint ? poll_points_ > seen_in : poll_points_ >= seen_in;
-}
-
 void WindowDevice::Give(const StagedInput& input, HandBackPoint point) {
   switch (input.What) {
     case StagedInput::Move:
@@ -274,7 +265,7 @@ void WindowDevice::Give(const StagedInput& input, HandBackPoint point) {
       break;
     case StagedInput::Press:
       Mouse().Press(input.Button);
-      press_seen_in_[static_cast<int>(input.Button)] = poll_points_ + (point == HandBackPoint::PollPoint ? 0 : 1);
+      PressGiven(input.Button, point);
       if (recorder_) recorder_->ButtonPressed(input.Button);
       break;
     case StagedInput::Release:

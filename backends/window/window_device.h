@@ -82,7 +82,6 @@ class WindowDevice : public Device {
     std::string Bytes = {};
     EditorCommand Given = {};
   };
-  bool PressSeen(MouseButton button, HandBackPoint point) const;
   void Give(const StagedInput& input, HandBackPoint point);
 
   Surface& screen_;
@@ -94,8 +93,6 @@ class WindowDevice : public Device {
   std::vector<StagedInput> staged_;
   ScriptRecorder* recorder_ = nullptr;
   bool loop_started_ = false;
-  long long poll_points_ = 0;
-  std::array<long long, 3> press_seen_in_{};  // the poll point of the first pass that reads each press
   std::array<bool, 3> buttons_down_{};        // as staged
   bool frame_held_back_ = false;
   long long last_frame_period_ = -1;  // SDL ticks / frame_milliseconds_ of the last frame shown

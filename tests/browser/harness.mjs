@@ -277,12 +277,14 @@ export async function storedNames(page) {
 
 // The page shows the overlays of each pass for a moment: the last frames the page drew are
 // kept (recordFrames), and the one closest to the reference (the page between passes) counts.
+// They are read from the page's picture of the screen, the canvas it keeps out of the document.
 export async function recordFrames(page) {
   await page.evaluate(() => {
     window.pageditFrames = [];
     const draw = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       draw.apply(this, args);
+      if (this.canvas.isConnected) return;
       window.pageditFrames.push(this.getImageData(0, 0, 640, 480).data);
       if (window.pageditFrames.length > 8) window.pageditFrames.shift();
     };

@@ -130,3 +130,72 @@ test("characters outside ASCII type their code page 437 forms, as in the window"
   assert.equal(await h.closestCanvas(page, h.scriptScreenshot(script)), 0);
   await page.close();
 });
+
+// A tap shorter than a pass acts where it lands: the program holds the press for a pass before
+// the release, as script mode gives a press and a release a pass apart.
+async function tap(page, [x, y], finger) {
+  const [atX, atY] = (await h.pageToViewport(page))(x, y);
+  if (finger) await page.touchscreen.tap(atX, atY); else await page.mouse.click(atX, atY);
+  await h.sleep(h.StepMilliseconds);
+}
+
+const PaButton = [585, 470], OnThePage = [200, 150];
+for (const [name, places, finger, after] of [
+  ["a finger's tap places the text cursor", [OnThePage], true, [["text", "tap"]]],
+  ["a finger's tap presses a toolbar button and paints a dab", [PaButton, OnThePage], true, []],
+  ["a quick click presses a toolbar button and paints a dab", [PaButton, OnThePage], false, []],
+]) {
+  test(`${name} where it lands`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url);
+    for (const place of places) await tap(page, place, finger);
+    const rest = [...after, ["move", 330, 250]];
+    await h.play(page, rest);
+    const clicks = places.flatMap(([x, y]) => [["move", x, y], ["press", "left"], ["release", "left"]]);
+    assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf([...clicks, ...rest]))), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+// Keys as a keyboard gives them, without the modifiers and buttons puppeteer still holds.
+async function typePlainly(page, text) {
+  const session = await page.createCDPSession();
+  for (const character of text) {
+    const key = { key: character, code: "Key" + character.toUpperCase(), windowsVirtualKeyCode: character.toUpperCase().charCodeAt(0) };
+    await session.send("Input.dispatchKeyEvent", { type: "keyDown", text: character, ...key });
+    await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+  }
+  await session.detach();
+}
+
+// A button and a key held when the page loses the focus are let go there: the cursor placed by
+// the press stays where it is, and Alt with keypad digits gives its character then.
+for (const [name, loseFocus] of [
+  ["another tab comes to the front", async (page) => {
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await h.sleep(300);
+    await page.bringToFront();
+    await other.close();
+  }],
+  ["the window loses the focus", (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")))],
+]) {
+  test(`keys and buttons held when ${name} are let go`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url);
+    await h.play(page, [["move", 200, 150], ["press", "left"]]);
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Numpad6");
+    await page.keyboard.press("Numpad5");
+    await loseFocus(page);
+    await h.sleep(h.StepMilliseconds);
+    const passes = await page.evaluate(() => window.pageditStats.passes);
+    await typePlainly(page, "hello");
+    await page.waitForFunction((least) => window.pageditStats.passes >= least, {}, passes + 5 + h.StepPasses);
+    await page.keyboard.up("Alt");
+    await h.play(page, [["move", 330, 250]]);
+    const steps = [["move", 200, 150], ["press", "left"], ["release", "left"], ["text", "Ahello"], ["move", 330, 250]];
+    assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf(steps))), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}

@@ -1,11 +1,15 @@
 // Figures of the browser version, run by hand (node tests/browser/measure.mjs): what the page
-// downloads, the time from navigation to the first frames, the time to present a frame, and
-// the CPU the tab's renderer process takes while the editor sits idle.
+// downloads, the time from navigation to the first frames, the time to present a frame, and,
+// side by side in one run, the CPU the renderer and GPU processes take for the idle editor (text
+// tool and brush tool), the editor in a hidden tab, and the floor pages (floor.html), plain
+// canvas pages that change one 8 × 8 region at the display's rate, 100 times and twice a second.
 import fs from "node:fs";
+import path from "node:path";
 import zlib from "node:zlib";
 import * as h from "./harness.mjs";
 
 const IdleSeconds = Number(process.env.PAGEDIT_IDLE_SECONDS || 20);
+const Rounds = 2, SettleMilliseconds = 2000;
 const ClockTicks = 100;  // USER_HZ, the unit of /proc/PID/stat's times
 
 function processTree(root) {
@@ -40,34 +44,11 @@ function kindOf(pid) {
   return type ? type[1] : "browser";
 }
 
-const server = await h.serve();
-const browser = await h.launch();
-try {
-  const page = await browser.newPage();
-  const downloads = [];
-  page.on("response", async (response) => {
-    try { downloads.push([response.url(), (await response.buffer()).length]); } catch { /* no body */ }
-  });
-  const started = Date.now();
-  await page.goto(server.url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.pageditStats.frames > 4);
-  const stats = await page.evaluate(() => ({ ...window.pageditStats }));
-  const bytes = downloads.reduce((sum, [, size]) => sum + size, 0);
-  const compressed = ["index.html", "pagedit_page.js", "pagedit.js", "pagedit.wasm"]
-    .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(`${h.Site}/${name}`), { level: 9 }).length, 0);
-  console.log(`download: ${bytes} bytes in ${downloads.length} files (${compressed} bytes gzipped)`);
-  for (const [url, size] of downloads) console.log(`  ${url.replace(server.url, "/")}: ${size}`);
-  console.log(`navigation to the first frame: ${stats.navigationToFirstFrame.toFixed(1)} ms`);
-  console.log(`navigation to the first frame of the editor's page: ${stats.navigationToEditorFrame.toFixed(1)} ms ` +
-              "(after the start-up's own one-second wait for the mouse driver)");
-
-  // Idle: the editor blinks its cursor; nothing else happens.
-  await h.sleep(2000);
+// CPU of each kind of process while the time passes: % of one core.
+async function cpuWhile(browser, seconds) {
   const pids = processTree(browser.process().pid);
   const before = new Map(pids.map((pid) => [pid, cpuTicks(pid)]));
-  const framesBefore = await page.evaluate(() => window.pageditStats.frames);
-  const presentBefore = await page.evaluate(() => window.pageditStats.presentMilliseconds);
-  await h.sleep(IdleSeconds * 1000);
+  await h.sleep(seconds * 1000);
   const byKind = {};
   for (const pid of pids) {
     try {
@@ -75,13 +56,100 @@ try {
       byKind[kind] = (byKind[kind] || 0) + cpuTicks(pid) - before.get(pid);
     } catch { /* gone meanwhile */ }
   }
-  const after = await page.evaluate(() => ({ ...window.pageditStats }));
-  const frames = after.frames - framesBefore;
-  console.log(`idle for ${IdleSeconds} s: ${frames} frames presented, ${(after.passes / ((Date.now() - started) / 1000)).toFixed(1)} passes a second`);
-  for (const [kind, ticks] of Object.entries(byKind))
-    console.log(`  CPU of the ${kind} process${kind === "browser" ? "" : "es"}: ${(100 * ticks / ClockTicks / IdleSeconds).toFixed(2)} % of a core`);
-  console.log(`present (the changed rows converted and put on the canvas): ${((after.presentMilliseconds - presentBefore) / frames).toFixed(3)} ms a frame on average, ` +
-              `${after.longestPresent.toFixed(2)} ms the longest`);
+  const percent = (kind) => 100 * (byKind[kind] || 0) / ClockTicks / seconds;
+  return { renderer: percent("renderer"), gpu: percent("gpu-process") };
+}
+
+async function startupFigures(browser, url) {
+  const page = await browser.newPage();
+  const downloads = [];
+  page.on("response", async (response) => {
+    try { downloads.push([response.url(), (await response.buffer()).length]); } catch { /* no body */ }
+  });
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.pageditStats.frames > 4);
+  const stats = await page.evaluate(() => ({ ...window.pageditStats }));
+  const bytes = downloads.reduce((sum, [, size]) => sum + size, 0);
+  const compressed = ["index.html", "pagedit_page.js", "pagedit.js", "pagedit.wasm"]
+    .reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(`${h.Site}/${name}`), { level: 9 }).length, 0);
+  console.log(`download: ${bytes} bytes in ${downloads.length} files (${compressed} bytes gzipped)`);
+  for (const [address, size] of downloads) console.log(`  ${address.replace(url, "/")}: ${size}`);
+  console.log(`navigation to the first frame: ${stats.navigationToFirstFrame.toFixed(1)} ms`);
+  console.log(`navigation to the first frame of the editor's page: ${stats.navigationToEditorFrame.toFixed(1)} ms ` +
+              "(after the start-up's own one-second wait for the mouse driver)");
+  await page.close();
+}
+
+// The editor as a user opens it, without the tests' recording of its frames.
+async function openEditor(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.pageditStats.frames > 4);
+  return page;
+}
+
+// The editor with the pointer resting on the page; the brush: PA clicked once, the round brush.
+async function idleEditor(browser, url, brush) {
+  const page = await openEditor(browser, url);
+  const steps = brush ? [["move", 585, 470], ["press", "left"], ["release", "left"]] : [];
+  await h.play(page, [...steps, ["move", 330, 250]]);
+  return { page, front: page };
+}
+
+// The editor's tab behind an empty one.
+async function hiddenEditor(browser, url) {
+  const { page } = await idleEditor(browser, url, false);
+  const front = await browser.newPage();
+  await front.bringToFront();
+  return { page, front };
+}
+
+async function floorPage(browser, url, rate) {
+  const page = await browser.newPage();
+  await page.goto(`${url}floor.html?rate=${rate}`, { waitUntil: "load" });
+  return { page, front: page };
+}
+
+const statsOf = (page) => page.evaluate(() => window.pageditStats && { ...window.pageditStats });
+
+// Each page in turn is opened alone for a share of the time, round after round, so that what
+// else the machine does falls on all of them alike.
+const server = await h.serve({ "floor.html": path.join(import.meta.dirname, "floor.html") });
+const browser = await h.launch();
+try {
+  await startupFigures(browser, server.url);
+  const scenarios = [
+    ["idle editor, text tool", () => idleEditor(browser, server.url, false)],
+    ["idle editor, brush tool", () => idleEditor(browser, server.url, true)],
+    ["editor in a hidden tab", () => hiddenEditor(browser, server.url)],
+    ["floor page, the display's rate (60 Hz)", () => floorPage(browser, server.url, "display")],
+    ["floor page, 100 a second", () => floorPage(browser, server.url, 100)],
+    ["floor page, twice a second", () => floorPage(browser, server.url, 2)],
+  ].map(([name, open]) => ({ name, open, renderer: 0, gpu: 0, frames: 0, passes: 0, presentMilliseconds: 0 }));
+  const share = IdleSeconds / Rounds;
+  for (let round = 0; round < Rounds; ++round) {
+    for (const scenario of scenarios) {
+      const { page, front } = await scenario.open();
+      await h.sleep(SettleMilliseconds);
+      const before = await statsOf(page);
+      const cpu = await cpuWhile(browser, share);
+      const after = await statsOf(page);
+      scenario.renderer += cpu.renderer / Rounds;
+      scenario.gpu += cpu.gpu / Rounds;
+      scenario.editor = !!before;
+      if (before) for (const figure of ["frames", "passes", "presentMilliseconds"]) scenario[figure] += after[figure] - before[figure];
+      if (front !== page) await front.close();
+      await page.close();
+    }
+  }
+  const floor = scenarios.find((scenario) => scenario.name.includes("60 Hz"));
+  console.log(`\nidle, ${IdleSeconds} s each in ${Rounds} rounds, % of one core (renderer / GPU process), beside the floor page at 60 Hz:`);
+  for (const { name, renderer, gpu, frames, passes, presentMilliseconds, editor } of scenarios) {
+    const against = `${(renderer / floor.renderer).toFixed(2)}× / ${(gpu / floor.gpu).toFixed(2)}×`;
+    const own = !editor ? "" : `, ${(frames / IdleSeconds).toFixed(1)} frames and ` +
+      `${(passes / IdleSeconds).toFixed(1)} passes a second` + (frames ? `, ${(presentMilliseconds / frames).toFixed(3)} ms a frame` : "");
+    console.log(`  ${name}: ${renderer.toFixed(2)} % / ${gpu.toFixed(2)} % (${against})${own}`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -62,13 +62,14 @@ test("in a window smaller than the page the toolbar and the page answer the poin
 });
 
 // The pixels of the page that change while the screenshot is taken (the blinking figures of
-// the passes), and the page as it stands elsewhere.
+// the passes), and the page as it stands elsewhere, read from the page's picture of the screen.
 async function watchChanges(page) {
   await page.evaluate(() => {
     const draw = CanvasRenderingContext2D.prototype.putImageData;
     window.pageChanges = { first: null, changed: new Uint8Array(640 * 480) };
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       draw.apply(this, args);
+      if (this.canvas.isConnected) return;
       const frame = this.getImageData(0, 0, 640, 480).data, watched = window.pageChanges;
       if (!watched.first) { watched.first = frame; return; }
       for (let pixel = 0; pixel < 640 * 480 * 4; ++pixel) if (frame[pixel] !== watched.first[pixel]) watched.changed[pixel >> 2] = 1;
