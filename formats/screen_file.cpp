@@ -123,15 +123,18 @@ bool IsScreenFileLength(std::uint64_t length) {
 // setcolor only when the colour differs from the record before, as the files were drawn; the
 // colour of the last record is given back for the next piece.
 std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records, std::optional<int> previous_colour) {
+  const int background = screen.getbkcolor();
   for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
     const std::uint8_t* record = records.data() + offset;
     const int colour = Number(record), end_x = Number(record + 2), y = Number(record + 4),
               start_x = Number(record + 6);
     if (previous_colour != colour) screen.setcolor(colour);
     previous_colour = colour;
-    screen.putpixel(0, y - 1, MarkerColour);
+    // The marker that shows where the loader is stands at the left edge of the row above the
+    // run and is taken off again before the next record; the run never reaches that row and
+    // nothing is shown in between, so what it leaves is the background there.
     screen.line(end_x, y, start_x, y);
-    screen.putpixel(0, y - 1, screen.getbkcolor());
+    screen.putpixel(0, y - 1, background);
   }
   return previous_colour;
 }
