@@ -18,8 +18,10 @@ EM_JS(int, DecodedPictureSize, (const char* name, int* width, int* height), {
   return 1;
 });
 
-EM_JS(void, CopyDecodedPicture, (const char* name, std::uint8_t* rgba), {
+// A stamp asks for its picture once: the page lets its copy go.
+EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
   HEAPU8.set(Module["decodedPicture"](UTF8ToString(name)).data, rgba);
+  Module["forgetDecodedPicture"]();
 });
 
 }  // namespace
@@ -31,7 +33,7 @@ std::unique_ptr<PictureRows> PagePictureDecoder::Decode(const std::string& host_
     return nullptr;
   try {
     std::vector<std::uint8_t> rgba(std::size_t{4} * std::size_t(width) * std::size_t(height));
-    CopyDecodedPicture(host_name.c_str(), rgba.data());
+    TakeDecodedPicture(host_name.c_str(), rgba.data());
     return std::make_unique<MemoryPictureRows>(width, height, std::move(rgba));
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -528,7 +528,8 @@
 
   // ---- Pictures the editor's own reader does not take (PNG, JPEG, GIF, BMPs of other depths),
   // decoded as they arrive, since the browser decodes only asynchronously and the editor asks for
-  // the pixels in the middle of a pass: the last one decoded is kept, under its name in the folder.
+  // the pixels in the middle of a pass: the last one decoded is kept, under its name in the
+  // folder, until its stamp takes it.
 
   let decodedPicture = null;  // { name, width, height, data: RGBA bytes }
 
@@ -801,6 +802,7 @@
       pageAnswered,
       textCopied,
       decodedPicture: (name) => decodedPicture && decodedPicture.name === name ? decodedPicture : null,
+      forgetDecodedPicture: () => { decodedPicture = null; },
       programEnded,
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),

@@ -46,6 +46,9 @@ const Photo = png(150, 90, (x, y) => x < 30 && y < 20 ? [0, 0, 0, 0]
 // Its header says 5000 x 5000 pixels, over what the core takes: refused before any decode.
 const Huge = png(5000, 5000, () => [0, 0, 0, 255], 1);
 
+// A 16-colour BMP, which the editor's own reader draws with its colours: a drop arms the stamp too.
+const Sixteen = fs.readFileSync(path.join(h.Root, "assets/wk2.bmp"));
+
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-pictures-"));
 let server, browser;
 before(async () => { server = await h.serve(); browser = await h.launch(); });
@@ -86,17 +89,19 @@ const CountDecodes = () => {
   window.createImageBitmap = (...args) => { window.pageditDecodes += 1; return decode(...args); };
 };
 
-for (const [way, arrive] of Object.entries(Arrivals)) {
-  test(`a PNG ${way} stamps at the next click as the desktop stamps it`, async () => {
+for (const [name, bytes, way] of [["foto.png", Photo, "opened from the bar"], ["foto.png", Photo, "dropped on the page"],
+                                  ["tizenhat.bmp", Sixteen, "dropped on the page"]]) {
+  test(`${name} ${way} stamps at the next click as the desktop stamps it`, async () => {
     const { page, problems } = await h.openEditor(browser, server.url);
     await h.play(page, Before);
-    await arrive(page, "foto.png", Photo);
-    await page.waitForFunction(() => /foto\.png is in the editor's folder: the next click/.test(document.getElementById("status").textContent));
+    await Arrivals[way](page, name, bytes);
+    await page.waitForFunction((said) => document.getElementById("status").textContent === said, {},
+                               `${name} is in the editor's folder: the next click on the page stamps it`);
     await h.sleep(200);
     await h.play(page, Stamp);
-    assert.deepEqual(await h.storedFile(page, "foto.png"), Photo);
-    const reference = h.scriptScreenshot([...h.scriptOf(Before), "drop foto.png", "passes 4", ...h.scriptOf(Stamp)],
-                                         { "foto.png": Photo });
+    assert.deepEqual(await h.storedFile(page, name), bytes);
+    const reference = h.scriptScreenshot([...h.scriptOf(Before), `drop ${name}`, "passes 4", ...h.scriptOf(Stamp)],
+                                         { [name]: bytes });
     assert.equal(await h.closestCanvas(page, reference), 0);
     assert.deepEqual(problems, []);
     await page.close();
