@@ -13,6 +13,7 @@
 #include "backends/browser/browser_device.h"
 #include "drawing/paint_tools.h"
 #include "pc/cp437.h"
+#include "formats/bmp_reader.h"
 #include "formats/decoded_picture.h"
 #include "formats/screen_file.h"
 #include "loop/startup.h"
@@ -164,14 +165,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
              : 0;
 }
 
-// Whether the page is to decode the picture it put into the folder (its name asked about): 0
-// when the 16-colour reader takes it, 1 when it goes to the decoder, 2 when the core's check of
-// its header refuses it (too many pixels, not a picture), so that the page never decodes what
-// the core would refuse.
-extern "C" EMSCRIPTEN_KEEPALIVE int PictureToDecode() {
+// How the picture the page put into the folder (its name asked about) is read: 0 by the
+// 16-colour reader, 1 by the decoder, so the page decodes it first; 2 not at all, refused by the
+// reader or by the core's check of its header (too many pixels, not a picture), so that the
+// page never decodes what the core would refuse.
+extern "C" EMSCRIPTEN_KEEPALIVE int HowPictureIsRead() {
   const std::string name = PageText("pictureAskedAbout");
-  if (!pagedit::ForPictureDecoder(name)) return 0;
-  return pagedit::CheckDecodedPicture(name) ? 2 : 1;
+  if (pagedit::ForPictureDecoder(name)) return pagedit::CheckDecodedPicture(name) ? 2 : 1;
+  pagedit::FileSource source(name);
+  return pagedit::ParseBmp(source).Picture ? 0 : 2;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {

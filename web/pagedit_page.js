@@ -557,15 +557,15 @@
     return { width, height, data: board2d.getImageData(0, 0, width, height, { colorSpace: "srgb" }).data };
   }
 
-  // What PictureToDecode answers: the editor's own reader takes it, it is to be decoded, or the
-  // editor refuses it from its header (too many pixels, no picture) and says so on the page.
+  // What HowPictureIsRead answers: the editor's own reader takes it, it is to be decoded, or the
+  // editor refuses it (too many pixels, no picture it can read) and says so on the page.
   const PictureFor = { Reader: 0, Decoder: 1, Refused: 2 };
 
   // The picture stored in the folder as name, decoded when the editor asks for that; what the
   // status line says once the editor has it, or why not.
   async function decodeForEditor(name, file) {
     program.pictureAskedAbout = name;
-    const decision = program._PictureToDecode();
+    const decision = program._HowPictureIsRead();
     if (decision === PictureFor.Refused) return { said: name + " is refused by the editor: the page says why", trouble: true };
     if (decision === PictureFor.Decoder) {
       try {

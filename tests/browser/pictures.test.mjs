@@ -43,7 +43,7 @@ function png(width, height, rgba, rows = height) {
 // transparent corner through which the page shows.
 const Photo = png(150, 90, (x, y) => x < 30 && y < 20 ? [0, 0, 0, 0]
                                                       : [(x * 255 / 149) | 0, (y * 255 / 89) | 0, (x * 3 + y * 5) & 255, 255]);
-// Its header says 5000 x 5000 pixels, over what the core takes: refused before any decode.
+// Its header says 5000 x 5000 pixels, over what the core takes.
 const Huge = png(5000, 5000, () => [0, 0, 0, 255], 1);
 
 // A 16-colour BMP, which the editor's own reader draws with its colours: a drop arms the stamp too.
@@ -108,24 +108,29 @@ for (const [name, bytes, way] of [["foto.png", Photo, "opened from the bar"], ["
   });
 }
 
-test("a picture over the size the core takes is refused from its header, never decoded", async () => {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(CountDecodes);
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(String(error)));
-  await page.goto(server.url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.pageditStats.frames > 4, { timeout: 20000 });
-  await h.recordFrames(page);
-  await h.play(page, Before);
-  await drop(page, "nagy.png", Huge);
-  await page.waitForFunction(() => /nagy\.png is refused/.test(document.getElementById("status").textContent));
-  await h.sleep(200);
-  await h.play(page, Stamp);
-  assert.equal(await page.evaluate(() => window.pageditDecodes), 0);
-  // The title strip says why, and the click places the cursor as without a picture.
-  const reference = h.scriptScreenshot([...h.scriptOf(Before), "drop nagy.png", "passes 4", ...h.scriptOf(Stamp)],
-                                       { "nagy.png": Huge });
-  assert.equal(await h.closestCanvas(page, reference), 0);
-  assert.deepEqual(problems, []);
-  await page.close();
-});
+// A PNG over the size the core takes, refused from its header; a .bmp that is no picture,
+// refused by the editor's own reader.
+for (const [name, bytes] of [["nagy.png", Huge], ["serult.bmp", Buffer.from("BM nem kep")]]) {
+  test(`${name}, which the editor refuses, is never decoded and gets the desktop's message`, async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(CountDecodes);
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.goto(server.url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.pageditStats.frames > 4, { timeout: 20000 });
+    await h.recordFrames(page);
+    await h.play(page, Before);
+    await drop(page, name, bytes);
+    await page.waitForFunction((said) => document.getElementById("status").textContent === said, {},
+                               `${name} is refused by the editor: the page says why`);
+    await h.sleep(200);
+    await h.play(page, Stamp);
+    assert.equal(await page.evaluate(() => window.pageditDecodes), 0);
+    // The title strip says why, and the click places the cursor as without a picture.
+    const reference = h.scriptScreenshot([...h.scriptOf(Before), `drop ${name}`, "passes 4", ...h.scriptOf(Stamp)],
+                                         { [name]: bytes });
+    assert.equal(await h.closestCanvas(page, reference), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
