@@ -30,16 +30,22 @@ bool BmpForDecoder(const std::string& host_name) {
   return header && header->Kind == PictureKind::Bmp && !TakenBySixteenColourReader(*header);
 }
 
+bool NamedForDecoder(const std::string& host_name) {
+  const std::string extension = LowerExtension(host_name);
+  return std::find(DecodedExtensions.begin(), DecodedExtensions.end(), extension) != DecodedExtensions.end();
+}
+
 }  // namespace
 
 bool NamesDecodedPicture(const EditorState& state, const std::string& host_name) {
-  const std::string extension = LowerExtension(host_name);
-  return state.Documents.Decoder && std::find(DecodedExtensions.begin(), DecodedExtensions.end(), extension) != DecodedExtensions.end();
+  return state.Documents.Decoder && NamedForDecoder(host_name);
 }
 
 bool DecodesPicture(const EditorState& state, const std::string& host_name) {
-  return NamesDecodedPicture(state, host_name) || (state.Documents.Decoder && BmpForDecoder(host_name));
+  return state.Documents.Decoder && ForPictureDecoder(host_name);
 }
+
+bool ForPictureDecoder(const std::string& host_name) { return NamedForDecoder(host_name) || BmpForDecoder(host_name); }
 
 std::optional<std::string> DecodedPictureRefusal(const std::string& host_name, std::string_view shown_name) {
   const std::optional<PictureFault> fault = CheckDecodedPicture(host_name);

@@ -17,6 +17,9 @@ bool NamesDecodedPicture(const EditorState& state, const std::string& host_name)
 // Whether the host's decoder draws that picture: one named as NamesDecodedPicture says, or a
 // BMP whose header the 16-colour reader does not take.
 bool DecodesPicture(const EditorState& state, const std::string& host_name);
+// The same for a host that has a decoder: a page that decodes a picture before the editor
+// asks for it decodes only those.
+bool ForPictureDecoder(const std::string& host_name);
 
 // The message that refuses such a picture, from its header alone (shown_name names it in code
 // page 437 bytes); nothing when it can be stamped.

@@ -8,14 +8,18 @@
 #include <string>
 
 #include "app/sprite_lookup.h"
+#include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
 #include "backends/browser/browser_device.h"
 #include "drawing/paint_tools.h"
 #include "pc/cp437.h"
+#include "formats/bmp_reader.h"
+#include "formats/decoded_picture.h"
 #include "formats/screen_file.h"
 #include "loop/startup.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
+#include "web/page_picture_decoder.h"
 
 namespace {
 
@@ -103,20 +107,28 @@ std::string ScreenFileRefusal(const std::string& path) {
   return pagedit::ParseScreenFile(source) ? "1" : "damaged";
 }
 
+void DropOnEditor(pagedit::EditorState& state, const std::string& path) {
+  state.device.EditorCommands().Push({.Kind = pagedit::EditorCommandKind::DropFile, .Path = path});
+}
+
 // A page for the download button is handed to the page from the scratch folder;
 // a dropped screen file is drawn from the editor's folder, where the page has put it, by the
 // session as a file dropped on the window is: a step of its own, the Pointer kept whole (a
-// damaged one shows the damaged page's message there, and the page is told).
+// damaged one shows the damaged page's message there, and the page is told). A dropped
+// picture arms the next stamp the same way, once the page has decoded what it decodes.
 std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, const std::string& argument) {
   switch (request) {
     case PageRequest::WritePageFile:
       return DownloadPage(state) ? "1" : "";
     case PageRequest::DrawScreenFile: {
       const std::string answer = ScreenFileRefusal(argument);
-      if (answer != "missing")
-        state.device.EditorCommands().Push({.Kind = pagedit::EditorCommandKind::DropFile, .Path = argument});
+      if (answer != "missing") DropOnEditor(state, argument);
       return answer;
     }
+    case PageRequest::DropPicture:
+      if (!pagedit::FileExists(argument)) return "missing";
+      DropOnEditor(state, argument);
+      return "1";
   }
   return "";
 }
@@ -153,6 +165,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
              : 0;
 }
 
+// How the picture the page put into the folder (its name asked about) is read: 0 by the
+// 16-colour reader, 1 by the decoder, so the page decodes it first; 2 not at all, refused by the
+// reader or by the core's check of its header (too many pixels, not a picture), so that the
+// page never decodes what the core would refuse.
+extern "C" EMSCRIPTEN_KEEPALIVE int HowPictureIsRead() {
+  const std::string name = PageText("pictureAskedAbout");
+  if (pagedit::ForPictureDecoder(name)) return pagedit::CheckDecodedPicture(name) ? 2 : 1;
+  pagedit::FileSource source(name);
+  return pagedit::ParseBmp(source).Picture ? 0 : 2;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {
   return session->Modified() ? 1 : 0;
 }
@@ -165,6 +188,8 @@ int main() {
   pagedit::Surface screen;
   pagedit::BrowserDevice device(screen);
   pagedit::EditorState state(screen, device, pagedit::PaintToolsInCycle);
+  pagedit::PagePictureDecoder decoder;
+  state.Documents.Decoder = &decoder;
   device.SetPageRequestHandler([&state](PageRequest request, const std::string& argument) {
     return AnswerPageRequest(state, request, argument);
   });

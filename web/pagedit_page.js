@@ -1,8 +1,9 @@
 // The page around the editor: it starts the program (pagedit.js, pagedit.wasm), queues the
 // keyboard and pointer events the program takes in at the end of its waits, presents the rows it
 // changed at the browser's frames, keeps its clock still while the tab is hidden, and runs the
-// bar: open files, the editor's folder, download the page, screenshot, full screen. Leaving a
-// page with unsaved changes asks first, and the page is kept.
+// bar: open files, the editor's folder, download the page, screenshot, copy and paste text,
+// full screen. Pictures the editor's own reader does not take are decoded here, as they arrive.
+// Leaving a page with unsaved changes asks first, and the page is kept.
 "use strict";
 
 (function () {
@@ -15,11 +16,11 @@
     Delete: 17, Enter: 18, Backspace: 19, Tab: 20, Escape: 21, Pause: 22, PrintScreen: 23,
     Punctuation: 24, KeypadOperator: 25, KeypadEnter: 26,
   };
-  const Event = { KeyDown: 1, KeyUp: 2, Move: 3, Press: 4, Release: 5, PageRequest: 6 };
+  const Event = { KeyDown: 1, KeyUp: 2, Move: 3, Press: 4, Release: 5, PageRequest: 6, CopyText: 7, PasteText: 8 };
   const Flag = { Shift: 1, Ctrl: 2, Alt: 4, NumLock: 8, Repeat: 16 };
   const Button = { Left: 0, Right: 1, Middle: 2 };
-  const Request = { WritePageFile: 1, DrawScreenFile: 2 };
-  const Action = { ToggleFullScreen: 1, Screenshot: 2 };
+  const Request = { WritePageFile: 1, DrawScreenFile: 2, DropPicture: 3 };
+  const Action = { ToggleFullScreen: 1, Screenshot: 2, PasteText: 6 };
 
   const NamedKeys = {
     Home: PcKey.Home, ArrowUp: PcKey.Up, PageUp: PcKey.PageUp, ArrowLeft: PcKey.Left,
@@ -322,7 +323,8 @@
     const [key, number] = pcKeyOf(event);
     heldKeys.set(event.code, key);
     events.push({ fields: [Event.KeyDown, key, number, flagsOf(event)], text: typedText(event) });
-    event.preventDefault();
+    // The browser's own paste of Ctrl+Shift+V brings the clipboard's text without asking.
+    if (isPasteTextKey(event, key, number)) pasteKeys.push({ served: false }); else event.preventDefault();
   });
 
   window.addEventListener("keyup", (event) => {
@@ -463,6 +465,118 @@
   }
   stage.addEventListener("contextmenu", (event) => event.preventDefault());
 
+  // ---- The text clipboard: the program hands over the text it copied; a paste hands it the
+  // clipboard's text, from the browser's own paste where it gives one (no question asked),
+  // otherwise read where the browser allows it.
+
+  // Ctrl+Shift+V presses the program has still to ask about, each served or not by a paste event.
+  let pasteKeys = [];
+
+  function isPasteTextKey(event, key, number) {
+    return event.ctrlKey && event.shiftKey && !event.altKey && !event.repeat &&
+           key === PcKey.Letter && number === "v".charCodeAt(0);
+  }
+
+  function handPaste(text) {
+    if (text) events.push({ fields: [Event.PasteText, 0, 0, 0], text });
+  }
+
+  async function pasteFromClipboard() {
+    try {
+      handPaste(await navigator.clipboard.readText());
+    } catch {
+      say("the browser does not let the page read the clipboard: paste with the browser's own paste", true);
+    }
+  }
+
+  // The program saw Ctrl+Shift+V: the text came already when the browser pasted it.
+  function pasteAsked() {
+    const key = pasteKeys.shift();
+    if (!key || !key.served) pasteFromClipboard();
+  }
+
+  document.addEventListener("paste", (event) => {
+    if (!program || fromTheBar(event)) return;
+    event.preventDefault();
+    const waiting = pasteKeys.find((key) => !key.served);
+    if (waiting) waiting.served = true;
+    handPaste(event.clipboardData && event.clipboardData.getData("text/plain"));
+  });
+
+  // Without the permission to write it, the browser still takes a text from its own copy command.
+  function copyThroughBrowser(text) {
+    const put = (event) => { event.clipboardData.setData("text/plain", text); event.preventDefault(); };
+    document.addEventListener("copy", put);
+    try {
+      return document.execCommand("copy");
+    } finally {
+      document.removeEventListener("copy", put);
+    }
+  }
+
+  async function textCopied(text) {
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch {
+      if (!copyThroughBrowser(text)) {
+        say("the browser does not let the page write to the clipboard", true);
+        return;
+      }
+    }
+    say(text ? "the text is on the clipboard" : "the clipboard holds an empty text: no text on the page");
+  }
+
+  // ---- Pictures the editor's own reader does not take (PNG, JPEG, GIF, BMPs of other depths),
+  // decoded as they arrive, since the browser decodes only asynchronously and the editor asks for
+  // the pixels in the middle of a pass: the last one decoded is kept, under its name in the
+  // folder, until its stamp takes it.
+
+  let decodedPicture = null;  // { name, width, height, data: RGBA bytes }
+
+  function isDecodedPicture(name) { return /\.(png|jpe?g|gif)$/i.test(name); }
+
+  // Orientation as the file's pixels stand, as the desktop's decoder reads them; a browser that
+  // does not know "none" reads its default.
+  async function bitmapOf(file) {
+    const options = { colorSpaceConversion: "none", premultiplyAlpha: "none" };
+    try {
+      return await createImageBitmap(file, { ...options, imageOrientation: "none" });
+    } catch (error) {
+      if (error && error.name === "InvalidStateError") throw error;
+      return createImageBitmap(file, options);
+    }
+  }
+
+  async function decodedPixels(file) {
+    const bitmap = await bitmapOf(file);
+    const { width, height } = bitmap;
+    const board = new OffscreenCanvas(width, height);
+    const board2d = board.getContext("2d", { colorSpace: "srgb", willReadFrequently: true });
+    board2d.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return { width, height, data: board2d.getImageData(0, 0, width, height, { colorSpace: "srgb" }).data };
+  }
+
+  // What HowPictureIsRead answers: the editor's own reader takes it, it is to be decoded, or the
+  // editor refuses it (too many pixels, no picture it can read) and says so on the page.
+  const PictureFor = { Reader: 0, Decoder: 1, Refused: 2 };
+
+  // The picture stored in the folder as name, decoded when the editor asks for that; what the
+  // status line says once the editor has it, or why not.
+  async function decodeForEditor(name, file) {
+    program.pictureAskedAbout = name;
+    const decision = program._HowPictureIsRead();
+    if (decision === PictureFor.Refused) return { said: name + " is refused by the editor: the page says why", trouble: true };
+    if (decision === PictureFor.Decoder) {
+      try {
+        decodedPicture = { name, ...await decodedPixels(file) };
+      } catch (error) {
+        return { said: name + " cannot be decoded by the browser: " + (error.message || error), trouble: true };
+      }
+    }
+    return { said: name + " is in the editor's folder: the next click on the page stamps it" };
+  }
+
   // ---- The editor's folder: files put there by the bar, a drop or ?page=NAME.
 
   // Resolves to the name the file has in the folder, once the folder is stored.
@@ -486,27 +600,37 @@
     events.push({ fields: [Event.PageRequest, Request.DrawScreenFile, 0, 0], text: name });
   }
 
+  // As a picture dropped on the desktop window: it arms the next stamp.
+  function dropPicture(name, saidWhenDrawn) {
+    drawing.push({ name, saidWhenDrawn });
+    events.push({ fields: [Event.PageRequest, Request.DropPicture, 0, 0], text: name });
+  }
+
   const Refusals = { missing: "it is not in the editor's folder", damaged: "it is damaged, not a screen file" };
 
   function drawAnswered(answer) {
     const { name, saidWhenDrawn } = drawing.shift() || { name: "the screen file" };
     if (answer === "1") {
-      if (saidWhenDrawn) say(saidWhenDrawn);
+      if (saidWhenDrawn) say(saidWhenDrawn.said || saidWhenDrawn, saidWhenDrawn.trouble);
     } else {
       say(`${name} cannot be drawn: ${Refusals[answer] || "the editor refused it"}`, true);
     }
   }
 
+  // draw: a drop, which draws a screen file and arms the stamp with a picture; a picture only
+  // the decoder takes arms it from the bar too, for the BMP button stamps NAME.bmp alone.
   async function openFiles(files, draw) {
     for (const file of files) {
-      if (!isUsableFile(file.name)) {
-        say(file.name + " is not taken: the editor uses .vrn and .rpg pages and .bmp pictures", true);
+      if (!isUsableFile(file.name) && !isDecodedPicture(file.name)) {
+        say(file.name + " is not taken: the editor uses .vrn and .rpg pages and .bmp, .png, .jpg and .gif pictures", true);
         continue;
       }
       try {
         const name = await putIntoFolder(file.name, new Uint8Array(await file.arrayBuffer()));
         say(name + " is in the editor's folder");
         if (draw && isScreenFile(name)) drawScreenFile(name);
+        else if (program && (isDecodedPicture(name) || draw && !isScreenFile(name)))
+          dropPicture(name, await decodeForEditor(name, file));
       } catch (error) {
         say(file.name + " cannot be stored: " + (error.message || error), true);
       }
@@ -578,7 +702,7 @@
   function pageAnswered(request, answer) {
     if (request === Request.WritePageFile) {
       if (!answer) say("the page cannot be written", true);
-    } else if (request === Request.DrawScreenFile) {
+    } else if (request === Request.DrawScreenFile || request === Request.DropPicture) {
       drawAnswered(answer);
     }
   }
@@ -586,6 +710,7 @@
   function pageAction(action) {
     if (action === Action.ToggleFullScreen) toggleFullScreen();
     if (action === Action.Screenshot) saveScreenshot();
+    if (action === Action.PasteText) pasteAsked();
   }
 
   function fromBar(id, act) {
@@ -599,6 +724,8 @@
   fromBar("folder", () => folder.toggle());
   fromBar("download", () => { if (program) events.push({ fields: [Event.PageRequest, Request.WritePageFile, 0, 0] }); });
   fromBar("screenshot", saveScreenshot);
+  fromBar("copy-text", () => { if (program) events.push({ fields: [Event.CopyText, 0, 0, 0] }); });
+  fromBar("paste-text", () => { if (program) pasteFromClipboard(); });
   fromBar("fullscreen", toggleFullScreen);
   restartButton.addEventListener("click", () => start());
 
@@ -659,6 +786,8 @@
     stats.ended = null;
     lastComplaint = "";
     drawing = [];
+    pasteKeys = [];
+    decodedPicture = null;
     const recoverPage = keptPageAskedFor();
     const instance = {
       recoverPage,
@@ -671,6 +800,9 @@
       showPointer: (shown) => { stage.style.cursor = shown ? "" : "none"; },
       pageAction,
       pageAnswered,
+      textCopied,
+      decodedPicture: (name) => decodedPicture && decodedPicture.name === name ? decodedPicture : null,
+      forgetDecodedPicture: () => { decodedPicture = null; },
       programEnded,
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),

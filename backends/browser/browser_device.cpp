@@ -15,9 +15,11 @@ namespace {
 constexpr int InputWaitMilliseconds = 10;
 
 // What the page script queues; the same numbers stand in web/pagedit_page.js.
-enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent };
+enum PageEventKind {
+  KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent, CopyTextEvent, PasteTextEvent
+};
 enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
-constexpr int EventFields = 4, EventTextSize = 1024;  // text: a key's characters or a file name
+constexpr int EventFields = 4;  // and a text: a key's characters, a file name, a pasted text
 
 // The fields of the oldest queued event, left in the queue. 0 when none waits.
 EM_JS(int, PeekPageEvent, (int* fields), {
@@ -27,12 +29,23 @@ EM_JS(int, PeekPageEvent, (int* fields), {
   return 1;
 });
 
+// The bytes of the oldest queued event's text in UTF-8, its ending 0 included.
+EM_JS(int, PageEventTextSize, (), { return lengthBytesUTF8(Module["pageEvents"][0].text || "") + 1; });
+
 // Takes the oldest queued event: its fields and its text (UTF-8, ended by 0).
 EM_JS(void, TakePageEvent, (int* fields, char* text, int text_size), {
   const event = Module["pageEvents"].shift();
   for (let index = 0; index < 4; ++index) HEAP32[(fields >> 2) + index] = event.fields[index] | 0;
   stringToUTF8(event.text || "", text, text_size);
 });
+
+// A pasted text may be long: the text is taken whole, however long it is.
+std::string TakePageEventWithText(int* fields) {
+  std::string text(static_cast<std::size_t>(PageEventTextSize()), '\0');
+  TakePageEvent(fields, text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
 
 // The page reads the picture from the program's memory at its frames, wherever the memory has
 // grown to by then.
@@ -58,6 +71,8 @@ EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 
 EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
+
+EM_JS(void, PutTextOnClipboard, (const char* text), { Module["textCopied"](UTF8ToString(text)); });
 
 MouseButton ButtonOf(int number) {
   switch (number) {
@@ -109,10 +124,9 @@ void BrowserDevice::PollPointReached() {
 // waits, and all behind it.
 void BrowserDevice::HandBack(HandBackPoint point) {
   int fields[EventFields];
-  char text[EventTextSize];
   while (PeekPageEvent(fields)) {
     if (fields[0] == ReleaseEvent && !PressSeen(ButtonOf(fields[1]), point)) break;
-    TakePageEvent(fields, text, EventTextSize);
+    const std::string text = TakePageEventWithText(fields);
     HandleEvent(fields, text, point);
   }
   keys_.EndOfEvents();
@@ -130,15 +144,19 @@ void BrowserDevice::WaitForInput() {
   HandBack(HandBackPoint::WaitEnd);
 }
 
-void BrowserDevice::HandleEvent(const int* fields, const char* text, HandBackPoint point) {
+// The page fetches the clipboard's text for a paste (asynchronously, where the browser allows
+// it), and hands it back as an event of its own.
+void BrowserDevice::HandleEvent(const int* fields, const std::string& text, HandBackPoint point) {
   switch (fields[0]) {
     case KeyDownEvent: {
       const WindowAction action = keys_.KeyDown(KeyOf(fields));
       if (action == WindowAction::Undo || action == WindowAction::Redo)
         EditorCommands().Push({.Kind = action == WindowAction::Undo ? EditorCommandKind::Undo : EditorCommandKind::Redo});
+      else if (action == WindowAction::CopyText)
+        EditorCommands().Push({.Kind = EditorCommandKind::CopyText});
       else if (action != WindowAction::None)
         AskPageAction(static_cast<int>(action));
-      if (*text) keys_.TextInput(text);
+      if (!text.empty()) keys_.TextInput(text.c_str());
       break;
     }
     case KeyUpEvent: keys_.KeyUp(static_cast<PcKey>(fields[1])); break;
@@ -151,6 +169,10 @@ void BrowserDevice::HandleEvent(const int* fields, const char* text, HandBackPoi
       break;
     case ReleaseEvent: Mouse().Release(ButtonOf(fields[1])); break;
     case PageRequestEvent: page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text); break;
+    case CopyTextEvent: EditorCommands().Push({.Kind = EditorCommandKind::CopyText}); break;
+    case PasteTextEvent:
+      if (!text.empty()) EditorCommands().Push({.Kind = EditorCommandKind::PasteText, .Text = text});
+      break;
     default: break;
   }
 }
@@ -171,6 +193,10 @@ void BrowserDevice::HandChangesToPage() {
   screen_.ForgetChanges();
   whole_page_wanted_ = false;
   ShowSystemPointerAsDriverDoes();
+}
+
+void BrowserDevice::TextCopied(const EditorCommand& /*command*/, const std::string& utf8_text) {
+  PutTextOnClipboard(utf8_text.c_str());
 }
 
 void BrowserDevice::ShowSystemPointer(bool shown) { ShowPagePointer(shown ? 1 : 0); }

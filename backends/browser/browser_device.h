@@ -23,13 +23,15 @@ class BrowserDevice : public Device {
 
   // What the page asks of the program, done between passes, where the page holds no overlay;
   // the handler's answer goes back to the page.
-  enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2 };
+  enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2, DropPicture = 3 };
 
   using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
   void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
 
   // The sum of the program's waits; it stands still while the tab is hidden.
   long long ClockMilliseconds() const override { return program_clock_; }
+  // The page puts the text on the system's clipboard.
+  void TextCopied(const EditorCommand& command, const std::string& utf8_text) override;
 
  protected:
   // Hands the page what changed, then gives the browser the time.
@@ -44,7 +46,7 @@ class BrowserDevice : public Device {
  private:
   void HandChangesToPage();
   void HandBack(HandBackPoint point);
-  void HandleEvent(const int* fields, const char* text, HandBackPoint point);
+  void HandleEvent(const int* fields, const std::string& text, HandBackPoint point);
 
   Surface& screen_;
   KeyTranslator keys_;

@@ -140,8 +140,8 @@ async function typeText(page, text) {
   await session.detach();
 }
 
-const passesSoFar = (page) => page.evaluate(() => window.pageditStats.passes);
-const waitForPasses = (page, passes) =>
+export const passesSoFar = (page) => page.evaluate(() => window.pageditStats.passes);
+export const waitForPasses = (page, passes) =>
   page.waitForFunction((least) => window.pageditStats.passes >= least, { timeout: 20000 }, passes);
 
 // The pointer as a pen: the mouse events of a pen, through the protocol.
@@ -217,7 +217,7 @@ export async function play(page, steps, { touch = false, held = false, pen = fal
 }
 
 // The same input in the desktop program's script mode, in a scratch folder holding the given
-// files: the screenshot's colour numbers and the files the folder holds afterwards.
+// files: the screenshot's colour numbers and the pages and texts the folder holds afterwards.
 export function runScript(scriptLines, files = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "pagedit-script-"));
   try {
@@ -230,7 +230,7 @@ export function runScript(scriptLines, files = {}) {
     const shot = readIndexedPng(path.join(work, "shot.png"));
     const produced = {};
     for (const name of fs.readdirSync(work)) {
-      if (/\.(vrn|rpg)$/.test(name) && fs.statSync(path.join(work, name)).isFile())
+      if (/\.(vrn|rpg|txt)$/.test(name) && fs.statSync(path.join(work, name)).isFile())
         produced[name] = fs.readFileSync(path.join(work, name));
     }
     return { shot, files: produced };

@@ -1,0 +1,43 @@
+#include "web/page_picture_decoder.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace pagedit {
+namespace {
+
+// The size of the picture the page decoded under that name; 0 when it holds none.
+EM_JS(int, DecodedPictureSize, (const char* name, int* width, int* height), {
+  const picture = Module["decodedPicture"](UTF8ToString(name));
+  if (!picture) return 0;
+  HEAP32[width >> 2] = picture.width;
+  HEAP32[height >> 2] = picture.height;
+  return 1;
+});
+
+// A stamp asks for its picture once: the page lets its copy go.
+EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
+  HEAPU8.set(Module["decodedPicture"](UTF8ToString(name)).data, rgba);
+  Module["forgetDecodedPicture"]();
+});
+
+}  // namespace
+
+std::unique_ptr<PictureRows> PagePictureDecoder::Decode(const std::string& host_name) {
+  int width = 0, height = 0;
+  if (!DecodedPictureSize(host_name.c_str(), &width, &height) || width <= 0 || height <= 0 ||
+      std::uint64_t(width) * std::uint64_t(height) > LargestDecodedPicture)
+    return nullptr;
+  try {
+    std::vector<std::uint8_t> rgba(std::size_t{4} * std::size_t(width) * std::size_t(height));
+    TakeDecodedPicture(host_name.c_str(), rgba.data());
+    return std::make_unique<MemoryPictureRows>(width, height, std::move(rgba));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace pagedit
