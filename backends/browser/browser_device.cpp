@@ -13,9 +13,10 @@ namespace pagedit {
 namespace {
 
 constexpr int InputWaitMilliseconds = 10;
-// How far the program's clock may fall behind real time: a stall of the page (or a tab shown
-// again) costs the program the time lost, never a burst of passes to catch up.
-constexpr double FrameMilliseconds = 1000.0 / 60;
+// How far the program's clock may fall behind real time: a few frames, so that a display of few
+// frames a second still gives the program its time, while a stall of the page costs the program
+// the time lost beyond them, never a burst of passes to catch up.
+constexpr double MostBehindMilliseconds = 100;
 
 // What the page script queues; the same numbers stand in web/pagedit_page.js.
 enum PageEventKind { KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent };
@@ -145,8 +146,8 @@ void BrowserDevice::KeepPace() {
   const double ahead = static_cast<double>(program_clock_) - real;
   if (ahead > 0)
     RestOnPage(ahead);
-  else if (ahead < -FrameMilliseconds)
-    clock_start_ -= ahead + FrameMilliseconds;
+  else if (ahead < -MostBehindMilliseconds)
+    clock_start_ -= ahead + MostBehindMilliseconds;
 }
 
 void BrowserDevice::HandleEvent(const int* fields, const char* text, HandBackPoint point) {

@@ -139,7 +139,9 @@ test("idle, the program rests at most once a frame, and a stall brings no burst 
     const count = () => (++frames < 10 ? requestAnimationFrame(count) : resolve(stats.mostPassesWithoutRest));
     requestAnimationFrame(count);
   }));
-  assert.ok(burst <= 2, `${burst} passes without a rest after the stall`);
+  // The pulsing cursor's passes take 20 ms of the program's clock: the tenth of a second it may
+  // fall behind is a handful of them, the second lost would be fifty.
+  assert.ok(burst <= 8, `${burst} passes without a rest after the stall`);
   assert.deepEqual(problems, []);
   await page.close();
 });
