@@ -250,16 +250,36 @@
     return count;
   };
 
-  // ---- The program's clock: the sum of its waits. A hidden tab holds every wait until it is
-  // shown again, like a machine suspended: no time passes for the editor, and the tab costs
-  // nothing meanwhile.
+  // ---- The program's clock: the sum of its waits. The program runs on while its clock is not
+  // ahead of real time, and rests only when it is: until the browser's next frame, where it takes
+  // in what came meanwhile, so it wakes at most once a frame; a longer wait, or a tab that gives
+  // no frames, rests until the time is due. A hidden tab holds every rest until it is shown
+  // again, like a machine suspended: no time passes for the editor, and the tab costs nothing
+  // meanwhile.
 
+  const FrameMilliseconds = 1000 / 60, NoFrameMilliseconds = 100;
   let wakeWhenShown = [];
+  // For the tests: how often the program rested, and the most passes it ran between two rests.
+  stats.rests = 0;
+  stats.mostPassesWithoutRest = 0;
+  let passesAtRest = 0;
 
   function rest(milliseconds) {
+    stats.rests += 1;
+    stats.mostPassesWithoutRest = Math.max(stats.mostPassesWithoutRest, stats.passes - passesAtRest);
+    passesAtRest = stats.passes;
     return new Promise((resolve) => {
-      const wake = () => { if (document.hidden) wakeWhenShown.push(wake); else resolve(); };
-      setTimeout(wake, milliseconds);
+      let timer = null, woken = false;
+      const wake = () => {
+        if (woken) return;
+        if (document.hidden) return void wakeWhenShown.push(wake);
+        woken = true;
+        clearTimeout(timer);
+        resolve();
+      };
+      const atFrame = milliseconds <= FrameMilliseconds;
+      if (atFrame) requestAnimationFrame(wake);
+      timer = setTimeout(wake, atFrame ? milliseconds + NoFrameMilliseconds : milliseconds);
     });
   }
 

@@ -13,6 +13,10 @@ namespace pagedit {
 namespace {
 
 constexpr int InputWaitMilliseconds = 10;
+// How far the program's clock may fall behind real time: a few frames, so that a display of few
+// frames a second still gives the program its time, while a stall of the page costs the program
+// the time lost beyond them, never a burst of passes to catch up.
+constexpr double MostBehindMilliseconds = 100;
 
 // What the page script queues; the same numbers stand in web/pagedit_page.js.
 enum PageEventKind {
@@ -61,8 +65,13 @@ EM_JS(void, CountPass, (double clock), {
   Module["clock"] = clock;
 });
 
-// A wait on the page's clock, which stops while the tab is hidden.
-EM_ASYNC_JS(void, RestOnPage, (int milliseconds), { await Module["rest"](milliseconds); });
+// Real time, milliseconds.
+EM_JS(double, PageMilliseconds, (), { return performance.now(); });
+
+// Gives the browser the time while the program's clock is ahead of real time by the
+// milliseconds: until the page's next frame, or until they are due when that is further off. The
+// page holds it while the tab is hidden.
+EM_ASYNC_JS(void, RestOnPage, (double milliseconds), { await Module["rest"](milliseconds); });
 
 EM_JS(void, ShowPagePointer, (int shown), { Module["showPointer"](shown !== 0); });
 
@@ -96,7 +105,7 @@ PcKeyDown KeyOf(const int* fields) {
 }  // namespace
 
 BrowserDevice::BrowserDevice(Surface& screen)
-    : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight) {
+    : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight), clock_start_(PageMilliseconds()) {
   ShowPageThePicture(pixels_.data());
   ShowSystemPointerAsDriverDoes();
 }
@@ -105,7 +114,7 @@ void BrowserDevice::Wait(int milliseconds) {
   HandChangesToPage();
   if (milliseconds <= 0) return;
   program_clock_ += milliseconds;
-  RestOnPage(milliseconds);
+  KeepPace();
   HandBack(HandBackPoint::WaitEnd);
 }
 
@@ -140,8 +149,19 @@ void BrowserDevice::CollectInput() { ShowSystemPointerAsDriverDoes(); }
 void BrowserDevice::WaitForInput() {
   program_clock_ += InputWaitMilliseconds;
   HandChangesToPage();
-  RestOnPage(InputWaitMilliseconds);
+  KeepPace();
   HandBack(HandBackPoint::WaitEnd);
+}
+
+// The program runs on while its clock is not ahead of real time, and rests once when it is, so
+// that it wakes at most once a frame and passes come at the rate of its waits on average.
+void BrowserDevice::KeepPace() {
+  const double real = PageMilliseconds() - clock_start_;
+  const double ahead = static_cast<double>(program_clock_) - real;
+  if (ahead > 0)
+    RestOnPage(ahead);
+  else if (ahead < -MostBehindMilliseconds)
+    clock_start_ -= ahead + MostBehindMilliseconds;
 }
 
 // The page fetches the clipboard's text for a paste (asynchronously, where the browser allows

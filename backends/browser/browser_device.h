@@ -1,7 +1,8 @@
 // The editor in a web page: the screen drawn into the page's canvas, the keyboard and the
-// pointer from the page's events, real time for waits. Every wait yields to the browser, which
-// delivers the page's events meanwhile; the program takes them in when the wait ends and at its
-// poll point, as the window does.
+// pointer from the page's events, real time for waits. A wait that puts the program's clock
+// ahead of real time yields to the browser until its next frame, which delivers the page's
+// events meanwhile; the program takes them in when the wait ends and at its poll point, as the
+// window does.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ class BrowserDevice : public Device {
  private:
   void HandChangesToPage();
   void HandBack(HandBackPoint point);
+  void KeepPace();
   void HandleEvent(const int* fields, const std::string& text, HandBackPoint point);
 
   Surface& screen_;
@@ -53,6 +55,7 @@ class BrowserDevice : public Device {
   std::vector<std::uint32_t> pixels_;  // the page as RGBA bytes, one row after another
   bool whole_page_wanted_ = true;
   long long program_clock_ = 0;
+  double clock_start_;  // real time when the program's clock stood at 0, moved on past stalls
   std::vector<std::pair<PageRequest, std::string>> page_requests_;
   PageRequestHandler page_request_handler_;
 };

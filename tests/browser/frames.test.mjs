@@ -1,5 +1,6 @@
 // The page presents at the browser's own frames, only what differs from what it shows; a hidden
-// tab stops the program and its clock, and shown again the editor goes on where it stopped.
+// tab stops the program and its clock, and shown again the editor goes on where it stopped; the
+// program wakes at most once a frame.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import * as h from "./harness.mjs";
@@ -108,6 +109,39 @@ test("a hidden tab stops the program and its clock; shown again it goes on where
             `the clock went on from ${hidden.clock} ms to ${shown.clock} ms, not by the time hidden`);
   await h.play(page, later);
   assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf([...before, ...later]))), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The program rests only when its clock is ahead of real time, until the browser's next frame:
+// idle, it wakes no more often than the browser gives frames, and a stall of the page costs it
+// the time lost rather than a burst of passes to catch up.
+test("idle, the program rests at most once a frame, and a stall brings no burst of passes", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  await h.play(page, [["move", 330, 250]]);
+  await page.waitForFunction(() => window.pageditStats.passes > 60, { polling: 50, timeout: 20000 });
+  const idle = await page.evaluate(() => new Promise((resolve) => {
+    const stats = window.pageditStats, start = { rests: stats.rests, passes: stats.passes };
+    let frames = 0;
+    const count = () => {
+      if (++frames < 120) return void requestAnimationFrame(count);
+      resolve({ frames, rests: stats.rests - start.rests, passes: stats.passes - start.passes });
+    };
+    requestAnimationFrame(count);
+  }));
+  assert.ok(idle.passes > 10, `${idle.passes} passes in ${idle.frames} frames`);
+  assert.ok(idle.rests <= idle.frames + 1, `${idle.rests} rests in ${idle.frames} frames`);
+  const burst = await page.evaluate(() => new Promise((resolve) => {
+    const stats = window.pageditStats;
+    stats.mostPassesWithoutRest = 0;
+    for (const end = performance.now() + 1000; performance.now() < end;) { /* the page stalls */ }
+    let frames = 0;
+    const count = () => (++frames < 10 ? requestAnimationFrame(count) : resolve(stats.mostPassesWithoutRest));
+    requestAnimationFrame(count);
+  }));
+  // The pulsing cursor's passes take 20 ms of the program's clock: the tenth of a second it may
+  // fall behind is a handful of them, the second lost would be fifty.
+  assert.ok(burst <= 8, `${burst} passes without a rest after the stall`);
   assert.deepEqual(problems, []);
   await page.close();
 });
