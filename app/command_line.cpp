@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <filesystem>
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -20,7 +20,8 @@ const char* const UsageText =
     "                               draw screen files (.vrn, .rpg) as PNG pictures, with --size\n"
     "                               N pixels on the longer side\n"
     "       pagedit --import PICTURE... [--out DIR] [--palette PICTURE.bmp] [--background N]\n"
-    "                               lay PNG, JPEG, GIF or BMP pictures on new pages, saved as .vrn\n"
+    "                               lay PNG, JPEG, GIF or BMP pictures on new pages, saved as "
+    ".vrn\n"
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
@@ -36,7 +37,8 @@ std::string VersionText() {
   return std::string("pagedit ") + PAGEDIT_VERSION +
          "\n"
          "Copyright (c) 2026 the pagedit authors\n"
-         "Licence: MIT; the bundled 8 x 8 font is in the public domain (the package's copyright file\n"
+         "Licence: MIT; the bundled 8 x 8 font is in the public domain (the package's copyright "
+         "file\n"
          "says so in full). There is no warranty.\n";
 }
 
@@ -68,14 +70,17 @@ bool CheckRender(const RenderRequest& render, std::string& error) {
   return error.empty();
 }
 
-bool ParseRender(const std::vector<std::string_view>& words, RenderRequest& render, std::string& error) {
+bool ParseRender(const std::vector<std::string_view>& words, RenderRequest& render,
+                 std::string& error) {
   for (std::size_t index = 1; index < words.size(); ++index) {
     const std::string_view word = words[index];
     if (word == "--") {
-      render.Pages.insert(render.Pages.end(), words.begin() + static_cast<std::ptrdiff_t>(index) + 1, words.end());
+      render.Pages.insert(render.Pages.end(),
+                          words.begin() + static_cast<std::ptrdiff_t>(index) + 1, words.end());
       break;
     }
-    const bool takes_value = word == "--out" || word == "--palette" || word == "--to" || word == "--size";
+    const bool takes_value =
+        word == "--out" || word == "--palette" || word == "--to" || word == "--size";
     if (takes_value && index + 1 == words.size()) {
       error = std::string(word) + " takes a value";
       return false;
@@ -118,7 +123,8 @@ bool TakePage(std::string_view word, CommandLine& line, std::string& error) {
 }
 
 // --import's pictures and options.
-bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& import, std::string& error) {
+bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& import,
+                 std::string& error) {
   for (std::size_t index = 1; index < words.size(); ++index) {
     const std::string_view word = words[index];
     const bool takes_value = word == "--out" || word == "--palette" || word == "--background";
@@ -132,8 +138,10 @@ bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& impo
       import.PaletteFile = words[++index];
     } else if (word == "--background") {
       const std::string_view number = words[++index];
-      const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), import.Background);
-      if (fault != std::errc() || end != number.data() + number.size() || import.Background < 0 || import.Background > 15) {
+      const auto [end, fault] =
+          std::from_chars(number.data(), number.data() + number.size(), import.Background);
+      if (fault != std::errc() || end != number.data() + number.size() || import.Background < 0 ||
+          import.Background > 15) {
         error = "--background takes a colour number from 0 to 15";
         return false;
       }
@@ -149,8 +157,8 @@ bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& impo
 }
 
 // The options of the editor's own modes and the page to open, from words[first] on.
-bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t first, CommandLine& line,
-                         std::string& error) {
+bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t first,
+                         CommandLine& line, std::string& error) {
   bool options_end = false;
   for (std::size_t index = first; index < words.size(); ++index) {
     const std::string_view word = words[index];
@@ -172,7 +180,8 @@ bool ParseSessionOptions(const std::vector<std::string_view>& words, std::size_t
       return false;
     }
   }
-  if (line.Recover && !line.Page.empty()) error = "--recover opens a kept page; no other page can be opened with it";
+  if (line.Recover && !line.Page.empty())
+    error = "--recover opens a kept page; no other page can be opened with it";
   return error.empty();
 }
 
@@ -189,7 +198,8 @@ std::optional<CommandLine> ParseAlone(const std::vector<std::string_view>& words
 }
 
 // --text PAGE...: pages only, no options.
-bool ParseTextPages(const std::vector<std::string_view>& words, CommandLine& line, std::string& error) {
+bool ParseTextPages(const std::vector<std::string_view>& words, CommandLine& line,
+                    std::string& error) {
   line.Mode = ProgramMode::Text;
   for (std::size_t index = 1; index < words.size(); ++index) {
     if (words[index].starts_with("--")) {

@@ -34,7 +34,8 @@ std::filesystem::path ConvertedPath(const std::string& input, const std::string&
                                     const std::string& extension) {
   std::filesystem::path converted(input);
   converted.replace_extension(extension);
-  if (!output_directory.empty()) converted = std::filesystem::path(output_directory) / converted.filename();
+  if (!output_directory.empty())
+    converted = std::filesystem::path(output_directory) / converted.filename();
   return converted;
 }
 
@@ -43,7 +44,8 @@ bool MakeOutputDirectory(const std::string& directory) {
   if (directory.empty() || std::filesystem::is_directory(directory, error)) return true;
   std::filesystem::create_directories(directory, error);
   if (!error) return true;
-  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(directory).c_str(), error.message().c_str());
+  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(directory).c_str(),
+               error.message().c_str());
   return false;
 }
 
@@ -54,7 +56,8 @@ std::optional<BmpPicture> ReadPalette(const std::string& picture) {
 
 void ReportFailure(const std::string& file, const char* contents_fault) {
   const std::optional<std::string> reason = WhyNotOpened(file);
-  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(file).c_str(), reason ? reason->c_str() : contents_fault);
+  std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(file).c_str(),
+               reason ? reason->c_str() : contents_fault);
 }
 
 }  // namespace pagedit

@@ -16,7 +16,8 @@ namespace {
 
 std::string FaultText(PictureFault fault) {
   switch (fault) {
-    case PictureFault::TooLarge: return "too large: more than " + std::to_string(LargestDecodedPicture) + " pixels";
+    case PictureFault::TooLarge:
+      return "too large: more than " + std::to_string(LargestDecodedPicture) + " pixels";
     case PictureFault::Missing:
     case PictureFault::NotAPicture: break;
   }
@@ -24,7 +25,8 @@ std::string FaultText(PictureFault fault) {
 }
 
 // The page's colours: the palette picture's, if any, with the background number in force.
-bool ColourPage(Surface& screen, const ImportRequest& request, const std::optional<BmpPicture>& palette) {
+bool ColourPage(Surface& screen, const ImportRequest& request,
+                const std::optional<BmpPicture>& palette) {
   if (!request.PaletteFile.empty() && !palette) {
     ReportFailure(request.PaletteFile, PaletteFault);
     return false;
@@ -34,14 +36,15 @@ bool ColourPage(Surface& screen, const ImportRequest& request, const std::option
   return true;
 }
 
-bool ImportPicture(const std::string& picture, const ImportRequest& request, const std::optional<BmpPicture>& palette,
-                   PictureDecoder& decoder) {
+bool ImportPicture(const std::string& picture, const ImportRequest& request,
+                   const std::optional<BmpPicture>& palette, PictureDecoder& decoder) {
   Surface screen;
   if (!ColourPage(screen, request, palette)) return false;
   OpenedPicture opened = OpenDecodedPicture(decoder, picture);
   const ScreenRectangle canvas = CanvasRectangle(screen);
   if (!opened.Rows || !DrawMappedPicture(screen, *opened.Rows, canvas.X1, canvas.Y1)) {
-    ReportFailure(picture, FaultText(opened.Rows ? PictureFault::NotAPicture : opened.Fault).c_str());
+    ReportFailure(picture,
+                  FaultText(opened.Rows ? PictureFault::NotAPicture : opened.Fault).c_str());
     return false;
   }
   opened.Rows.reset();  // the decoded picture is let go before the page is written

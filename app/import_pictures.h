@@ -14,8 +14,9 @@ namespace pagedit {
 struct ImportRequest {
   std::vector<std::string> Pictures = {};  // host file names of PNG, JPEG, GIF or BMP pictures
   std::string OutputDirectory = {};        // empty: each page beside its picture; made when missing
-  std::string PaletteFile = {};            // a 16-colour BMP whose colours the pages take; empty: the standard colours
-  int Background = 0;                      // the background number the pages are saved with, 0..15
+  std::string PaletteFile =
+      {};              // a 16-colour BMP whose colours the pages take; empty: the standard colours
+  int Background = 0;  // the background number the pages are saved with, 0..15
 };
 
 // Converts every picture it can; one that fails is reported on standard error by name, with

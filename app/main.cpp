@@ -18,15 +18,15 @@
 #include "app/page_texts.h"
 #include "app/render_pages.h"
 #include "app/sprite_lookup.h"
-#include "drawing/paint_tools.h"
-#include "loop/startup.h"
-#include "loop/state_listing.h"
 #include "backends/pictures/sdl_picture_decoder.h"
+#include "backends/recorder/script_recorder.h"
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
-#include "backends/recorder/script_recorder.h"
-#include "host/terminal_text.h"
 #include "backends/window/window_device.h"
+#include "drawing/paint_tools.h"
+#include "host/terminal_text.h"
+#include "loop/startup.h"
+#include "loop/state_listing.h"
 #include "session/editing_session.h"
 
 namespace {
@@ -48,11 +48,13 @@ pagedit::StartupOptions DefaultOptions() {
 pagedit::SessionOptions SessionOptionsOf(const pagedit::CommandLine& line, bool in_window) {
   pagedit::SessionOptions options;
   options.RecoveryDirectory = line.RecoveryDirectory;
-  if (in_window && options.RecoveryDirectory.empty()) options.RecoveryDirectory = pagedit::DefaultRecoveryDirectory();
+  if (in_window && options.RecoveryDirectory.empty())
+    options.RecoveryDirectory = pagedit::DefaultRecoveryDirectory();
   options.TellsWhenNotKept = in_window;
   options.Recover = line.Recover;
   // A script keeps no page of its own without the option, but opens one from the usual folder.
-  options.RecoverFrom = line.RecoveryDirectory.empty() ? pagedit::DefaultRecoveryDirectory() : line.RecoveryDirectory;
+  options.RecoverFrom =
+      line.RecoveryDirectory.empty() ? pagedit::DefaultRecoveryDirectory() : line.RecoveryDirectory;
   options.ShowKeptNote = in_window;
   options.OpenPage = std::filesystem::path(line.Page).filename().string();
   return options;
@@ -64,9 +66,11 @@ pagedit::SessionOptions SessionOptionsOf(const pagedit::CommandLine& line, bool 
 bool EnterPageFolder(pagedit::CommandLine& line) {
   const std::filesystem::path folder = std::filesystem::path(line.Page).parent_path();
   if (folder.empty()) return true;
-  if (!line.RecoveryDirectory.empty()) line.RecoveryDirectory = std::filesystem::absolute(line.RecoveryDirectory).string();
+  if (!line.RecoveryDirectory.empty())
+    line.RecoveryDirectory = std::filesystem::absolute(line.RecoveryDirectory).string();
   if (chdir(folder.c_str()) == 0) return true;
-  std::fprintf(stderr, "pagedit: %s: %s\n", pagedit::TerminalSafe(folder.string()).c_str(), std::strerror(errno));
+  std::fprintf(stderr, "pagedit: %s: %s\n", pagedit::TerminalSafe(folder.string()).c_str(),
+               std::strerror(errno));
   return false;
 }
 
@@ -75,14 +79,16 @@ int RunInWindow(const std::string& record_file, pagedit::CommandLine line) {
   std::string error;
   std::unique_ptr<pagedit::ScriptRecorder> recorder;
   if (!record_file.empty() && !(recorder = pagedit::ScriptRecorder::Create(record_file, error))) {
-    std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n", pagedit::TerminalSafe(error).c_str());
+    std::fprintf(stderr, "pagedit: the session cannot be recorded: %s\n",
+                 pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
   if (!EnterPageFolder(line)) return 1;
   pagedit::Surface screen;
   auto device = pagedit::WindowDevice::Open(screen, error);
   if (!device) {
-    std::fprintf(stderr, "pagedit: no window can be opened: %s\n", pagedit::TerminalSafe(error).c_str());
+    std::fprintf(stderr, "pagedit: no window can be opened: %s\n",
+                 pagedit::TerminalSafe(error).c_str());
     return 1;
   }
   device->SetRecorder(recorder.get());
@@ -124,7 +130,8 @@ int main(int argc, char** argv) {
   std::string error;
   const auto line = pagedit::ParseCommandLine(argc, argv, error);
   if (!line) {
-    std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n", pagedit::TerminalSafe(error).c_str());
+    std::fprintf(stderr, "pagedit: %s (see pagedit --help)\n",
+                 pagedit::TerminalSafe(error).c_str());
     return UsageExitCode;
   }
   switch (line->Mode) {
@@ -138,7 +145,9 @@ int main(int argc, char** argv) {
     }
     case pagedit::ProgramMode::Text: return pagedit::PrintPageTexts(line->TextPages);
     case pagedit::ProgramMode::Help: std::fputs(pagedit::UsageText, stdout); return 0;
-    case pagedit::ProgramMode::Version: std::fputs(pagedit::VersionText().c_str(), stdout); return 0;
+    case pagedit::ProgramMode::Version:
+      std::fputs(pagedit::VersionText().c_str(), stdout);
+      return 0;
   }
   return UsageExitCode;
 }

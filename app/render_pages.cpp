@@ -19,11 +19,13 @@ std::filesystem::path PicturePath(const std::string& page, const RenderRequest& 
 }
 
 bool WritePicture(const Surface& screen, const std::string& path, int size, std::string& error) {
-  return size == 0 ? WriteScreenPng(screen, path, error) : WriteScaledScreenPng(screen, size, path, error);
+  return size == 0 ? WriteScreenPng(screen, path, error)
+                   : WriteScaledScreenPng(screen, size, path, error);
 }
 
 // palette: the picture read from the request's palette file, if it names one.
-bool RenderPage(const std::string& page, const RenderRequest& request, const std::optional<BmpPicture>& palette) {
+bool RenderPage(const std::string& page, const RenderRequest& request,
+                const std::optional<BmpPicture>& palette) {
   Surface screen;
   if (!request.PaletteFile.empty() && !palette) {
     ReportFailure(request.PaletteFile, PaletteFault);
@@ -51,7 +53,8 @@ int RenderPages(const RenderRequest& request) {
   const std::optional<BmpPicture> palette =
       request.PaletteFile.empty() ? std::nullopt : ReadPalette(request.PaletteFile);
   bool all_rendered = true;
-  for (const std::string& page : request.Pages) all_rendered = RenderPage(page, request, palette) && all_rendered;
+  for (const std::string& page : request.Pages)
+    all_rendered = RenderPage(page, request, palette) && all_rendered;
   return all_rendered ? 0 : 1;
 }
 

@@ -5,15 +5,17 @@
 
 #include <string>
 
+#include "backends/script/script_device.h"
 #include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
-#include "backends/script/script_device.h"
 
 namespace pagedit {
 
 struct BenchEditor {
-  BenchEditor() : device(screen, *ParseScript("passes 2000000000\n", "bench", error)), state(screen, device, PaintToolsInCycle) {
+  BenchEditor()
+      : device(screen, *ParseScript("passes 2000000000\n", "bench", error)),
+        state(screen, device, PaintToolsInCycle) {
     StartupOptions options;
     options.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     StartUp(state, options);

@@ -27,7 +27,8 @@ void DrawTypicalPage(Surface& screen) {
   screen.setbkcolor(7);
   screen.setcolor(12);
   for (int row = 0; row < 30; ++row)
-    screen.outtextxy(13, 33 + 10 * row, "Egy sor sz\x94veg a lapon, ahogy a felhaszn\xA0l\xA2 beg\x82pelte.");
+    screen.outtextxy(13, 33 + 10 * row,
+                     "Egy sor sz\x94veg a lapon, ahogy a felhaszn\xA0l\xA2 beg\x82pelte.");
   screen.setcolor(1);
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   screen.rectangle(420, 60, 600, 180);
@@ -42,8 +43,9 @@ void DrawWorstPage(Surface& screen) {
 }
 
 std::string ScratchFolder(Folder folder) {
-  const std::filesystem::path base =
-      folder == InMemory && std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = folder == InMemory && std::filesystem::is_directory("/dev/shm")
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "pagedit-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
@@ -72,7 +74,9 @@ void BM_SaveScreen(benchmark::State& run) {
   run.counters["bytes"] = static_cast<double>(std::filesystem::file_size(name));
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveScreen)->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveScreen)
+    ->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadScreen(benchmark::State& run) {
   Surface screen;
@@ -85,14 +89,17 @@ void BM_LoadScreen(benchmark::State& run) {
   SetLabel(run);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LoadScreen)->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadScreen)
+    ->ArgsProduct({{Typical, Worst}, {OnDisk, InMemory}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A 4-bit picture of stripes; entry 0 is the transparent one.
 std::vector<std::uint8_t> StripedPicture(std::int32_t width, std::int32_t height) {
   const std::int32_t row_length = (width * 4 + 31) / 32 * 4;
   std::vector<std::uint8_t> bytes(118 + static_cast<std::size_t>(row_length) * height);
   const auto put = [&bytes](std::size_t offset, std::uint32_t value, int size) {
-    for (int index = 0; index < size; ++index) bytes[offset + index] = static_cast<std::uint8_t>(value >> 8 * index);
+    for (int index = 0; index < size; ++index)
+      bytes[offset + index] = static_cast<std::uint8_t>(value >> 8 * index);
   };
   put(0, 19778, 2);
   put(18, static_cast<std::uint32_t>(width), 4);
@@ -100,23 +107,31 @@ std::vector<std::uint8_t> StripedPicture(std::int32_t width, std::int32_t height
   put(26, 1, 2);
   put(28, 4, 2);
   for (int index = 1; index < 16; ++index) put(54 + 4 * index, 0x00102030u * index, 4);
-  for (std::size_t offset = 118; offset < bytes.size(); ++offset) bytes[offset] = static_cast<std::uint8_t>(offset * 17);
+  for (std::size_t offset = 118; offset < bytes.size(); ++offset)
+    bytes[offset] = static_cast<std::uint8_t>(offset * 17);
   return bytes;
 }
 
 void BM_DrawBmpFile(benchmark::State& run) {
-  const auto width = static_cast<std::int32_t>(run.range(0)), height = static_cast<std::int32_t>(run.range(1));
+  const auto width = static_cast<std::int32_t>(run.range(0)),
+             height = static_cast<std::int32_t>(run.range(1));
   const std::string folder = ScratchFolder(InMemory);
   const std::string name = folder + "/picture.bmp";
   const std::vector<std::uint8_t> bytes = StripedPicture(width, height);
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   Surface screen;
   for (auto _ : run)
     if (!DrawBmpFile(screen, name, 0, 0)) run.SkipWithError("the picture was refused");
   run.counters["file bytes"] = static_cast<double>(bytes.size());
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DrawBmpFile)->Args({32, 32})->Args({640, 480})->Args({4000, 4000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBmpFile)
+    ->Args({32, 32})
+    ->Args({640, 480})
+    ->Args({4000, 4000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

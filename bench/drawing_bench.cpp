@@ -35,7 +35,8 @@ BENCHMARK(BM_PassWithToolPreview)->DenseRange(1, 5)->ArgName("tool");
 void BM_CopyAndPasteBlock(benchmark::State& run) {
   BenchEditor editor;
   EditorState& state = editor.state;
-  const auto width = static_cast<std::int16_t>(run.range(0)), height = static_cast<std::int16_t>(run.range(1));
+  const auto width = static_cast<std::int16_t>(run.range(0)),
+             height = static_cast<std::int16_t>(run.range(1));
   for (auto _ : run) {
     state.Hits.CanvasState = HitInside;
     state.Block.SelectionActive = true;
@@ -57,7 +58,8 @@ BENCHMARK(BM_CopyAndPasteBlock)->Args({600, 600})->Args({313, 321});
 void BM_RoundBrushStroke(benchmark::State& run) {
   BenchEditor editor;
   editor.state.Paint.ToolMode = ToolModeOf(RoundBrush);
-  editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight = static_cast<std::int16_t>(run.range(0));
+  editor.state.Paint.BrushWidth = editor.state.Paint.BrushHeight =
+      static_cast<std::int16_t>(run.range(0));
   constexpr int Top = 42, Bottom = 453;
   for (auto _ : run) {
     editor.device.Mouse().Press(MouseButton::Left);
@@ -69,8 +71,8 @@ void BM_RoundBrushStroke(benchmark::State& run) {
     editor.Pass();
   }
   constexpr double PassesPerStroke = Bottom - Top + 2;
-  run.counters["pass"] =
-      benchmark::Counter(PassesPerStroke, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  run.counters["pass"] = benchmark::Counter(
+      PassesPerStroke, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoundBrushStroke)->Arg(19)->Arg(300)->ArgName("brush")->Unit(benchmark::kMillisecond);
 

@@ -20,7 +20,8 @@ BENCHMARK(BM_IdlePass);
 void BM_HeldPressOnMissingPicture(benchmark::State& run) {
   BenchEditor editor;
   if (run.range(0) == 1) {
-    editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
+    editor.device.Keyboard().PushKey(
+        {ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
     for (int key = 0; key < 2; ++key)
       if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);
   }

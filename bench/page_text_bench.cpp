@@ -37,8 +37,9 @@ void DrawTwoColoursEverywhere(Surface& screen) {
 }
 
 std::string SavedPage(std::int64_t page) {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "pagedit-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   Surface screen;

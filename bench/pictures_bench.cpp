@@ -20,11 +20,14 @@
 namespace pagedit {
 namespace {
 
-std::uint8_t Channel(double value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0)); }
+std::uint8_t Channel(double value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
+}
 
 // Sky-like gradients, a wavy texture and a fixed noise, as RGBA.
 std::vector<std::uint8_t> PhotoLikePixels(int width, int height) {
-  std::vector<std::uint8_t> rgba(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint8_t> rgba(std::size_t{4} * static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height));
   std::uint32_t noise = 12345;
   std::size_t at = 0;
   for (int y = 0; y < height; ++y) {
@@ -49,8 +52,10 @@ void BM_MapPhotoOntoSixteenColours(benchmark::State& state) {
   for (auto _ : state) {
     PaletteMapping mapping(palette, ScreenWidth);
     for (int y = 0; y < ScreenHeight; ++y) {
-      mapping.MapRow(std::span(rgba).subspan(std::size_t{4} * ScreenWidth * static_cast<std::size_t>(y), 4 * ScreenWidth),
-                     colours);
+      mapping.MapRow(
+          std::span(rgba).subspan(std::size_t{4} * ScreenWidth * static_cast<std::size_t>(y),
+                                  4 * ScreenWidth),
+          colours);
       benchmark::DoNotOptimize(colours.data());
     }
   }
@@ -64,7 +69,8 @@ std::filesystem::path LargeJpeg() {
   if (std::filesystem::exists(jpeg)) return jpeg;
   std::filesystem::create_directories(folder);
   std::vector<std::uint8_t> rgba = PhotoLikePixels(4000, 3000);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 4000, 3000, 32, 4 * 4000, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), 4000, 3000, 32, 4 * 4000,
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (!surface || IMG_SaveJPG(surface, jpeg.c_str(), 90) != 0) std::abort();
   SDL_FreeSurface(surface);
   return jpeg;
@@ -74,12 +80,15 @@ std::filesystem::path LargeJpeg() {
 double RunImport(const std::filesystem::path& jpeg, const std::filesystem::path& out) {
   const pid_t child = fork();
   if (child == 0) {
-    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", jpeg.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
+    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", jpeg.c_str(), "--out", out.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
   rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 

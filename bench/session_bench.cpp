@@ -95,7 +95,8 @@ void BM_UndoThenRedoTurnsOfFullPage(benchmark::State& run) {
     editor.device.EditorCommands().Push({EditorCommandKind::Redo});
     benchmark::DoNotOptimize(next = session.RunTurn(next));
   }
-  run.SetLabel(std::string("one undo and one redo, ") + (session.Modified() ? "modified" : "unmodified"));
+  run.SetLabel(std::string("one undo and one redo, ") +
+               (session.Modified() ? "modified" : "unmodified"));
 }
 BENCHMARK(BM_UndoThenRedoTurnsOfFullPage)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +116,8 @@ void BM_HeldPressOnMissingPictureInSession(benchmark::State& run) {
   EditingSession session(editor.state, SessionOptions{});
   session.Begin();
   PassEnd next = PassEnd::PollPoint;
-  editor.device.Keyboard().PushKey({ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
+  editor.device.Keyboard().PushKey(
+      {ExtendedKeyPrefix, ScanCode::F3, ExtendedKeyPrefix, ScanCode::F4});
   for (int key = 0; key < 2; ++key) next = session.RunTurn(next);
   editor.state.Documents.PictureMode = PictureStamping;
   editor.state.Documents.PictureButtonCount = 1;

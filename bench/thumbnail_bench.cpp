@@ -33,8 +33,9 @@ void DrawNoisyPage(Surface& screen) {
 }
 
 std::filesystem::path ScratchFolder() {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "pagedit-thumbnail-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   return pattern;
@@ -42,14 +43,16 @@ std::filesystem::path ScratchFolder() {
 
 void RenderThumbnail(benchmark::State& run) {
   const std::filesystem::path folder = ScratchFolder();
-  const std::string page = (folder / "worst.vrn").string(), picture = (folder / "worst.png").string();
+  const std::string page = (folder / "worst.vrn").string(),
+                    picture = (folder / "worst.png").string();
   Surface drawn;
   DrawNoisyPage(drawn);
   if (!SaveScreen(drawn, page)) std::abort();
   std::string error;
   for (auto _ : run) {
     Surface screen;
-    if (!LoadScreen(screen, page) || !WriteScaledScreenPng(screen, static_cast<int>(run.range(0)), picture, error))
+    if (!LoadScreen(screen, page) ||
+        !WriteScaledScreenPng(screen, static_cast<int>(run.range(0)), picture, error))
       std::abort();
   }
   run.SetLabel(std::to_string(std::filesystem::file_size(page)) + " bytes of page");
@@ -63,7 +66,8 @@ void WriteThumbnail(benchmark::State& run) {
   DrawNoisyPage(screen);
   std::string error;
   for (auto _ : run)
-    if (!WriteScaledScreenPng(screen, static_cast<int>(run.range(0)), (folder / "worst.png").string(), error))
+    if (!WriteScaledScreenPng(screen, static_cast<int>(run.range(0)),
+                              (folder / "worst.png").string(), error))
       std::abort();
   std::filesystem::remove_all(folder);
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/surface.h"
 #include "backends/window/frame_presenter.h"
 #include "backends/window/window_device.h"
+#include "pc/surface.h"
 
 namespace pagedit {
 namespace {
@@ -65,7 +65,9 @@ void BM_PresentFrame(benchmark::State& state) {
     device->WaitMilliseconds(0);
   }
 }
-BENCHMARK(BM_PresentFrame)->ArgsProduct({{8, ScreenHeight}, {0, 400}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)
+    ->ArgsProduct({{8, ScreenHeight}, {0, 400}})
+    ->Unit(benchmark::kMicrosecond);
 
 // An idle pass's frame: the blinking mark drawn and taken back (rows marked, nothing to send),
 // or drawn (its rows sent).

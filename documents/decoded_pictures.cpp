@@ -32,7 +32,8 @@ bool BmpForDecoder(const std::string& host_name) {
 
 bool NamedForDecoder(const std::string& host_name) {
   const std::string extension = LowerExtension(host_name);
-  return std::find(DecodedExtensions.begin(), DecodedExtensions.end(), extension) != DecodedExtensions.end();
+  return std::find(DecodedExtensions.begin(), DecodedExtensions.end(), extension) !=
+         DecodedExtensions.end();
 }
 
 }  // namespace
@@ -45,9 +46,12 @@ bool DecodesPicture(const EditorState& state, const std::string& host_name) {
   return state.Documents.Decoder && ForPictureDecoder(host_name);
 }
 
-bool ForPictureDecoder(const std::string& host_name) { return NamedForDecoder(host_name) || BmpForDecoder(host_name); }
+bool ForPictureDecoder(const std::string& host_name) {
+  return NamedForDecoder(host_name) || BmpForDecoder(host_name);
+}
 
-std::optional<std::string> DecodedPictureRefusal(const std::string& host_name, std::string_view shown_name) {
+std::optional<std::string> DecodedPictureRefusal(const std::string& host_name,
+                                                 std::string_view shown_name) {
   const std::optional<PictureFault> fault = CheckDecodedPicture(host_name);
   if (!fault) return std::nullopt;
   return FaultMessage(*fault, shown_name);

@@ -23,7 +23,8 @@ bool ForPictureDecoder(const std::string& host_name);
 
 // The message that refuses such a picture, from its header alone (shown_name names it in code
 // page 437 bytes); nothing when it can be stamped.
-std::optional<std::string> DecodedPictureRefusal(const std::string& host_name, std::string_view shown_name);
+std::optional<std::string> DecodedPictureRefusal(const std::string& host_name,
+                                                 std::string_view shown_name);
 // Draws it with its top-left pixel at (x, y); the message when it cannot be.
 std::optional<std::string> DrawDecodedPicture(EditorState& state, const std::string& host_name,
                                               std::string_view shown_name, int x, int y);

@@ -10,10 +10,10 @@
 #include "editor/messages.h"
 #include "editor/pointer.h"
 #include "editor/text_lines.h"
-#include "host/host_file_name.h"
-#include "host/host_files.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/host_file_name.h"
+#include "host/host_files.h"
 
 namespace pagedit {
 namespace {
@@ -28,7 +28,8 @@ void UseDefaultName(EditorState& state, std::string_view default_name) {
 }  // namespace
 
 // A refused file draws nothing, so L RPG's border stays too.
-bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border) {
+bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
+              bool clear_border) {
   ErasePointer(state);
   FileSource source(name);
   if (!source.Opened()) return false;
@@ -52,7 +53,9 @@ void ShowTitleMessage(EditorState& state, std::string_view message) {
   screen.outtextxy(MessageX, MessageY, message.substr(0, MessageLength));
 }
 
-std::string NamedFile(std::string_view cp437_name) { return HostFileName(cp437_name).value_or(std::string()); }
+std::string NamedFile(std::string_view cp437_name) {
+  return HostFileName(cp437_name).value_or(std::string());
+}
 
 bool FileExists(std::string_view name) {
   const int descriptor = OpenForReading(name);

@@ -30,7 +30,8 @@ bool LoadVrn(EditorState& state);
 // LOAD VRN (clear_border false) and L RPG of a file by its complete host name, after the
 // default name; a file dropped on the window is drawn so too. shown_name, code page 437 bytes,
 // names it in the message.
-bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name, bool clear_border);
+bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
+              bool clear_border);
 // "A(z) NAME nevû fájl sérült!" in the title strip.
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
 bool LoadRpg(EditorState& state);

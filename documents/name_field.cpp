@@ -71,7 +71,8 @@ void ReadKeys(EditorState& state, FieldPlace& field, std::string& text) {
 
 }  // namespace
 
-void TextField(EditorState& state, std::int16_t x, std::int16_t y, std::int16_t max_length, std::string& text) {
+void TextField(EditorState& state, std::int16_t x, std::int16_t y, std::int16_t max_length,
+               std::string& text) {
   Surface& screen = state.screen;
   screen.settextjustify(LEFT_TEXT, TOP_TEXT);
   screen.setusercharsize(1, 1, 1, 1);

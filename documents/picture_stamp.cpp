@@ -11,8 +11,8 @@
 #include "editor/grid_lines.h"
 #include "editor/messages.h"
 #include "editor/pointer.h"
-#include "host/host_file_name.h"
 #include "formats/bmp_reader.h"
+#include "host/host_file_name.h"
 
 namespace pagedit {
 
@@ -39,7 +39,8 @@ void ClickPictureButton(EditorState& state) {
 bool StampPicture(EditorState& state) {
   ErasePointer(state);
   const bool dropped = !state.Documents.DroppedPicture.empty();
-  const std::string shown_name = dropped ? ShownFileName(state.Documents.DroppedPicture) : state.Documents.FileName + ".bmp";
+  const std::string shown_name =
+      dropped ? ShownFileName(state.Documents.DroppedPicture) : state.Documents.FileName + ".bmp";
   const std::string name = dropped ? state.Documents.DroppedPicture : NamedFile(shown_name);
   // A held button would otherwise open the file, take the grid lines off and on and draw the
   // message again in every pass, with nothing new to show.
@@ -55,9 +56,10 @@ bool StampPicture(EditorState& state) {
   // Both readers put the picture's top-left pixel one row below the Pointer's corner.
   std::optional<std::string> refusal;
   if (dropped && DecodesPicture(state, name))
-    refusal = DrawDecodedPicture(state, name, shown_name, state.Pointer.PointerX, state.Pointer.PointerY + 1);
-  else if (const std::optional<BmpRefusal> bmp_refusal =
-               DrawBmpOrRefuse(state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY))
+    refusal = DrawDecodedPicture(state, name, shown_name, state.Pointer.PointerX,
+                                 state.Pointer.PointerY + 1);
+  else if (const std::optional<BmpRefusal> bmp_refusal = DrawBmpOrRefuse(
+               state.screen, source, state.Pointer.PointerX, state.Pointer.PointerY))
     refusal = PictureRefusalMessage(*bmp_refusal);
   ClearBorder(state.screen, state.screen.getbkcolor(), LoadBorder);
   DrawShownGrids(state);

@@ -12,8 +12,12 @@ namespace pagedit {
 namespace {
 
 // The grid point of the cell under the Pointer; the block's corners are on its grid lines.
-std::int16_t CellX(std::int16_t pointer_x) { return static_cast<std::int16_t>(GridColumnAt(pointer_x) * CellWidth); }
-std::int16_t CellY(std::int16_t pointer_y) { return static_cast<std::int16_t>(GridRowAt(pointer_y) * RowHeight); }
+std::int16_t CellX(std::int16_t pointer_x) {
+  return static_cast<std::int16_t>(GridColumnAt(pointer_x) * CellWidth);
+}
+std::int16_t CellY(std::int16_t pointer_y) {
+  return static_cast<std::int16_t>(GridRowAt(pointer_y) * RowHeight);
+}
 int CornerX(int cell_x) { return cell_x + VerticalLineOffset; }
 int CornerY(int cell_y) { return cell_y + HorizontalLineOffset; }
 
@@ -61,8 +65,10 @@ void StartSelection(EditorState& state) {
   state.Block.SelectionStartX = CellX(state.Pointer.PointerX);
   state.Block.SelectionStartY = CellY(state.Pointer.PointerY);
   const int x = state.Block.SelectionStartX, y = state.Block.SelectionStartY;
-  ConfineMouse(state, static_cast<std::int16_t>(x - SelectionReach), static_cast<std::int16_t>(y - SelectionReach),
-               static_cast<std::int16_t>(x + SelectionReach), static_cast<std::int16_t>(y + SelectionReach));
+  ConfineMouse(state, static_cast<std::int16_t>(x - SelectionReach),
+               static_cast<std::int16_t>(y - SelectionReach),
+               static_cast<std::int16_t>(x + SelectionReach),
+               static_cast<std::int16_t>(y + SelectionReach));
 }
 
 void UpdatePointerCell(EditorState& state) {
@@ -72,15 +78,17 @@ void UpdatePointerCell(EditorState& state) {
 
 void DrawSelectionFrame(EditorState& state) {
   if (state.Block.SelectionActive)
-    state.screen.rectangle(CornerX(state.Block.SelectionStartX), CornerY(state.Block.SelectionStartY),
-                           CornerX(state.Block.PointerCellX), CornerY(state.Block.PointerCellY));
+    state.screen.rectangle(CornerX(state.Block.SelectionStartX),
+                           CornerY(state.Block.SelectionStartY), CornerX(state.Block.PointerCellX),
+                           CornerY(state.Block.PointerCellY));
 }
 
 // A block reaching past the right edge is not drawn at all, one past the bottom loses the rows
 // below it; the frame is repaired either way.
 void PasteBlock(EditorState& state) {
   if (!state.Block.BlockImage.empty())
-    state.screen.putimage(CornerX(state.Block.PointerCellX), CornerY(state.Block.PointerCellY), state.Block.BlockImage, COPY_PUT);
+    state.screen.putimage(CornerX(state.Block.PointerCellX), CornerY(state.Block.PointerCellY),
+                          state.Block.BlockImage, COPY_PUT);
   DrawFrame(state);
   state.Key.KeyHandled = true;
 }

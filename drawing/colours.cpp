@@ -11,9 +11,13 @@ namespace {
 
 // The colour numbers have no bounds: they wrap in 16 bits, and the surface uses their low four
 // bits, so the colour shown steps on evenly even across the wrap.
-std::int16_t Stepped(std::int16_t value, int step) { return static_cast<std::int16_t>(value + step); }
+std::int16_t Stepped(std::int16_t value, int step) {
+  return static_cast<std::int16_t>(value + step);
+}
 
-void FlipGridState(std::int16_t& grid_state) { grid_state = grid_state == GridShown ? GridHidden : GridShown; }
+void FlipGridState(std::int16_t& grid_state) {
+  grid_state = grid_state == GridShown ? GridHidden : GridShown;
+}
 
 // The shown sets are taken off in the old colour and drawn again in the new one.
 void StepGridColour(EditorState& state, int step) {
@@ -23,7 +27,8 @@ void StepGridColour(EditorState& state, int step) {
 }
 
 void StepBackgroundColour(EditorState& state, int step) {
-  state.Colours.BackgroundColour = static_cast<std::int16_t>((state.Colours.BackgroundColour + step + 16) % 16);
+  state.Colours.BackgroundColour =
+      static_cast<std::int16_t>((state.Colours.BackgroundColour + step + 16) % 16);
   state.screen.setbkcolor(state.Colours.BackgroundColour);
 }
 
@@ -70,7 +75,8 @@ void AdvancePulse(EditorState& state) {
   screen.setcolor(state.Colours.DrawColour);
   if (state.Colours.PulseRadius == 0) state.Colours.PulseShrinking = FlagClear;
   if (state.Colours.PulseRadius >= state.Colours.PulseMax) state.Colours.PulseShrinking = FlagSet;
-  state.Colours.PulseRadius = Stepped(state.Colours.PulseRadius, state.Colours.PulseShrinking == FlagClear ? 1 : -1);
+  state.Colours.PulseRadius =
+      Stepped(state.Colours.PulseRadius, state.Colours.PulseShrinking == FlagClear ? 1 : -1);
 }
 
 // The square is not centred on the circle's centre: only its left and top edges carry the

@@ -20,8 +20,8 @@ namespace pagedit {
 namespace {
 
 // In PA order: the first is text mode, ToolMode 0.
-constexpr const PaintTool* ToolsInCycle[] = {&TextMode, &RoundBrush, &SquareBrush, &LineTool, &RectangleTool,
-                                             &EllipseTool};
+constexpr const PaintTool* ToolsInCycle[] = {&TextMode, &RoundBrush,    &SquareBrush,
+                                             &LineTool, &RectangleTool, &EllipseTool};
 
 struct BrushKey {
   std::uint8_t Code;
@@ -29,8 +29,9 @@ struct BrushKey {
 };
 
 constexpr BrushKey BrushKeys[] = {
-    {ControlCode('A'), 1, 1},   {ControlCode('Y'), -1, -1}, {ControlCode('S'), 10, 10}, {ControlCode('X'), -10, -10},
-    {ControlCode('E'), 1, 0},   {ControlCode('D'), -1, 0},  {ControlCode('R'), 0, 1},   {ControlCode('F'), 0, -1},
+    {ControlCode('A'), 1, 1},     {ControlCode('Y'), -1, -1}, {ControlCode('S'), 10, 10},
+    {ControlCode('X'), -10, -10}, {ControlCode('E'), 1, 0},   {ControlCode('D'), -1, 0},
+    {ControlCode('R'), 0, 1},     {ControlCode('F'), 0, -1},
 };
 
 // The left button held on the canvas, every pass: a brush dab, or the anchor of a figure.
@@ -61,8 +62,9 @@ void ReleaseStep(EditorState& state, const PaintTool& tool) {
 const PaintToolTable PaintToolsInCycle{ToolsInCycle};
 
 std::int16_t ToolModeOf(const PaintTool& tool) {
-  return static_cast<std::int16_t>(std::find(std::begin(ToolsInCycle), std::end(ToolsInCycle), &tool) -
-                                   std::begin(ToolsInCycle));
+  return static_cast<std::int16_t>(
+      std::find(std::begin(ToolsInCycle), std::end(ToolsInCycle), &tool) -
+      std::begin(ToolsInCycle));
 }
 
 void ToolStep(EditorState& state) {
@@ -90,8 +92,9 @@ void ClickPaintButton(EditorState& state) {
 }
 
 void AdjustBrush(EditorState& state) {
-  const auto key = std::find_if(std::begin(BrushKeys), std::end(BrushKeys),
-                                [&state](const BrushKey& brush_key) { return brush_key.Code == state.Key.KeyCode; });
+  const auto key = std::find_if(
+      std::begin(BrushKeys), std::end(BrushKeys),
+      [&state](const BrushKey& brush_key) { return brush_key.Code == state.Key.KeyCode; });
   if (key == std::end(BrushKeys)) return;
   state.Paint.BrushWidth = static_cast<std::int16_t>(state.Paint.BrushWidth + key->WidthStep);
   state.Paint.BrushHeight = static_cast<std::int16_t>(state.Paint.BrushHeight + key->HeightStep);
@@ -99,7 +102,8 @@ void AdjustBrush(EditorState& state) {
 }
 
 bool IsBrushSizeKey(std::uint8_t code) {
-  return std::any_of(std::begin(BrushKeys), std::end(BrushKeys), [code](const BrushKey& key) { return key.Code == code; });
+  return std::any_of(std::begin(BrushKeys), std::end(BrushKeys),
+                     [code](const BrushKey& key) { return key.Code == code; });
 }
 
 void KeepBrushInRange(EditorState& state) {

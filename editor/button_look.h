@@ -12,7 +12,9 @@ struct ButtonLook {
 };
 
 // A button that is on shows its bevel the other way round.
-constexpr ButtonLook PressedLook(std::int16_t caption_colour) { return {caption_colour, LIGHTGRAY, DARKGRAY}; }
+constexpr ButtonLook PressedLook(std::int16_t caption_colour) {
+  return {caption_colour, LIGHTGRAY, DARKGRAY};
+}
 constexpr ButtonLook NormalLook{GREEN, DARKGRAY, LIGHTGRAY};
 
 }  // namespace pagedit

@@ -31,7 +31,11 @@ enum ReleaseHitState : HitState {
 // The 16-bit state codes, under the names the code compares them by. The fields stay 16-bit
 // numbers: the state listing shows them as they are.
 enum InsertModeValue : std::int16_t { Inserting = 0, Overwriting = 1 };
-enum MarginGuideValue : std::int16_t { NoMarginGuide = 0, LeftMarginGuide = 1, RightMarginGuide = 2 };
+enum MarginGuideValue : std::int16_t {
+  NoMarginGuide = 0,
+  LeftMarginGuide = 1,
+  RightMarginGuide = 2
+};
 enum FlowModeValue : std::int16_t { FlowOff = 0, FlowToNextLine = 1, FlowAroundInk = 2 };
 // ToolMode is a row of the paint tools' table (drawing/paint_tools.cpp); text mode is its first.
 constexpr std::int16_t TextTool = 0;

@@ -90,7 +90,8 @@ void ClearBorder(Surface& screen, int colour, const BorderBars& bars) {
 }
 
 FrameContent FrameContentOf(const EditorState& state) {
-  return {state.Text.FlowMode, state.Documents.PictureMode, PaintToolShown(state).Look, state.Text.LeftMargin, state.Text.RightMargin, state.Documents.FileName};
+  return {state.Text.FlowMode,   state.Documents.PictureMode, PaintToolShown(state).Look,
+          state.Text.LeftMargin, state.Text.RightMargin,      state.Documents.FileName};
 }
 
 void DrawFrame(Surface& screen, const FrameContent& content) {

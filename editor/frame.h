@@ -28,7 +28,8 @@ ButtonLook PictureButtonLook(std::int16_t picture_mode);
 // over them again afterwards.
 using BorderBars = std::array<ScreenRectangle, 4>;
 // After a PA click, L RPG and a stamp.
-constexpr BorderBars LoadBorder{{{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
+constexpr BorderBars LoadBorder{
+    {{0, 0, 640, 25}, {0, 0, 5, 480}, {633, 0, 640, 480}, {0, 454, 640, 480}}};
 // The frame's inner rectangle, and the page itself inside it: what a save stores, and what
 // changes as the page does (the strips, the title and the toolbar change with messages, the name
 // field and the buttons' looks too).
@@ -53,7 +54,8 @@ struct FrameContent {
 };
 // The frame of a fresh page: text mode, whose PA looks like the other buttons, the home
 // margins, no name.
-constexpr FrameContent HomeFrame{FlowOff, PictureOff, NormalLook, HomeLeftMargin, HomeRightMargin, ""};
+constexpr FrameContent HomeFrame{FlowOff,        PictureOff,      NormalLook,
+                                 HomeLeftMargin, HomeRightMargin, ""};
 FrameContent FrameContentOf(const EditorState& state);
 
 void DrawFrame(Surface& screen, const FrameContent& content);

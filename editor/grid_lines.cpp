@@ -11,14 +11,16 @@ void DrawHorizontalGrid(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setcolor(state.Colours.GridColour);
-  for (int y = FirstGridLineY; y <= LastGridLineY; y += RowHeight) screen.line(FirstGridLineX, y, LastGridLineX, y);
+  for (int y = FirstGridLineY; y <= LastGridLineY; y += RowHeight)
+    screen.line(FirstGridLineX, y, LastGridLineX, y);
 }
 
 void DrawVerticalGrid(EditorState& state) {
   Surface& screen = state.screen;
   screen.setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   screen.setcolor(state.Colours.GridColour);
-  for (int x = FirstGridLineX; x <= LastGridLineX; x += CellWidth) screen.line(x, FirstGridLineY, x, LastGridLineY);
+  for (int x = FirstGridLineX; x <= LastGridLineX; x += CellWidth)
+    screen.line(x, FirstGridLineY, x, LastGridLineY);
 }
 
 // Set here rather than trusted: drawn in any other mode the lines would stay on the page.

@@ -16,14 +16,18 @@ constexpr std::string_view CompressedBitmap =
 constexpr std::string_view DepthNotShown =
     " bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!";
 constexpr std::string_view TooFewColours =
-    "Ez a m\xA2" "d nem t\xA0mogatja a 4 bites sz\xA1nek haszn\xA0lat\xA0t!";
+    "Ez a m\xA2"
+    "d nem t\xA0mogatja a 4 bites sz\xA1nek haszn\xA0lat\xA0t!";
 constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
 constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
 
 // A decoded picture of more pixels than one may have (LargestDecodedPicture, 4096 x 4096).
-constexpr std::string_view TooLargePicture = "T\xA3l nagy k\x82p: legfeljebb 16 milli\xA2 k\x82ppont!";
+constexpr std::string_view TooLargePicture =
+    "T\xA3l nagy k\x82p: legfeljebb 16 milli\xA2 k\x82ppont!";
 
-constexpr std::string_view NoMouse = "Eg\x82r nem m\x81k\x94" "dik";
+constexpr std::string_view NoMouse =
+    "Eg\x82r nem m\x81k\x94"
+    "dik";
 
 // The form of every message about a named file.
 std::string FileMessage(std::string_view name, std::string_view end) {
@@ -34,7 +38,9 @@ std::string FileMessage(std::string_view name, std::string_view end) {
 
 std::string MissingFileMessage(std::string_view name) { return FileMessage(name, MissingFileEnd); }
 std::string DamagedFileMessage(std::string_view name) { return FileMessage(name, DamagedFileEnd); }
-std::string NotWrittenFileMessage(std::string_view name) { return FileMessage(name, NotWrittenFileEnd); }
+std::string NotWrittenFileMessage(std::string_view name) {
+  return FileMessage(name, NotWrittenFileEnd);
+}
 
 std::string PictureRefusalMessage(const BmpRefusal& refusal) {
   switch (refusal.Fault) {

@@ -28,7 +28,9 @@ struct PaintTool {
 };
 
 // The tool ToolMode names.
-inline const PaintTool& CurrentPaintTool(const EditorState& state) { return *state.paint_tools[state.Paint.ToolMode]; }
+inline const PaintTool& CurrentPaintTool(const EditorState& state) {
+  return *state.paint_tools[state.Paint.ToolMode];
+}
 
 // The tool the PA button shows: PaintCycle runs one ahead of ToolMode and wraps to 0 on the last.
 inline const PaintTool& PaintToolShown(const EditorState& state) {

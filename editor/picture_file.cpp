@@ -12,7 +12,8 @@ namespace pagedit {
 namespace {
 
 // The message when the file is missing or refused; nothing when it is drawn.
-std::optional<std::string> DrawOrSayWhyNot(Surface& screen, std::string_view name, std::int16_t x, std::int16_t y) {
+std::optional<std::string> DrawOrSayWhyNot(Surface& screen, std::string_view name, std::int16_t x,
+                                           std::int16_t y) {
   FileSource source(name);
   if (!source.Opened()) return MissingFileMessage(Utf8ToCp437Shown(name));
   if (const std::optional<BmpRefusal> refusal = DrawBmpOrRefuse(screen, source, x, y))

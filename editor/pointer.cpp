@@ -52,7 +52,8 @@ void InitMouse(EditorState& state) {
 
 void HideMouseCursor(EditorState& state) { CallDriver(state, MouseFunction::HideCursor); }
 
-void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {
+void SetMouseLimits(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
+                    std::int16_t max_y) {
   state.Pointer.MouseRegisters.CX = min_x;
   state.Pointer.MouseRegisters.DX = max_x;
   CallDriver(state, MouseFunction::SetHorizontalLimits);
@@ -68,7 +69,8 @@ void SetMousePosition(EditorState& state, std::int16_t x, std::int16_t y) {
 }
 
 void InitPointer(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
-                 std::int16_t max_y, std::int16_t start_x, std::int16_t start_y, std::string_view sprite_file) {
+                 std::int16_t max_y, std::int16_t start_x, std::int16_t start_y,
+                 std::string_view sprite_file) {
   ClearCorner(state, SpriteReach);
   state.Pointer.PointerImageSize = state.screen.imagesize(0, 0, SpriteReach, SpriteReach);
   state.Pointer.PointerImage = AllocateImage(state.Pointer.PointerImageSize);
@@ -92,17 +94,22 @@ void DrawPointer(EditorState& state) {
 }
 
 void ErasePointer(EditorState& state) {
-  state.screen.putimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground, COPY_PUT);
+  state.screen.putimage(state.Pointer.PointerX, state.Pointer.PointerY,
+                        state.Pointer.PointerBackground, COPY_PUT);
 }
 
 void ForgetPointerBackground(EditorState& state) {
-  state.screen.getimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground);
+  state.screen.getimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerX,
+                        state.Pointer.PointerY, state.Pointer.PointerBackground);
 }
 
 void PollPointer(EditorState& state) {
   CallDriver(state, MouseFunction::ReadPositionAndButtons);
-  const std::int16_t mouse_x = state.Pointer.MouseRegisters.CX, mouse_y = state.Pointer.MouseRegisters.DX;
-  if (mouse_x == state.Pointer.PointerX + HotSpotOffset && mouse_y == state.Pointer.PointerY + HotSpotOffset) return;
+  const std::int16_t mouse_x = state.Pointer.MouseRegisters.CX,
+                     mouse_y = state.Pointer.MouseRegisters.DX;
+  if (mouse_x == state.Pointer.PointerX + HotSpotOffset &&
+      mouse_y == state.Pointer.PointerY + HotSpotOffset)
+    return;
   ErasePointer(state);
   state.Pointer.PointerX = static_cast<std::int16_t>(mouse_x - HotSpotOffset);
   state.Pointer.PointerY = static_cast<std::int16_t>(mouse_y - HotSpotOffset);
@@ -116,7 +123,8 @@ bool InsideRectangle(std::int16_t x, std::int16_t y, const ScreenRectangle& rect
 namespace {
 
 PressHitState PressHit(EditorState& state, const ScreenRectangle& rectangle) {
-  if (!InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, rectangle)) return HitOutside;
+  if (!InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, rectangle))
+    return HitOutside;
   CallDriver(state, MouseFunction::ReadPositionAndButtons);
   switch (state.Pointer.MouseRegisters.BX) {
     case ButtonBit(MouseButton::Left): return HitLeftButton;
@@ -127,13 +135,16 @@ PressHitState PressHit(EditorState& state, const ScreenRectangle& rectangle) {
 }
 
 ReleaseHitState ReleaseHit(EditorState& state, const ScreenRectangle& rectangle) {
-  if (!InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, rectangle)) return ReleaseOutside;
+  if (!InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, rectangle))
+    return ReleaseOutside;
   state.Pointer.MouseRegisters.BX = LeftButton;
   CallDriver(state, MouseFunction::ReadReleases);
   // The driver gives the mouse position of the last release: a release made with the Pointer
   // elsewhere clicks nothing here, even when the Pointer has come in since.
-  const std::int16_t release_x = static_cast<std::int16_t>(state.Pointer.MouseRegisters.CX - HotSpotOffset);
-  const std::int16_t release_y = static_cast<std::int16_t>(state.Pointer.MouseRegisters.DX - HotSpotOffset);
+  const std::int16_t release_x =
+      static_cast<std::int16_t>(state.Pointer.MouseRegisters.CX - HotSpotOffset);
+  const std::int16_t release_y =
+      static_cast<std::int16_t>(state.Pointer.MouseRegisters.DX - HotSpotOffset);
   const bool released_inside = InsideRectangle(release_x, release_y, rectangle);
   return state.Pointer.MouseRegisters.BX == 1 && released_inside ? HitClicked : ReleaseInside;
 }
@@ -153,7 +164,8 @@ void ForgetLeftReleases(EditorState& state) {
   state.device.CallMouseDriver(registers);
 }
 
-void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x, std::int16_t max_y) {
+void ConfineMouse(EditorState& state, std::int16_t min_x, std::int16_t min_y, std::int16_t max_x,
+                  std::int16_t max_y) {
   ClampLimits(min_x, min_y, max_x);
   MouseRegisterRecord registers;
   registers.AX = MouseFunction::SetHorizontalLimits;

@@ -12,7 +12,9 @@ namespace pagedit {
 
 // A line begins one cell right of the left margin; its last cell is the one across the right
 // margin (the margins are grid points).
-inline std::int16_t LineStart(const EditorState& state) { return static_cast<std::int16_t>(state.Text.LeftMargin + LineIndent); }
+inline std::int16_t LineStart(const EditorState& state) {
+  return static_cast<std::int16_t>(state.Text.LeftMargin + LineIndent);
+}
 inline std::int16_t CellAcrossRightMargin(const EditorState& state) {
   return static_cast<std::int16_t>(state.Text.RightMargin + CellOffset);
 }

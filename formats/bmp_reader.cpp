@@ -15,7 +15,8 @@ namespace {
 // this one does.
 constexpr std::size_t FileHeaderSize = 14, InfoHeaderSize = 40;
 constexpr std::size_t HeaderSize = FileHeaderSize + InfoHeaderSize;
-constexpr std::size_t TypeOffset = 0, Reserved1Offset = 6, Reserved2Offset = 8, PixelOffsetOffset = 10;
+constexpr std::size_t TypeOffset = 0, Reserved1Offset = 6, Reserved2Offset = 8,
+                      PixelOffsetOffset = 10;
 constexpr std::size_t InfoSizeOffset = 14, WidthOffset = 18, HeightOffset = 22, PlanesOffset = 26,
                       BitCountOffset = 28, CompressionOffset = 30, ColoursUsedOffset = 46;
 constexpr std::uint16_t BitmapType = 0x4D42;  // "BM"
@@ -54,7 +55,8 @@ BitmapHeader ParseHeader(const std::uint8_t* bytes) {
 }
 
 std::optional<BmpRefusal> HeaderRefusal(const BitmapHeader& header) {
-  if (header.Type != BitmapType || header.Reserved1 != 0 || header.Reserved2 != 0 || header.Planes != 1)
+  if (header.Type != BitmapType || header.Reserved1 != 0 || header.Reserved2 != 0 ||
+      header.Planes != 1)
     return BmpRefusal{BmpFault::NotWindowsBitmap};
   if (header.Compression != Uncompressed) return BmpRefusal{BmpFault::Compressed};
   if (header.BitCount == 1 || header.BitCount == 8 || header.BitCount == 24)
@@ -85,8 +87,10 @@ struct FileLayout {
 FileLayout LayoutOf(const BitmapHeader& header) {
   FileLayout layout;
   layout.TableStart = FileHeaderSize + std::max<std::uint64_t>(header.InfoSize, InfoHeaderSize);
-  if (header.ColoursUsed != 0 && header.ColoursUsed < MostEntries) layout.Entries = header.ColoursUsed;
-  layout.PixelStart = std::max<std::uint64_t>(header.PixelOffset, layout.TableStart + layout.Entries * EntrySize);
+  if (header.ColoursUsed != 0 && header.ColoursUsed < MostEntries)
+    layout.Entries = header.ColoursUsed;
+  layout.PixelStart =
+      std::max<std::uint64_t>(header.PixelOffset, layout.TableStart + layout.Entries * EntrySize);
   return layout;
 }
 
@@ -111,7 +115,10 @@ struct RowSpan {
 
 RowSpan ScreenRows(const BmpPicture& picture, std::int16_t y) {
   if (IsTopDown(picture))
-    return {y + 1, static_cast<int>(std::min(StoredRowCount(picture), static_cast<std::uint64_t>(INT16_MAX - y))), 1};
+    return {y + 1,
+            static_cast<int>(
+                std::min(StoredRowCount(picture), static_cast<std::uint64_t>(INT16_MAX - y))),
+            1};
   if (picture.Height < 1) return {};
   const auto first = static_cast<std::int16_t>(std::int64_t{y} + picture.Height);
   return {first, std::max(0, first - y)};
@@ -133,7 +140,8 @@ RowRange RowsOnScreen(const RowSpan& rows) {
 // Each stored byte gives two pixels, padding included, at columns that advance as 16-bit
 // numbers from x, so the nibbles on the screen are at most two stretches of the row: the one
 // that reaches column 0 counting up from x, and the one before the count wraps.
-void DrawRow(Surface& screen, std::span<const std::uint8_t> row, int transparent, std::int16_t x, int screen_row) {
+void DrawRow(Surface& screen, std::span<const std::uint8_t> row, int transparent, std::int16_t x,
+             int screen_row) {
   constexpr int Wrap = 1 << 16;
   const int nibbles = static_cast<int>(2 * row.size());
   const int at_column_zero = static_cast<std::uint16_t>(-x);
@@ -154,9 +162,11 @@ ParsedBmp ParseBmp(ByteSource& source) {
   std::array<std::uint8_t, HeaderSize> header_bytes{};
   if (!source.Read(header_bytes)) return Refused(BmpFault::Truncated);
   const BitmapHeader header = ParseHeader(header_bytes.data());
-  if (const std::optional<BmpRefusal> refusal = HeaderRefusal(header)) return {std::nullopt, *refusal};
+  if (const std::optional<BmpRefusal> refusal = HeaderRefusal(header))
+    return {std::nullopt, *refusal};
   const std::int64_t row_length = RowLength(header.Width);
-  if (header.Width <= 0 || row_length > LongestRowLength || header.Height == INT32_MIN) return Refused(BmpFault::BadSize);
+  if (header.Width <= 0 || row_length > LongestRowLength || header.Height == INT32_MIN)
+    return Refused(BmpFault::BadSize);
   BmpPicture picture;
   picture.Width = header.Width;
   picture.Height = header.Height;
@@ -165,8 +175,9 @@ ParsedBmp ParseBmp(ByteSource& source) {
   picture.ColoursUsed = static_cast<int>(layout.Entries);
   const std::uint64_t rows_size = StoredRowCount(picture) * static_cast<std::uint64_t>(row_length);
   const std::span<std::uint8_t> table(picture.Palette.data(), layout.Entries * EntrySize);
-  if (source.Size() < layout.PixelStart + rows_size || !source.Skip(layout.TableStart - HeaderSize) ||
-      !source.Read(table) || !source.Skip(layout.PixelStart - layout.TableStart - table.size()))
+  if (source.Size() < layout.PixelStart + rows_size ||
+      !source.Skip(layout.TableStart - HeaderSize) || !source.Read(table) ||
+      !source.Skip(layout.PixelStart - layout.TableStart - table.size()))
     return Refused(BmpFault::Truncated);
   return {picture, {}};
 }
@@ -187,7 +198,8 @@ std::optional<BmpRefusal> DrawBmp(Surface& screen, ByteSource& source, const Bmp
   ApplyPalette(screen, picture);
   const RowSpan rows = ScreenRows(picture, y);
   const RowRange on_screen = RowsOnScreen(rows);
-  if (!source.Skip(static_cast<std::uint64_t>(on_screen.Begin) * static_cast<std::uint64_t>(picture.RowLength)))
+  if (!source.Skip(static_cast<std::uint64_t>(on_screen.Begin) *
+                   static_cast<std::uint64_t>(picture.RowLength)))
     return BmpRefusal{BmpFault::Truncated};
   const int transparent = TransparentIndex(picture);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.RowLength));
@@ -198,7 +210,8 @@ std::optional<BmpRefusal> DrawBmp(Surface& screen, ByteSource& source, const Bmp
   return std::nullopt;
 }
 
-std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y) {
+std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x,
+                                          std::int16_t y) {
   const ParsedBmp parsed = ParseBmp(source);
   if (!parsed.Picture) return parsed.Refusal;
   return DrawBmp(screen, source, *parsed.Picture, x, y);

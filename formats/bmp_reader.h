@@ -18,7 +18,7 @@ namespace pagedit {
 struct BmpPicture {
   std::int32_t Width = 0;
   std::int32_t Height = 0;                    // negative: the rows are stored top row first
-  std::int16_t RowLength = 0;                // bytes per stored row, padding included
+  std::int16_t RowLength = 0;                 // bytes per stored row, padding included
   std::array<std::uint8_t, 64> Palette = {};  // entries 0..15: blue, green, red, reserved
   int ColoursUsed = 16;                       // the entries the file's colour table holds
 };
@@ -27,10 +27,10 @@ struct BmpPicture {
 enum class BmpFault : std::uint8_t {
   NotWindowsBitmap,  // the type, a reserved word, the planes or the bits per pixel are no bitmap's
   Compressed,
-  NotFourBit,        // 1, 8 or 24 bits per pixel, as BitCount tells
-  Truncated,         // the file ends before its header, its palette or a row it promises
-  BadSize,           // a width of zero, negative or with rows too long; a height of -2^31
-  TooFewColours,     // the screen shows fewer than 16 colours
+  NotFourBit,     // 1, 8 or 24 bits per pixel, as BitCount tells
+  Truncated,      // the file ends before its header, its palette or a row it promises
+  BadSize,        // a width of zero, negative or with rows too long; a height of -2^31
+  TooFewColours,  // the screen shows fewer than 16 colours
 };
 
 struct BmpRefusal {
@@ -66,6 +66,7 @@ std::optional<BmpRefusal> DrawBmp(Surface& screen, ByteSource& source, const Bmp
                                   std::int16_t x, std::int16_t y);
 
 // Both: why the picture is refused or its drawing stopped; nothing when it is drawn.
-std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x, std::int16_t y);
+std::optional<BmpRefusal> DrawBmpOrRefuse(Surface& screen, ByteSource& source, std::int16_t x,
+                                          std::int16_t y);
 
 }  // namespace pagedit

@@ -15,7 +15,9 @@ namespace {
 // Enough for a small picture in one read, small enough to be nothing beside a page.
 constexpr std::size_t PieceSize = std::size_t{1} << 16;
 
-std::uint64_t Remaining(std::uint64_t size, std::uint64_t position) { return size - std::min(position, size); }
+std::uint64_t Remaining(std::uint64_t size, std::uint64_t position) {
+  return size - std::min(position, size);
+}
 
 }  // namespace
 

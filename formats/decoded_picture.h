@@ -26,7 +26,8 @@ class PictureRows {
   virtual ~PictureRows() = default;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  // The next row as Width() pixels of red, green, blue and alpha bytes; false when it cannot be had.
+  // The next row as Width() pixels of red, green, blue and alpha bytes; false when it cannot be
+  // had.
   virtual bool ReadRow(std::span<std::uint8_t> rgba) = 0;
 };
 
@@ -58,7 +59,8 @@ enum class PictureFault { Missing, NotAPicture, TooLarge };
 // Why the file cannot be given to a decoder: it cannot be opened, its first bytes are no PNG,
 // JPEG, GIF or BMP, or it has more pixels than LargestDecodedPicture. Nothing when it can.
 std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name);
-// Whether the 16-colour reader is the one for a picture of this header: a BMP of 4 bits, uncompressed.
+// Whether the 16-colour reader is the one for a picture of this header: a BMP of 4 bits,
+// uncompressed.
 bool TakenBySixteenColourReader(const PictureHeader& header);
 
 // The check, then the decoder; a picture the decoder cannot read, or whose rows are not the

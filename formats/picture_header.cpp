@@ -42,9 +42,11 @@ std::optional<PictureHeader> Measured(PictureKind kind, std::uint32_t width, std
 // After the signature: the IHDR chunk's length and type, then width and height.
 std::optional<PictureHeader> ReadPng(ByteSource& source) {
   const auto chunk = ReadBytes<16>(source);
-  if (!chunk || BigEndian(std::span(*chunk).subspan(4, 4)) != BigEndian(std::array<std::uint8_t, 4>{'I', 'H', 'D', 'R'}))
+  if (!chunk || BigEndian(std::span(*chunk).subspan(4, 4)) !=
+                    BigEndian(std::array<std::uint8_t, 4>{'I', 'H', 'D', 'R'}))
     return std::nullopt;
-  return Measured(PictureKind::Png, BigEndian(std::span(*chunk).subspan(8, 4)), BigEndian(std::span(*chunk).subspan(12, 4)));
+  return Measured(PictureKind::Png, BigEndian(std::span(*chunk).subspan(8, 4)),
+                  BigEndian(std::span(*chunk).subspan(12, 4)));
 }
 
 // Skips a run of data sub-blocks, each led by its length, up to the empty one.
@@ -57,7 +59,9 @@ bool SkipSubBlocks(ByteSource& source) {
   }
 }
 
-std::uint64_t ColourTableSize(std::uint8_t flags) { return flags & 0x80 ? 3u << ((flags & 7) + 1) : 0; }
+std::uint64_t ColourTableSize(std::uint8_t flags) {
+  return flags & 0x80 ? 3u << ((flags & 7) + 1) : 0;
+}
 
 // After "GIF87a" or "GIF89a": the screen descriptor and its colour table, then extensions up to
 // the first image descriptor.
@@ -94,7 +98,9 @@ std::optional<std::uint8_t> ReadMarker(ByteSource& source) {
 }
 
 // The markers that stand alone, with no length after them.
-bool StandsAlone(std::uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); }
+bool StandsAlone(std::uint8_t marker) {
+  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
 
 // After the start-of-image marker: segments, each a marker and a length that counts itself,
 // up to a start of frame, which holds the precision, the height and the width.
@@ -108,7 +114,8 @@ std::optional<PictureHeader> ReadJpeg(ByteSource& source) {
     if (IsStartOfFrame(*marker)) {
       const auto frame = ReadBytes<5>(source);
       if (!frame) return std::nullopt;
-      return Measured(PictureKind::Jpeg, BigEndian(std::span(*frame).subspan(3, 2)), BigEndian(std::span(*frame).subspan(1, 2)));
+      return Measured(PictureKind::Jpeg, BigEndian(std::span(*frame).subspan(3, 2)),
+                      BigEndian(std::span(*frame).subspan(1, 2)));
     }
     if (!source.Skip(BigEndian(*length) - 2)) return std::nullopt;
   }
@@ -123,7 +130,8 @@ std::optional<PictureHeader> ReadBmp(ByteSource& source) {
   const std::span<const std::uint8_t> bytes(*header);
   const std::uint32_t header_size = LittleEndian(bytes.subspan(12, 4));
   if (header_size == 12)
-    return PictureHeader{PictureKind::Bmp, LittleEndian(bytes.subspan(16, 2)), LittleEndian(bytes.subspan(18, 2)),
+    return PictureHeader{PictureKind::Bmp, LittleEndian(bytes.subspan(16, 2)),
+                         LittleEndian(bytes.subspan(18, 2)),
                          static_cast<std::uint16_t>(LittleEndian(bytes.subspan(22, 2))), false};
   const auto rest = ReadBytes<8>(source);
   if (header_size < 40 || !rest) return std::nullopt;
@@ -145,7 +153,8 @@ std::optional<PictureHeader> ReadPictureHeader(ByteSource& source) {
   if (first == 0xFF && second == 0xD8) return ReadJpeg(source);
   const auto rest = ReadBytes<4>(source);
   if (!rest) return std::nullopt;
-  const std::array<std::uint8_t, 6> six{first, second, (*rest)[0], (*rest)[1], (*rest)[2], (*rest)[3]};
+  const std::array<std::uint8_t, 6> six{first,      second,     (*rest)[0],
+                                        (*rest)[1], (*rest)[2], (*rest)[3]};
   if (std::equal(six.begin(), six.end(), PngSignature.begin())) {
     if (!source.Skip(PngSignature.size() - six.size())) return std::nullopt;
     return ReadPng(source);

@@ -17,7 +17,8 @@ const std::array<float, 256>& LinearLevels() {
     std::array<float, 256> table{};
     for (int value = 0; value < 256; ++value) {
       const double level = value / 255.0;
-      table[value] = static_cast<float>(level <= 0.04045 ? level / 12.92 : std::pow((level + 0.055) / 1.055, 2.4));
+      table[value] = static_cast<float>(level <= 0.04045 ? level / 12.92
+                                                         : std::pow((level + 0.055) / 1.055, 2.4));
     }
     return table;
   }();
@@ -74,7 +75,8 @@ PaletteMapping::Lab LabOf(float l, float m, float s) {
 
 // A whole row at a time, each step over all its pixels, so that the steps run side by side
 // (several pixels in one instruction where the compiler can); the same numbers as OklabOf.
-void OklabRow(std::span<const std::uint8_t> rgba, std::vector<float>& scratch, std::vector<PaletteMapping::Lab>& lab) {
+void OklabRow(std::span<const std::uint8_t> rgba, std::vector<float>& scratch,
+              std::vector<PaletteMapping::Lab>& lab) {
   const std::array<float, 256>& linear = LinearLevels();
   const std::size_t width = lab.size();
   scratch.resize(6 * width);
@@ -121,7 +123,8 @@ std::uint8_t PaletteMapping::Nearest(const Lab& colour) const {
   std::array<float, 16> distances{};
   std::array<std::uint8_t, 16> entries{};
   for (std::size_t index = 0; index < distances.size(); ++index) {
-    const float dl = colour.L - palette_l_[index], da = colour.A - palette_a_[index], db = colour.B - palette_b_[index];
+    const float dl = colour.L - palette_l_[index], da = colour.A - palette_a_[index],
+                db = colour.B - palette_b_[index];
     distances[index] = dl * dl + da * da + db * db;
     entries[index] = static_cast<std::uint8_t>(index);
   }
@@ -153,10 +156,12 @@ void PaletteMapping::MapRow(std::span<const std::uint8_t> rgba, std::span<std::u
     }
     const Lab& own = own_row_[x];
     const Lab above = this_row_[x + 1];
-    const Lab wanted = Clamped({own.L + above.L + from_left.L, own.A + above.A + from_left.A, own.B + above.B + from_left.B});
+    const Lab wanted = Clamped({own.L + above.L + from_left.L, own.A + above.A + from_left.A,
+                                own.B + above.B + from_left.B});
     const std::uint8_t nearest = Nearest(wanted);
     colours[x] = nearest;
-    const Lab error{wanted.L - palette_l_[nearest], wanted.A - palette_a_[nearest], wanted.B - palette_b_[nearest]};
+    const Lab error{wanted.L - palette_l_[nearest], wanted.A - palette_a_[nearest],
+                    wanted.B - palette_b_[nearest]};
     from_left = {error.L * (7.0f / 16), error.A * (7.0f / 16), error.B * (7.0f / 16)};
     Spread(next_row_[x], error, 3.0f / 16);
     Spread(next_row_[x + 1], error, 5.0f / 16);

@@ -26,9 +26,11 @@ void WriteIndexedRows(png_structp png, png_infop info, const Surface& screen) {
 }
 
 // One row at a time, so a large picture costs one row of memory.
-void WriteScaledRows(png_structp png, png_infop info, ScreenScaler& scaler, std::vector<png_byte>& row) {
-  png_set_IHDR(png, info, static_cast<png_uint_32>(scaler.Width()), static_cast<png_uint_32>(scaler.Height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+void WriteScaledRows(png_structp png, png_infop info, ScreenScaler& scaler,
+                     std::vector<png_byte>& row) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(scaler.Width()),
+               static_cast<png_uint_32>(scaler.Height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // A thumbnail is made while the file manager waits: runs matched and nothing else, after the
   // filter that turns flat areas into runs, is small for a page of text and quick for a busy one.
   png_set_compression_level(png, 1);
@@ -64,19 +66,24 @@ bool WriteScreenPng(const Surface& screen, const std::string& path, std::string&
   return WriteOutputFile(
       path,
       [&screen](std::FILE* file) {
-        return WritePng(file, [&screen](png_structp png, png_infop info) { WriteIndexedRows(png, info, screen); });
+        return WritePng(file, [&screen](png_structp png, png_infop info) {
+          WriteIndexedRows(png, info, screen);
+        });
       },
       error);
 }
 
-bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path, std::string& error) {
+bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path,
+                          std::string& error) {
   ScreenScaler scaler(screen, longest_side);
   // Allocated before libpng's jump point, whose longjmp would skip its destructor.
   std::vector<png_byte> row(static_cast<std::size_t>(scaler.Width()) * 3);
   return WriteOutputFile(
       path,
       [&scaler, &row](std::FILE* file) {
-        return WritePng(file, [&](png_structp png, png_infop info) { WriteScaledRows(png, info, scaler, row); });
+        return WritePng(file, [&](png_structp png, png_infop info) {
+          WriteScaledRows(png, info, scaler, row);
+        });
       },
       error);
 }

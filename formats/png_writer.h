@@ -11,6 +11,7 @@ namespace pagedit {
 // Returns false and a reason when the file cannot be written; no cut-off picture stays behind.
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error);
 // The screen in RGB, longest_side pixels on its longer side as ScreenScaler makes it.
-bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path, std::string& error);
+bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path,
+                          std::string& error);
 
 }  // namespace pagedit

@@ -39,9 +39,13 @@ void PutNumber(std::uint8_t* bytes, int number) {
   bytes[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-int Number(const std::uint8_t* bytes) { return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8); }
+int Number(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
+}
 
-void WriteNumber(ReplacementFile& file, int number) { PutNumber(ReserveBytes(file, NumberSize), number); }
+void WriteNumber(ReplacementFile& file, int number) {
+  PutNumber(ReserveBytes(file, NumberSize), number);
+}
 
 void WriteRecord(ReplacementFile& file, int colour, int end_x, int y, int start_x) {
   std::uint8_t* bytes = ReserveBytes(file, RecordSize);
@@ -62,7 +66,8 @@ void ClearLeftColumn(Surface& screen) {
 // Row y from x = -1 to 640 as getpixel gives it; the part on the screen is copied whole.
 void ReadScanRow(const Surface& screen, int y, ScanRow& row) {
   if (y < 0 || y >= ScreenHeight) {
-    for (int x = -1; x <= ScreenWidth; ++x) row[x + 1] = static_cast<std::uint8_t>(screen.getpixel(x, y));
+    for (int x = -1; x <= ScreenWidth; ++x)
+      row[x + 1] = static_cast<std::uint8_t>(screen.getpixel(x, y));
     return;
   }
   row.front() = static_cast<std::uint8_t>(screen.getpixel(-1, y));
@@ -93,7 +98,8 @@ int NextChange(const ScanRow& row, int start, int colour) {
 // The run rule: a colour change closes the open run at the position before it and opens a new
 // one; a closed run of the background number leaves no record.
 void ScanPositions(ReplacementFile& file, const ScanRow& row, int y, int background, OpenRun& run) {
-  for (int index = NextChange(row, 0, run.Colour); index < ScanWidth; index = NextChange(row, index, run.Colour)) {
+  for (int index = NextChange(row, 0, run.Colour); index < ScanWidth;
+       index = NextChange(row, index, run.Colour)) {
     const int x = index - 1;
     if (run.Colour != background) WriteRecord(file, run.Colour, x - 1, y, run.StartX);
     run = {row[index], x};
@@ -117,12 +123,14 @@ void ScanScreen(Surface& screen, ReplacementFile& file, int background) {
 constexpr std::uint64_t RecordsPerPiece = 32768;
 
 bool IsScreenFileLength(std::uint64_t length) {
-  return length >= NumberSize && length <= LongestScreenFile && (length - NumberSize) % RecordSize == 0;
+  return length >= NumberSize && length <= LongestScreenFile &&
+         (length - NumberSize) % RecordSize == 0;
 }
 
 // setcolor only when the colour differs from the record before, as the files were drawn; the
 // colour of the last record is given back for the next piece.
-std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records, std::optional<int> previous_colour) {
+std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records,
+                               std::optional<int> previous_colour) {
   const int background = screen.getbkcolor();
   for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
     const std::uint8_t* record = records.data() + offset;
@@ -144,7 +152,8 @@ bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeade
   screen.setwritemode(COPY_PUT);
   screen.setbkcolor(header.Background);
   // At most one piece, so the sizes below fit a size_t on any target.
-  const auto piece_records = static_cast<std::size_t>(std::min(header.RecordCount, RecordsPerPiece));
+  const auto piece_records =
+      static_cast<std::size_t>(std::min(header.RecordCount, RecordsPerPiece));
   const auto piece = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_records * RecordSize]);
   std::optional<int> previous_colour;
   for (std::uint64_t left = header.RecordCount; left > 0;) {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/host_files.h"
 #include "formats/byte_source.h"
+#include "host/host_files.h"
 #include "pc/surface.h"
 
 namespace pagedit {

@@ -11,7 +11,8 @@ std::vector<ScreenScaler::Share> ScreenScaler::Shares(int screen_length, int len
   for (int s = 0; s < screen_length; ++s) {
     const int start = s * length, end = start + length;
     const int first = start / screen_length, boundary = (first + 1) * screen_length;
-    shares[static_cast<std::size_t>(s)] = {first, static_cast<std::uint32_t>(std::min(end, boundary) - start)};
+    shares[static_cast<std::size_t>(s)] = {
+        first, static_cast<std::uint32_t>(std::min(end, boundary) - start)};
   }
   return shares;
 }
@@ -53,7 +54,8 @@ void ScreenScaler::Row(int y, std::uint8_t* rgb) {
     const std::uint8_t* pixels = screen_.Row(y / factor_);
     for (int x = 0; x < width_; ++x, rgb += 3) {
       const auto& colour = colours_[pixels[x / factor_] & 15];
-      for (int channel = 0; channel < 3; ++channel) rgb[channel] = static_cast<std::uint8_t>(colour[channel]);
+      for (int channel = 0; channel < 3; ++channel)
+        rgb[channel] = static_cast<std::uint8_t>(colour[channel]);
     }
     return;
   }

@@ -26,8 +26,8 @@ class ScreenScaler {
  private:
   // A screen pixel's share of at most two neighbouring output pixels along one axis.
   struct Share {
-    int First;                 // the first output pixel it falls in
-    std::uint32_t Weight;      // how much of it falls in First; the rest falls in First + 1
+    int First;             // the first output pixel it falls in
+    std::uint32_t Weight;  // how much of it falls in First; the rest falls in First + 1
   };
   static std::vector<Share> Shares(int screen_length, int length);
   void AddScreenRow(int screen_y, std::uint32_t weight);
@@ -36,7 +36,7 @@ class ScreenScaler {
   std::array<std::array<std::uint32_t, 3>, 16> colours_{};
   int width_ = 0, height_ = 0, factor_ = 0;  // factor_ 0 when shrinking
   std::vector<Share> columns_, rows_;
-  std::vector<std::uint32_t> sums_;          // per output pixel and channel of the row built
+  std::vector<std::uint32_t> sums_;  // per output pixel and channel of the row built
 };
 
 }  // namespace pagedit

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = data[0] | data[1] << 8, height = data[2] | data[3] << 8;
   const int x = data[4] * 3 - 100, y = data[5] * 2 - 50;
   screen.setbkcolor(data[6] & 15);
-  pagedit::MemoryPictureRows rows(width, height, std::vector<std::uint8_t>(data + Header, data + size));
+  pagedit::MemoryPictureRows rows(width, height,
+                                  std::vector<std::uint8_t>(data + Header, data + size));
   pagedit::DrawMappedPicture(screen, rows, x, y);
   return 0;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "pc/cp437.h"
 #include "backends/script/script_parser.h"
 #include "host/terminal_text.h"
+#include "pc/cp437.h"
 
 namespace {
 
@@ -47,9 +47,12 @@ void CheckCommands(const pagedit::Script& script, long long lines) {
   for (const pagedit::ScriptCommand& command : script.Commands) {
     if (command.Line <= previous_line || command.Line > lines) Fault();
     previous_line = command.Line;
-    const bool counted = command.Kind == pagedit::ScriptCommandKind::Passes || command.Kind == pagedit::ScriptCommandKind::Wait;
+    const bool counted = command.Kind == pagedit::ScriptCommandKind::Passes ||
+                         command.Kind == pagedit::ScriptCommandKind::Wait;
     if (counted && command.Amount < 0) Fault();
-    if (command.Kind == pagedit::ScriptCommandKind::ExpectPixel && (command.Amount < 0 || command.Amount > 15)) Fault();
+    if (command.Kind == pagedit::ScriptCommandKind::ExpectPixel &&
+        (command.Amount < 0 || command.Amount > 15))
+      Fault();
     if (command.Kind == pagedit::ScriptCommandKind::Key && command.Bytes.empty()) Fault();
   }
 }
@@ -60,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const long long lines = LineCount(text);
   std::string error;
-  const std::optional<pagedit::Script> script = pagedit::ParseScript(text, std::string(FileName), error);
+  const std::optional<pagedit::Script> script =
+      pagedit::ParseScript(text, std::string(FileName), error);
   if (script)
     CheckCommands(*script, lines);
   else

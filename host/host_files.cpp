@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "host/host_file_name.h"
@@ -89,7 +89,8 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
       Fail(file, written < 0 ? errno : ENOSPC);
       return;
     }
-    file.Fingerprint = ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
+    file.Fingerprint =
+        ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
@@ -147,7 +148,8 @@ bool CompleteReplacement(ReplacementFile& file) {
 bool PutReplacementInPlace(ReplacementFile& file) {
   if (file.Failed || file.TemporaryName.empty()) return false;
   if (const int error = IsPlainFileOrNothing(file.TargetName)) Fail(file, error);
-  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0) Fail(file, errno);
+  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0)
+    Fail(file, errno);
   if (file.Failed) {
     AbandonReplacement(file);
     return false;
@@ -165,6 +167,8 @@ void AbandonReplacement(ReplacementFile& file) {
   ReleaseGuard(file.Guard);
 }
 
-bool FinishReplacement(ReplacementFile& file) { return CompleteReplacement(file) && PutReplacementInPlace(file); }
+bool FinishReplacement(ReplacementFile& file) {
+  return CompleteReplacement(file) && PutReplacementInPlace(file);
+}
 
 }  // namespace pagedit

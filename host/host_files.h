@@ -23,8 +23,10 @@ constexpr std::size_t ReplacementBufferSize = std::size_t{1} << 16;
 // A fingerprint of bytes (64-bit FNV-1a), continued piece by piece from FingerprintStart: what
 // tells a file written beside another that it is the one it was written with.
 constexpr std::uint64_t FingerprintStart = 14695981039346656037ull;
-inline std::uint64_t ContinueFingerprint(std::uint64_t fingerprint, const std::uint8_t* bytes, std::size_t count) {
-  for (std::size_t index = 0; index < count; ++index) fingerprint = (fingerprint ^ bytes[index]) * 1099511628211ull;
+inline std::uint64_t ContinueFingerprint(std::uint64_t fingerprint, const std::uint8_t* bytes,
+                                         std::size_t count) {
+  for (std::size_t index = 0; index < count; ++index)
+    fingerprint = (fingerprint ^ bytes[index]) * 1099511628211ull;
   return fingerprint;
 }
 
@@ -34,7 +36,7 @@ struct ReplacementFile {
   std::string TargetName, TemporaryName;  // host names
   int Descriptor = -1;
   bool Failed = false;
-  int Error = 0;  // errno of the first failure
+  int Error = 0;                                 // errno of the first failure
   std::uint64_t Fingerprint = FingerprintStart;  // of the bytes written out
   TemporaryFileGuard Guard;
   std::size_t PendingSize = 0;

@@ -28,7 +28,8 @@ std::FILE* OpenPlainFile(const std::string& path, const char*& reason) {
     reason = NotPlainFile;
     return nullptr;
   }
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     reason = std::strerror(errno);
     return nullptr;
@@ -49,12 +50,14 @@ std::FILE* OpenPlainFile(const std::string& path, const char*& reason) {
 void RemovePartialFile(const std::string& path) {
   std::error_code error;
   const std::filesystem::path target = std::filesystem::canonical(path, error);
-  if (!error && std::filesystem::is_regular_file(target, error)) std::filesystem::remove(target, error);
+  if (!error && std::filesystem::is_regular_file(target, error))
+    std::filesystem::remove(target, error);
 }
 
 }  // namespace
 
-bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
+bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                     std::string& error) {
   const char* refusal = nullptr;
   std::FILE* file = OpenPlainFile(path, refusal);
   if (!file) {

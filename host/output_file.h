@@ -13,6 +13,7 @@ namespace pagedit {
 // before a byte goes to it, and a FIFO never makes the open wait. When write, a flush or the
 // close fails the file is removed again (a link is written and removed through) and error is
 // "path: reason". A file that could not be opened is never touched.
-bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error);
+bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                     std::string& error);
 
 }  // namespace pagedit

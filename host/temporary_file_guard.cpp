@@ -21,7 +21,8 @@ constexpr std::array<int, 4> GuardedSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}
 constexpr std::size_t FileSizeSignal = 3;
 constexpr int CreationAttempts = 100;
 constexpr std::string_view TemporaryPrefix = ".pagedit-";
-constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view Letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t RandomLetters = 6, CheckLetters = 2;
 
 // A signal handler sees nothing but static storage; one save runs at a time.
@@ -62,24 +63,29 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 
 // The name still leads to the open file: nobody removed it in the meantime.
 bool StillNamed(int descriptor, const std::string& name) {
-  struct stat opened {}, named {};
-  return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 && SameFile(opened, named);
+  struct stat opened {
+  }, named{};
+  return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 &&
+         SameFile(opened, named);
 }
 
 // Two letters that follow from the six random ones: a user's file of a like name almost never
 // has them, so it is never taken for a temporary file.
 std::string CheckOf(std::string_view random) {
   std::uint32_t hash = 5381;
-  for (const char character : std::string_view("pagedit")) hash = hash * 33 + static_cast<unsigned char>(character);
+  for (const char character : std::string_view("pagedit"))
+    hash = hash * 33 + static_cast<unsigned char>(character);
   for (const char character : random) hash = hash * 33 + static_cast<unsigned char>(character);
   return {Letters[hash % Letters.size()], Letters[hash / Letters.size() % Letters.size()]};
 }
 
 bool HasTemporaryForm(std::string_view name) {
-  if (name.size() != TemporaryPrefix.size() + RandomLetters + CheckLetters || !name.starts_with(TemporaryPrefix))
+  if (name.size() != TemporaryPrefix.size() + RandomLetters + CheckLetters ||
+      !name.starts_with(TemporaryPrefix))
     return false;
   const std::string_view random = name.substr(TemporaryPrefix.size(), RandomLetters);
-  return random.find_first_not_of(Letters) == std::string_view::npos && name.ends_with(CheckOf(random));
+  return random.find_first_not_of(Letters) == std::string_view::npos &&
+         name.ends_with(CheckOf(random));
 }
 
 // A name of the temporary form in the folder; empty when the system gives no random bytes.
@@ -118,7 +124,8 @@ int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
 void RemoveIfStale(int folder, const char* name) {
   const int descriptor = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) return;
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
       opened.st_nlink == 1 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
       fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))

@@ -10,7 +10,9 @@ namespace pagedit {
 namespace {
 
 // C1 controls are a threat in UTF-8 too: a terminal may take U+009B as the start of a command.
-bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character <= 0x9F); }
+bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 
 void AppendEscaped(std::string& shown, std::string_view bytes) {
   constexpr char Digits[] = "0123456789abcdef";

@@ -40,13 +40,17 @@ HitState Outside(const ToolbarTarget& target) {
 }  // namespace
 
 ScreenRectangle CanvasRectangle(const Surface& screen) {
-  return {12, 34, static_cast<std::int16_t>(screen.getmaxx() - 4), static_cast<std::int16_t>(screen.getmaxy() - 34)};
+  return {12, 34, static_cast<std::int16_t>(screen.getmaxx() - 4),
+          static_cast<std::int16_t>(screen.getmaxy() - 34)};
 }
 
-void TestCanvas(EditorState& state) { state.Hits.CanvasState = HitTest(state, CanvasRectangle(state.screen), PressMode); }
+void TestCanvas(EditorState& state) {
+  state.Hits.CanvasState = HitTest(state, CanvasRectangle(state.screen), PressMode);
+}
 
 void TestToolbar(EditorState& state) {
-  for (const ToolbarTarget& target : ToolbarTargets) state.Hits.*target.State = HitTest(state, target.Rectangle, target.Mode);
+  for (const ToolbarTarget& target : ToolbarTargets)
+    state.Hits.*target.State = HitTest(state, target.Rectangle, target.Mode);
 }
 
 void ClearClickStates(EditorState& state) {
@@ -60,7 +64,9 @@ void ClearButtonStates(EditorState& state) {
 
 void ForgetReleasesOffTheButtons(EditorState& state) {
   for (const ToolbarTarget& target : ToolbarTargets)
-    if (target.Mode == ReleaseMode && InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, target.Rectangle)) return;
+    if (target.Mode == ReleaseMode &&
+        InsideRectangle(state.Pointer.PointerX, state.Pointer.PointerY, target.Rectangle))
+      return;
   ForgetLeftReleases(state);
 }
 

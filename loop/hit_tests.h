@@ -2,7 +2,6 @@
 // steps that test and clear their states.
 #pragma once
 
-
 #include "editor/editor_state.h"
 #include "editor/toolbar_layout.h"
 

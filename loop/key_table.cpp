@@ -24,7 +24,8 @@ constexpr int TabCells = 8;
 void ReadKey(EditorState& state) {
   state.Key.KeyCode = state.device.ReadKeyByte();
   state.Key.KeyHandled = false;
-  if (state.Key.KeyCode == ExtendedKeyPrefix) state.Key.KeyCode = ExtendedKeyCode(state.device.ReadKeyByte());
+  if (state.Key.KeyCode == ExtendedKeyPrefix)
+    state.Key.KeyCode = ExtendedKeyCode(state.device.ReadKeyByte());
 }
 
 // The arrow keys move the cursor without bound and end the key event.
@@ -75,9 +76,19 @@ bool RunTextKeyRows(EditorState& state) {
 
 // The codes the table's rows take for a command, and Esc, which ends the program.
 constexpr std::uint8_t CommandCodes[] = {
-    ExtendedKeyPrefix, ControlCode('V'),    CharacterCode::Enter, CharacterCode::Tab, CharacterCode::Backspace,
-    CharacterCode::Esc, KeyCode::Up,        KeyCode::Down,        KeyCode::Left,      KeyCode::Right,
-    KeyCode::Home,      KeyCode::End,       KeyCode::Insert,
+    ExtendedKeyPrefix,
+    ControlCode('V'),
+    CharacterCode::Enter,
+    CharacterCode::Tab,
+    CharacterCode::Backspace,
+    CharacterCode::Esc,
+    KeyCode::Up,
+    KeyCode::Down,
+    KeyCode::Left,
+    KeyCode::Right,
+    KeyCode::Home,
+    KeyCode::End,
+    KeyCode::Insert,
 };
 
 }  // namespace
@@ -85,7 +96,8 @@ constexpr std::uint8_t CommandCodes[] = {
 bool TypesGlyph(std::uint8_t code) {
   const bool function_key = code >= KeyCode::F1 && code <= KeyCode::F10;
   return !function_key && !IsBrushSizeKey(code) &&
-         std::find(std::begin(CommandCodes), std::end(CommandCodes), code) == std::end(CommandCodes);
+         std::find(std::begin(CommandCodes), std::end(CommandCodes), code) ==
+             std::end(CommandCodes);
 }
 
 PassEnd DispatchKey(EditorState& state) {

@@ -27,7 +27,8 @@ void RunCanvasSteps(EditorState& state) {
   if (state.Hits.CanvasState == HitInside) ClearClickStates(state);
   // A button's click acts in its own pass only, also while the right button is held on the
   // canvas after it; the strips keep their states there.
-  if (state.Hits.CanvasState == HitRightButton || state.Hits.CanvasState == HitBothButtons) ClearButtonStates(state);
+  if (state.Hits.CanvasState == HitRightButton || state.Hits.CanvasState == HitBothButtons)
+    ClearButtonStates(state);
 }
 
 // A left press on the canvas places the text cursor or stamps a picture. False when the pass
@@ -37,7 +38,8 @@ bool RunLeftPress(EditorState& state) {
     EndPicturePress(state);
     return true;
   }
-  if (state.Documents.PictureMode == PictureOff && state.Paint.ToolMode == TextTool) PlaceCursorAtPointer(state);
+  if (state.Documents.PictureMode == PictureOff && state.Paint.ToolMode == TextTool)
+    PlaceCursorAtPointer(state);
   if (state.Documents.PictureMode == PictureStamping && !StampPicture(state)) return false;
   ClearClickStates(state);
   return true;
@@ -58,7 +60,8 @@ bool RunToolbarCommands(EditorState& state) {
 
 void RunPerPassUpdates(EditorState& state) {
   AdvancePulse(state);
-  if (state.Text.FlowMode == FlowToNextLine || state.Text.FlowMode == FlowAroundInk) FlowStep(state);
+  if (state.Text.FlowMode == FlowToNextLine || state.Text.FlowMode == FlowAroundInk)
+    FlowStep(state);
   UpdateEllipseRadii(state);
   UpdatePointerCell(state);
 }

@@ -35,7 +35,8 @@ void DrawOverlays(EditorState& state, OverlayHalf half) {
 void RunOverlayPhase(EditorState& state) {
   const Surface::TouchedRowMarks touched = state.screen.TouchedRows();
   DrawOverlays(state, OverlayHalf::Showing);
-  state.device.WaitMilliseconds(state.Text.InsertMode == Inserting ? InsertModeShowTime : OverwriteModeShowTime);
+  state.device.WaitMilliseconds(state.Text.InsertMode == Inserting ? InsertModeShowTime
+                                                                   : OverwriteModeShowTime);
   DrawOverlays(state, OverlayHalf::Removing);
   state.screen.RestoreTouchedRows(touched);
   state.device.WaitMilliseconds(HiddenTime);

@@ -14,7 +14,8 @@ namespace {
 std::optional<std::uint8_t> KeyOfCharacter(char32_t character) {
   if (character == U'\n') return CharacterCode::Enter;
   if (character == U'\t') return CharacterCode::Tab;
-  // Below the space and DEL the clipboard holds controls, not the symbols the code page draws there.
+  // Below the space and DEL the clipboard holds controls, not the symbols the code page draws
+  // there.
   if (character < U' ' || character == U'\x7F') return std::nullopt;
   const std::optional<std::uint8_t> code = UnicodeToCp437(character);
   if (!code || !TypesGlyph(*code)) return std::nullopt;

@@ -20,7 +20,8 @@ bool InitGraphics(Surface& screen) {
 
 void GiveFirstValues(EditorState& state, const StartupOptions& options) {
   const ScreenRectangle& range = StartMouseRange;
-  InitPointer(state, range.X1, range.Y1, range.X2, range.Y2, OffScreenStart, OffScreenStart, options.SpriteFile);
+  InitPointer(state, range.X1, range.Y1, range.X2, range.Y2, OffScreenStart, OffScreenStart,
+              options.SpriteFile);
   state.screen.setbkcolor(HomeBackground);
   state.screen.setcolor(LIGHTGREEN);
   state.Paint.PaintCycle = TextPaintCycle;

@@ -16,7 +16,7 @@ struct NumberField {
 // A number of the state, reached through the record that holds it.
 template <auto... Path>
 long long Number(const EditorState& state) {
-  return static_cast<long long>((state .* ... .* Path));
+  return static_cast<long long>((state.*....*Path));
 }
 
 // The paint tools list their own state between these two, in the order of their table.
@@ -55,8 +55,10 @@ constexpr NumberField NumbersBeforeTools[] = {
     {"PulseShrinking", Number<&EditorState::Colours, &ColoursRecord::PulseShrinking>},
     {"AnchorX", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorX>},
     {"AnchorY", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorY>},
-    {"AnchorTaken", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorTaken>},
-    {"RubberBand", Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::RubberBand>},
+    {"AnchorTaken",
+     Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::AnchorTaken>},
+    {"RubberBand",
+     Number<&EditorState::Paint, &PaintRecord::FigureDrag, &FigureDragRecord::RubberBand>},
 };
 
 constexpr NumberField NumbersAfterTools[] = {
@@ -68,7 +70,8 @@ constexpr NumberField NumbersAfterTools[] = {
     {"PictureButtonCount", Number<&EditorState::Documents, &DocumentsRecord::PictureButtonCount>},
 };
 
-void ListNumbers(const EditorState& state, std::span<const NumberField> fields, std::vector<StateVariable>& variables) {
+void ListNumbers(const EditorState& state, std::span<const NumberField> fields,
+                 std::vector<StateVariable>& variables) {
   for (const NumberField& field : fields) variables.push_back({field.Name, field.Read(state)});
 }
 
@@ -88,24 +91,25 @@ std::vector<StateVariable> ListStateVariables(const EditorState& state) {
   ListNumbers(state, NumbersAfterTools, variables);
   const TextCursorRecord& cursor = state.Text.TextCursor;
   const MouseRegisterRecord& registers = state.Pointer.MouseRegisters;
-  variables.insert(variables.end(), {
-      {"TextCursor.X", cursor.X},
-      {"TextCursor.Y", cursor.Y},
-      {"TextCursor.Column", cursor.Column},
-      {"TextCursor.LineStartX", cursor.LineStartX},
-      {"KeyCode", state.Key.KeyCode},
-      {"KeyHandled", state.Key.KeyHandled ? 1 : 0},
-      {"PointerImageSize", static_cast<long long>(state.Pointer.PointerImageSize)},
-      {"SelectionActive", state.Block.SelectionActive ? 1 : 0},
-      {"SelectionStarted", state.Block.SelectionStarted ? 1 : 0},
-      {"BlockSize", static_cast<long long>(state.Block.BlockSize)},
-      {"BlockImage", ImageDescription(state.Block.BlockImage)},
-      {"MouseRegisters.AX", registers.AX},
-      {"MouseRegisters.BX", registers.BX},
-      {"MouseRegisters.CX", registers.CX},
-      {"MouseRegisters.DX", registers.DX},
-      {"FileName", state.Documents.FileName},
-  });
+  variables.insert(variables.end(),
+                   {
+                       {"TextCursor.X", cursor.X},
+                       {"TextCursor.Y", cursor.Y},
+                       {"TextCursor.Column", cursor.Column},
+                       {"TextCursor.LineStartX", cursor.LineStartX},
+                       {"KeyCode", state.Key.KeyCode},
+                       {"KeyHandled", state.Key.KeyHandled ? 1 : 0},
+                       {"PointerImageSize", static_cast<long long>(state.Pointer.PointerImageSize)},
+                       {"SelectionActive", state.Block.SelectionActive ? 1 : 0},
+                       {"SelectionStarted", state.Block.SelectionStarted ? 1 : 0},
+                       {"BlockSize", static_cast<long long>(state.Block.BlockSize)},
+                       {"BlockImage", ImageDescription(state.Block.BlockImage)},
+                       {"MouseRegisters.AX", registers.AX},
+                       {"MouseRegisters.BX", registers.BX},
+                       {"MouseRegisters.CX", registers.CX},
+                       {"MouseRegisters.DX", registers.DX},
+                       {"FileName", state.Documents.FileName},
+                   });
   return variables;
 }
 

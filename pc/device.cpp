@@ -38,7 +38,8 @@ void Device::AtPollPoint() {
 // The pass's mouse reads follow the poll point, so a press given at a wait's end is seen in the
 // next pass.
 void Device::PressGiven(MouseButton button, HandBackPoint point) {
-  press_seen_in_[static_cast<int>(button)] = poll_points_ + (point == HandBackPoint::PollPoint ? 0 : 1);
+  press_seen_in_[static_cast<int>(button)] =
+      poll_points_ + (point == HandBackPoint::PollPoint ? 0 : 1);
 }
 
 bool Device::PressSeen(MouseButton button, HandBackPoint point) const {

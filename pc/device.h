@@ -79,7 +79,8 @@ class Device {
   bool system_pointer_shown_ = true;
   bool waited_since_poll_point_ = true;  // what runs before the first poll point is no pass
   long long poll_points_ = 0;
-  std::array<long long, 3> press_seen_in_{};  // the poll point of the first pass that reads each press
+  std::array<long long, 3>
+      press_seen_in_{};  // the poll point of the first pass that reads each press
 };
 
 }  // namespace pagedit

@@ -13,7 +13,8 @@ enum class EditorCommandKind { Undo, Redo, DropFile, CopyText, PasteText };
 
 struct EditorCommand {
   EditorCommandKind Kind = EditorCommandKind::Undo;
-  std::string Path = {};  // DropFile: the host's name of the file; CopyText: a file the text also goes to
+  std::string Path =
+      {};  // DropFile: the host's name of the file; CopyText: a file the text also goes to
   std::string Text = {};  // PasteText: the text pasted, UTF-8
 };
 

@@ -6,7 +6,9 @@ namespace pagedit {
 namespace {
 
 // A key is one byte, or 0 and the scan code after it.
-std::size_t KeyLength(std::uint8_t first, std::size_t bytes_left) { return first == 0 && bytes_left > 1 ? 2 : 1; }
+std::size_t KeyLength(std::uint8_t first, std::size_t bytes_left) {
+  return first == 0 && bytes_left > 1 ? 2 : 1;
+}
 
 }  // namespace
 
@@ -31,11 +33,14 @@ std::uint8_t KeyboardBuffer::Pop() {
 
 std::size_t KeyboardBuffer::KeysWaiting() const {
   std::size_t keys = 0;
-  for (std::size_t index = 0; index < bytes_.size(); ++keys) index += KeyLength(bytes_[index], bytes_.size() - index);
+  for (std::size_t index = 0; index < bytes_.size(); ++keys)
+    index += KeyLength(bytes_[index], bytes_.size() - index);
   return keys;
 }
 
-std::size_t KeyboardBuffer::KeyboardRoom() const { return KeyboardKeyLimit - std::min(KeysWaiting(), KeyboardKeyLimit); }
+std::size_t KeyboardBuffer::KeyboardRoom() const {
+  return KeyboardKeyLimit - std::min(KeysWaiting(), KeyboardKeyLimit);
+}
 
 std::string KeyboardBuffer::FitKeys(std::string_view bytes, std::size_t& room) {
   std::size_t end = 0;

@@ -15,8 +15,9 @@ struct MouseRegisterRecord {
 
 // The driver's functions, by the number the caller puts in AX.
 namespace MouseFunction {
-constexpr std::int16_t Reset = 0, ShowCursor = 1, HideCursor = 2, ReadPositionAndButtons = 3, SetPosition = 4,
-                       ReadReleases = 6, SetHorizontalLimits = 7, SetVerticalLimits = 8;
+constexpr std::int16_t Reset = 0, ShowCursor = 1, HideCursor = 2, ReadPositionAndButtons = 3,
+                       SetPosition = 4, ReadReleases = 6, SetHorizontalLimits = 7,
+                       SetVerticalLimits = 8;
 }  // namespace MouseFunction
 
 // Reset's answer in AX: no driver leaves it 0; a driver gives -1, and its buttons in BX.

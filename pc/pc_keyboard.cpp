@@ -16,7 +16,8 @@ namespace {
 // PC scan codes of the letters a..z.
 constexpr std::uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr std::uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};  // Alt+0..9
+constexpr std::uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123,
+                                                124, 125, 126, 127, 128};  // Alt+0..9
 
 // The codes below are those of the 101-key keyboard: 0 and the scan code unless a byte is given.
 struct Code {
@@ -60,7 +61,8 @@ constexpr CommandKey CommandKeys[] = {
     {PcKey::Enter, EnterByte, EnterByte, ByteOf(10), ScanCodeOf(ScanCode::Enter)},
     {PcKey::KeypadEnter, EnterByte, EnterByte, ByteOf(10), ScanCodeOf(166)},
     {PcKey::Backspace, BackspaceByte, BackspaceByte, ByteOf(127), ScanCodeOf(ScanCode::Backspace)},
-    {PcKey::Tab, ByteOf(CharacterCode::Tab), ScanCodeOf(ScanCode::Tab), ScanCodeOf(148), ScanCodeOf(165)},
+    {PcKey::Tab, ByteOf(CharacterCode::Tab), ScanCodeOf(ScanCode::Tab), ScanCodeOf(148),
+     ScanCodeOf(165)},
     {PcKey::Escape, EscByte, EscByte, EscByte, ScanCodeOf(ScanCode::Esc)},
 };
 
@@ -68,7 +70,8 @@ constexpr CommandKey CommandKeys[] = {
 // and the digits' Alt codes follow their own rule below.
 struct CharacterKey {
   PcKey Key;
-  char Character;  // Number of the key, and what it types alone, which some systems send with Alt too
+  char Character;  // Number of the key, and what it types alone, which some systems send with Alt
+                   // too
   Code Ctrl;
   std::uint8_t AltScanCode;
 };
@@ -138,7 +141,8 @@ std::optional<KeyPress> MapAltKey(const PcKeyDown& key) {
     press.Bytes[0] = static_cast<std::uint8_t>(key.Number);
     return press;
   }
-  if (auto index = FunctionKeyIndex(key)) return ExtendedKey(static_cast<std::uint8_t>(ScanCode::AltF1 + *index));
+  if (auto index = FunctionKeyIndex(key))
+    return ExtendedKey(static_cast<std::uint8_t>(ScanCode::AltF1 + *index));
   KeyPress press = PressOf(KeyKind::AltKey);
   if (key.Key == PcKey::Letter) {
     press.Character = static_cast<char>(key.Number);
@@ -150,7 +154,8 @@ std::optional<KeyPress> MapAltKey(const PcKeyDown& key) {
     press.Bytes[1] = AltDigitScanCodes[key.Number];
     return press;
   }
-  if (const CharacterKey* character = FindCharacterKey(key); character && character->AltScanCode != 0) {
+  if (const CharacterKey* character = FindCharacterKey(key);
+      character && character->AltScanCode != 0) {
     press.Character = character->Character;
     press.Bytes[1] = character->AltScanCode;
     return press;
@@ -159,7 +164,8 @@ std::optional<KeyPress> MapAltKey(const PcKeyDown& key) {
 }
 
 std::optional<KeyPress> MapNavigationKey(const PcKeyDown& key) {
-  const bool keypad = !key.NumLock && (key.Key == PcKey::KeypadDigit || key.Key == PcKey::KeypadPeriod);
+  const bool keypad =
+      !key.NumLock && (key.Key == PcKey::KeypadDigit || key.Key == PcKey::KeypadPeriod);
   const int keypad_digit = key.Key == PcKey::KeypadPeriod ? 10 : key.Number;
   for (const NavigationKey& navigation : NavigationKeys) {
     const bool grey = navigation.Key != PcKey::Other && key.Key == navigation.Key;
@@ -173,7 +179,10 @@ std::optional<KeyPress> MapNavigationKey(const PcKeyDown& key) {
 std::optional<KeyPress> MapCommandKey(const PcKeyDown& key) {
   for (const CommandKey& command : CommandKeys) {
     if (key.Key == command.Key)
-      return PressOfCode(key.Alt ? command.Alt : key.Ctrl ? command.Ctrl : key.Shift ? command.Shift : command.Plain);
+      return PressOfCode(key.Alt     ? command.Alt
+                         : key.Ctrl  ? command.Ctrl
+                         : key.Shift ? command.Shift
+                                     : command.Plain);
   }
   return std::nullopt;
 }
@@ -209,7 +218,9 @@ KeyPress MapKeyDown(const PcKeyDown& key) {
       return key.AltGr && press->Kind == KeyKind::AltKey ? PressOf(KeyKind::Typed) : *press;
   }
   if (auto index = FunctionKeyIndex(key)) {
-    const std::uint8_t first = key.Ctrl ? ScanCode::CtrlF1 : key.Shift ? ScanCode::ShiftF1 : ScanCode::F1;
+    const std::uint8_t first = key.Ctrl    ? ScanCode::CtrlF1
+                               : key.Shift ? ScanCode::ShiftF1
+                                           : ScanCode::F1;
     return ExtendedKey(static_cast<std::uint8_t>(first + *index));
   }
   if (auto press = MapNavigationKey(key)) return *press;
@@ -244,7 +255,8 @@ WindowAction KeyTranslator::KeyDown(const PcKeyDown& key) {
       alt_digits_typed_ = true;
       break;
     case KeyKind::Break: keyboard_.PushBreak(); break;
-    case KeyKind::ToggleFullScreen: return key.Repeat ? WindowAction::None : WindowAction::ToggleFullScreen;
+    case KeyKind::ToggleFullScreen:
+      return key.Repeat ? WindowAction::None : WindowAction::ToggleFullScreen;
     case KeyKind::Screenshot: return key.Repeat ? WindowAction::None : WindowAction::Screenshot;
     case KeyKind::Undo: return WindowAction::Undo;
     case KeyKind::Redo: return WindowAction::Redo;
@@ -268,8 +280,9 @@ void KeyTranslator::KeyUp(PcKey key) {
 void KeyTranslator::TextInput(const char* utf8) {
   if (alt_key_pending_) {
     alt_key_pending_ = false;
-    const bool own_character = std::strlen(utf8) == 1 &&
-                               std::tolower(static_cast<unsigned char>(utf8[0])) == pending_alt_key_.Character;
+    const bool own_character =
+        std::strlen(utf8) == 1 &&
+        std::tolower(static_cast<unsigned char>(utf8[0])) == pending_alt_key_.Character;
     if (own_character)
       keyboard_.PushKey({ExtendedKeyPrefix, pending_alt_key_.Bytes[1]});
     else

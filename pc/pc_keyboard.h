@@ -13,10 +13,33 @@ namespace pagedit {
 
 // The keys the mapping tells apart; every other key is Other and types its character, if any.
 enum class PcKey {
-  Other, Modifier, Alt, Letter, Digit, KeypadDigit, KeypadPeriod, Function,
-  Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
-  Enter, Backspace, Tab, Escape, Pause, PrintScreen,
-  Punctuation, KeypadOperator, KeypadEnter,
+  Other,
+  Modifier,
+  Alt,
+  Letter,
+  Digit,
+  KeypadDigit,
+  KeypadPeriod,
+  Function,
+  Home,
+  Up,
+  PageUp,
+  Left,
+  Right,
+  End,
+  Down,
+  PageDown,
+  Insert,
+  Delete,
+  Enter,
+  Backspace,
+  Tab,
+  Escape,
+  Pause,
+  PrintScreen,
+  Punctuation,
+  KeypadOperator,
+  KeypadEnter,
 };
 
 struct PcKeyDown {

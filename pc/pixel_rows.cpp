@@ -29,10 +29,11 @@ void ConvertRow(const std::uint8_t* source, const PixelPairs& pairs, std::uint32
 
 }  // namespace
 
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row,
-                                 PixelLayout layout) {
+ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels,
+                                 bool every_row, PixelLayout layout) {
   assert(pixels.size() >= std::size_t{ScreenWidth} * ScreenHeight);
-  const PixelPairs pairs = PairsOf(screen.ShownPixels(layout.RedShift, layout.GreenShift, layout.BlueShift));
+  const PixelPairs pairs =
+      PairsOf(screen.ShownPixels(layout.RedShift, layout.GreenShift, layout.BlueShift));
   every_row = every_row || screen.ColoursChanged();
   ConvertedRows rows;
   for (int y = 0; y < ScreenHeight; ++y) {

@@ -22,7 +22,7 @@ constexpr PixelLayout RgbaPixels{0, 8, 16};  // a canvas's bytes, on a little-en
 // Converts the rows changed since the screen's last ForgetChanges (every row when the colours
 // changed, or when every_row asks for it) into pixels, ScreenWidth a row; other rows of pixels
 // are left alone.
-ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels, bool every_row = false,
-                                 PixelLayout layout = ArgbPixels);
+ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels,
+                                 bool every_row = false, PixelLayout layout = ArgbPixels);
 
 }  // namespace pagedit

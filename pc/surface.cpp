@@ -20,13 +20,15 @@
 namespace pagedit {
 namespace {
 
-constexpr std::array<int, 16> StandardPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> StandardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                 56, 57, 58, 59, 60, 61, 62, 63};
 
 // The 64 colours of the adapter's default colour registers: bits 2..0 give two thirds of
 // red, green, blue; bits 5..3 the remaining third.
 HardwareColour DefaultHardwareColour(int index) {
   auto component = [index](int primary_bit, int secondary_bit) {
-    return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 42 + ((index >> secondary_bit) & 1) * 21);
+    return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 42 +
+                                     ((index >> secondary_bit) & 1) * 21);
   };
   return {component(2, 5), component(1, 4), component(0, 3)};
 }
@@ -40,7 +42,6 @@ unsigned PatternOfStyle(int style, unsigned user_pattern) {
     default: return 0xFFFF;
   }
 }
-
 
 }  // namespace
 
@@ -95,13 +96,15 @@ void Surface::CopyRowSpan(int x1, int x2, int y, int to_x) {
   const long long last_read = std::min<long long>(last - shift, ScreenWidth - 1);
   std::uint8_t* row = pixels_.data() + y * ScreenWidth;
   auto fill = [&](long long from, long long to) {
-    if (from <= to) std::memset(row + from, background_number_, static_cast<std::size_t>(to - from + 1));
+    if (from <= to)
+      std::memset(row + from, background_number_, static_cast<std::size_t>(to - from + 1));
   };
   if (first_read > last_read) {
     fill(first, last);
   } else {
     // The moved part first: the background fills may cover sources it still has to read.
-    std::memmove(row + first_read + shift, row + first_read, static_cast<std::size_t>(last_read - first_read + 1));
+    std::memmove(row + first_read + shift, row + first_read,
+                 static_cast<std::size_t>(last_read - first_read + 1));
     fill(first, first_read + shift - 1);
     fill(last_read + shift + 1, last);
   }
@@ -143,9 +146,9 @@ void Surface::setpalette(int value, int hardware_colour) {
 }
 
 void Surface::setrgbpalette(int hardware_colour, int red, int green, int blue) {
-  hardware_[hardware_colour & (HardwareColourCount - 1)] = {
-      static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
-      static_cast<std::uint8_t>(blue & 63)};
+  hardware_[hardware_colour & (HardwareColourCount - 1)] = {static_cast<std::uint8_t>(red & 63),
+                                                            static_cast<std::uint8_t>(green & 63),
+                                                            static_cast<std::uint8_t>(blue & 63)};
   MarkColours();
 }
 
@@ -154,7 +157,9 @@ DisplayColour Surface::ShownColour(int colour_number) const {
   // Value 0 shows whatever the background number shows.
   const int entry = value == 0 ? palette_[background_number_] : palette_[value];
   const HardwareColour hardware = hardware_[entry];
-  auto widen = [](std::uint8_t six_bit) { return static_cast<std::uint8_t>((six_bit * 255 + 31) / 63); };
+  auto widen = [](std::uint8_t six_bit) {
+    return static_cast<std::uint8_t>((six_bit * 255 + 31) / 63);
+  };
   return {widen(hardware.Red), widen(hardware.Green), widen(hardware.Blue)};
 }
 
@@ -164,11 +169,13 @@ std::array<DisplayColour, 16> Surface::ShownColours() const {
   return colours;
 }
 
-std::array<std::uint32_t, 16> Surface::ShownPixels(int red_shift, int green_shift, int blue_shift) const {
+std::array<std::uint32_t, 16> Surface::ShownPixels(int red_shift, int green_shift,
+                                                   int blue_shift) const {
   std::array<std::uint32_t, 16> pixels;
   for (int value = 0; value < 16; ++value) {
     const DisplayColour colour = ShownColour(value);
-    pixels[value] = 0xFF000000u | std::uint32_t{colour.Red} << red_shift | std::uint32_t{colour.Green} << green_shift |
+    pixels[value] = 0xFF000000u | std::uint32_t{colour.Red} << red_shift |
+                    std::uint32_t{colour.Green} << green_shift |
                     std::uint32_t{colour.Blue} << blue_shift;
   }
   return pixels;
@@ -223,7 +230,8 @@ void Surface::AddOutlinePoint(int x, int y, bool flat, std::vector<FigurePoint>&
   }
 }
 
-void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const {
+void Surface::AddLinePoints(int x1, int y1, int x2, int y2,
+                            std::vector<FigurePoint>& points) const {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int step_x = x1 < x2 ? 1 : -1, step_y = y1 < y2 ? 1 : -1;
   const bool mostly_horizontal = dx >= dy;
@@ -235,11 +243,17 @@ void Surface::AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePo
     if (mostly_horizontal) {
       x += step_x;
       error -= dy;
-      if (error < 0) { y += step_y; error += dx; }
+      if (error < 0) {
+        y += step_y;
+        error += dx;
+      }
     } else {
       y += step_y;
       error -= dx;
-      if (error < 0) { x += step_x; error += dy; }
+      if (error < 0) {
+        x += step_x;
+        error += dy;
+      }
     }
   }
 }
@@ -253,7 +267,8 @@ bool Surface::DrawPlainRowSpan(int x1, int y1, int x2, int y2) {
   x2 = std::min(x2, ScreenWidth - 1);
   std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
   for (int x = x1; x <= x2; ++x)
-    row[x] = static_cast<std::uint8_t>(write_mode_ == XOR_PUT ? (row[x] ^ drawing_colour_) : drawing_colour_);
+    row[x] = static_cast<std::uint8_t>(write_mode_ == XOR_PUT ? (row[x] ^ drawing_colour_)
+                                                              : drawing_colour_);
   MarkRow(y1);
   return true;
 }
@@ -273,7 +288,8 @@ void Surface::rectangle(int x1, int y1, int x2, int y2) {
 
 // Midpoint ellipse. Points in the flat part of the outline get their thickness vertically,
 // points in the steep part horizontally.
-void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const {
+void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y,
+                               std::vector<FigurePoint>& points) const {
   const long long a = std::abs(radius_x), b = std::abs(radius_y);
   auto add_four = [&](long long px, long long py, bool flat) {
     for (int sx : {-1, 1})
@@ -281,7 +297,8 @@ void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::ve
         AddOutlinePoint(x + static_cast<int>(sx * px), y + static_cast<int>(sy * py), flat, points);
   };
   if (a == 0 || b == 0) {
-    for (long long t = 0; t <= std::max(a, b); ++t) add_four(a == 0 ? 0 : t, a == 0 ? t : 0, a != 0);
+    for (long long t = 0; t <= std::max(a, b); ++t)
+      add_four(a == 0 ? 0 : t, a == 0 ? t : 0, a != 0);
     return;
   }
   long long px = 0, py = b;
@@ -289,7 +306,10 @@ void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::ve
   long long decision = 4 * b2 - 4 * a2 * b + a2;  // four times the usual decision value
   while (b2 * px <= a2 * py) {
     add_four(px, py, true);
-    if (decision >= 0) { --py; decision -= 8 * a2 * py; }
+    if (decision >= 0) {
+      --py;
+      decision -= 8 * a2 * py;
+    }
     ++px;
     decision += 4 * b2 * (2 * px + 1);
   }
@@ -298,7 +318,10 @@ void Surface::AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::ve
   decision = 4 * a2 - 4 * b2 * a + b2;
   while (a2 * py <= b2 * px) {
     add_four(px, py, false);
-    if (decision >= 0) { --px; decision -= 8 * b2 * px; }
+    if (decision >= 0) {
+      --px;
+      decision -= 8 * b2 * px;
+    }
     ++py;
     decision += 4 * a2 * (2 * py + 1);
   }
@@ -334,7 +357,8 @@ void Surface::FillRows(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y)
-    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour), static_cast<std::size_t>(x2 - x1) + 1);
+    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour),
+                static_cast<std::size_t>(x2 - x1) + 1);
   MarkRows(y1, y2);
 }
 
@@ -408,9 +432,11 @@ void Surface::putimage(int x, int y, const ImageBuffer& buffer, int mode) {
   for (int row = 0; row < rows; ++row, in += width) {
     std::uint8_t* out = pixels_.data() + (y + row) * ScreenWidth + x;
     if (mode == XOR_PUT)
-      for (int column = 0; column < width; ++column) out[column] = static_cast<std::uint8_t>((out[column] ^ in[column]) & 15);
+      for (int column = 0; column < width; ++column)
+        out[column] = static_cast<std::uint8_t>((out[column] ^ in[column]) & 15);
     else
-      for (int column = 0; column < width; ++column) out[column] = static_cast<std::uint8_t>(in[column] & 15);
+      for (int column = 0; column < width; ++column)
+        out[column] = static_cast<std::uint8_t>(in[column] & 15);
   }
   MarkRows(y, y + rows - 1);
 }

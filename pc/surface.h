@@ -148,14 +148,17 @@ class Surface {
   void RestoreTouchedRows(const TouchedRowMarks& marks) { touched_rows_ = marks; }
 
  private:
-  bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight; }
+  bool OnScreen(int x, int y) const {
+    return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
+  }
   void Store(int x, int y, int colour);  // clipped write of a colour number, marks the row
   void Plot(int x, int y);               // one pixel of a figure in the write mode in force
   bool DrawPlainRowSpan(int x1, int y1, int x2, int y2);
   void PlotFigure(std::vector<FigurePoint>& points);
   void AddOutlinePoint(int x, int y, bool flat, std::vector<FigurePoint>& points) const;
   void AddLinePoints(int x1, int y1, int x2, int y2, std::vector<FigurePoint>& points) const;
-  void AddEllipsePoints(int x, int y, int radius_x, int radius_y, std::vector<FigurePoint>& points) const;
+  void AddEllipsePoints(int x, int y, int radius_x, int radius_y,
+                        std::vector<FigurePoint>& points) const;
   void FillRows(int x1, int y1, int x2, int y2, int colour);
   void DrawGlyph(int x, int y, std::uint8_t code);
   void MarkRows(int first, int last);
@@ -181,7 +184,8 @@ class Surface {
   std::vector<FigurePoint> scratch_points_;
   // Which pixels the XOR figure being drawn has changed already, by figure number; cleared
   // whenever the number wraps.
-  std::vector<std::uint8_t> plotted_in_figure_ = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight, 0);
+  std::vector<std::uint8_t> plotted_in_figure_ =
+      std::vector<std::uint8_t>(ScreenWidth * ScreenHeight, 0);
   std::uint8_t figure_number_ = 0;
   std::array<int, ScreenHeight> row_first_{}, row_last_{};
 };

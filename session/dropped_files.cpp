@@ -6,8 +6,8 @@
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
 #include "editor/messages.h"
-#include "host/host_file_name.h"
 #include "formats/bmp_reader.h"
+#include "host/host_file_name.h"
 #include "session/page_view.h"
 
 namespace pagedit {
@@ -34,8 +34,9 @@ void DrawDroppedFile(EditorState& state, const std::string& host_path) {
     ShowDamagedMessage(state, shown);
     return;
   }
-  const std::optional<std::string> refusal =
-      DecodesPicture(state, host_path) ? DecodedPictureRefusal(host_path, shown) : PictureRefusal(host_path, shown);
+  const std::optional<std::string> refusal = DecodesPicture(state, host_path)
+                                                 ? DecodedPictureRefusal(host_path, shown)
+                                                 : PictureRefusal(host_path, shown);
   if (refusal) {
     ShowTitleMessage(state, *refusal);
     return;

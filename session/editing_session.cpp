@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "host/exit_signals.h"
-#include "pc/program_exit.h"
 #include "host/terminal_text.h"
+#include "pc/program_exit.h"
 #include "session/dropped_files.h"
 #include "session/opened_page.h"
 #include "session/saved_page.h"
@@ -34,18 +34,23 @@ bool EditingSession::Begin() {
   CatchExitSignals();
   if (recovery_) TidyRecoveryDirectory(recovery_->Directory());
   // Opening the kept page answers the note: it is taken, not shown.
-  kept_note_shown_ = options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory) && !options_.Recover;
+  kept_note_shown_ =
+      options_.ShowKeptNote && TakeKeptNote(options_.RecoveryDirectory) && !options_.Recover;
   std::string recovered;
   if (options_.Recover && !OpenKeptPage(recovered)) return false;
   // Opened before the history starts: there is no undoing it.
-  const std::string opened_as = options_.OpenPage.empty() ? "" : OpenPage(state_, options_.OpenPage);
+  const std::string opened_as =
+      options_.OpenPage.empty() ? "" : OpenPage(state_, options_.OpenPage);
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
-  if (recovery_ && !recovered.empty()) recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
+  if (recovery_ && !recovered.empty())
+    recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
   // A fresh page loses nothing; the kept page is saved nowhere yet.
   const PageColours& colours = steps_.Settings().Colours;
-  if (!options_.Recover) saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName, steps_.PageRows());
+  if (!options_.Recover)
+    saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName,
+                steps_.PageRows());
   // An opened page is held to its file as a load holds it; one not there yet, or damaged, to
   // the page it starts with.
   if (!opened_as.empty() && !state_.Documents.FileName.empty()) TakeSavedPage(opened_as, false);
@@ -58,7 +63,8 @@ bool EditingSession::OpenKeptPage(std::string& path) {
   std::string error;
   path = *options_.Recover;
   if (path.empty()) {
-    const auto newest = options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
+    const auto newest =
+        options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
     if (!newest) {
       std::fprintf(stderr, "pagedit: no kept page in %s\n",
                    options_.RecoverFrom.empty() ? "any folder (no home folder is known)"
@@ -68,7 +74,8 @@ bool EditingSession::OpenKeptPage(std::string& path) {
     path = *newest;
   }
   if (!LoadRecoveryFile(state_, path, error)) {
-    std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(), TerminalSafe(error).c_str());
+    std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(),
+                 TerminalSafe(error).c_str());
     return false;
   }
   return true;
@@ -101,7 +108,8 @@ void EditingSession::NoteAfterPass() {
   const bool renamed = state_.Documents.FileName != steps_.Settings().FileName;
   const bool changed = steps_.PassEnded();
   FollowPage();
-  const bool vrn_loaded = state_.Hits.LoadButtonState == HitClicked, rpg_loaded = state_.Hits.RpgButtonState == HitClicked;
+  const bool vrn_loaded = state_.Hits.LoadButtonState == HitClicked,
+             rpg_loaded = state_.Hits.RpgButtonState == HitClicked;
   if (state_.Documents.PagesSaved != pages_saved_before_) {
     steps_.CloseStep();
     TakeSavedPage(".vrn", true);
@@ -147,9 +155,11 @@ void EditingSession::TakeEditorCommands() {
 // page to nothing, a load that drew nothing leaves it held as it was.
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
-  auto reloaded = ReloadPage(state_.Documents.FileName + std::string(extension), colours.Background);
+  auto reloaded =
+      ReloadPage(state_.Documents.FileName + std::string(extension), colours.Background);
   if (reloaded) {
-    if (extension == ".vrn") colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
+    if (extension == ".vrn")
+      colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
     saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
   } else if (written) {
     saved_.Forget();
@@ -166,18 +176,21 @@ void EditingSession::HoldToNamedFile() {
   auto reloaded = ReloadPage(name + ".vrn", in_force.Background);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
-    saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force, state_.Documents.FileName,
-                steps_.PageRows());
+    saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force,
+                state_.Documents.FileName, steps_.PageRows());
   }
   UpdateModified();
 }
 
 void EditingSession::FollowPage() {
   const std::uint8_t* rows = steps_.PageRows().data();
-  for (int y : steps_.RowsChanged()) saved_.NoteRow(y, rows + static_cast<std::size_t>(y) * ScreenWidth);
+  for (int y : steps_.RowsChanged())
+    saved_.NoteRow(y, rows + static_cast<std::size_t>(y) * ScreenWidth);
 }
 
-void EditingSession::UpdateModified() { modified_ = !saved_.Holds(steps_.Settings().Colours, state_.Documents.FileName); }
+void EditingSession::UpdateModified() {
+  modified_ = !saved_.Holds(steps_.Settings().Colours, state_.Documents.FileName);
+}
 
 // Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
 void EditingSession::KeepPageWhenDue() {
@@ -213,13 +226,17 @@ bool EditingSession::KeepOrRemove(const std::string& file_name) {
 }
 
 // In a pass, the page is the one the session last looked at, under the name it had then.
-bool EditingSession::KeepAsAtEnd() { return started_ && KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName)); }
+bool EditingSession::KeepAsAtEnd() {
+  return started_ && KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName));
+}
 
 void EditingSession::End() {
   if (!started_) return;
   if (!recovery_ && Modified() && options_.TellsWhenNotKept)
-    std::fputs("pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor HOME is set)\n",
-               stderr);
+    std::fputs(
+        "pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor "
+        "HOME is set)\n",
+        stderr);
   if (!KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName))) return;
   std::fprintf(stderr, "pagedit: the unsaved page is kept in %s (pagedit --recover opens it)\n",
                TerminalSafe(recovery_->Path()).c_str());
@@ -227,14 +244,16 @@ void EditingSession::End() {
 
 // Built only when something it shows has changed: it is asked for in every pass.
 void EditingSession::ShowTitle() {
-  if (kept_note_shown_ && state_.device.Keyboard().BytesTaken() != keys_at_start_) kept_note_shown_ = false;
+  if (kept_note_shown_ && state_.device.Keyboard().BytesTaken() != keys_at_start_)
+    kept_note_shown_ = false;
   if (title_shown_ && title_shown_->Shows(state_, Modified(), kept_note_shown_)) return;
   title_shown_ = TitleContentOf(state_, Modified(), kept_note_shown_);
   state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
 }
 
 std::vector<StateVariable> EditingSession::StateVariables() const {
-  return {{"UndoSteps", static_cast<long long>(steps_.History().UndoCount() + (steps_.StepOpen() ? 1 : 0))},
+  return {{"UndoSteps",
+           static_cast<long long>(steps_.History().UndoCount() + (steps_.StepOpen() ? 1 : 0))},
           {"RedoSteps", static_cast<long long>(steps_.History().RedoCount())},
           {"Modified", Modified() ? 1 : 0},
           {"ShownColours", ShownColoursText(state_.screen)}};

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "pc/state_report.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
+#include "pc/state_report.h"
 #include "session/recovery_files.h"
 #include "session/saved_page.h"
 #include "session/step_taker.h"
@@ -27,8 +27,8 @@ struct SessionOptions {
   bool TellsWhenNotKept = false;       // with no folder, an unsaved page at the end costs a line
   std::optional<std::string> Recover;  // empty string: the newest kept page of RecoverFrom
   std::string RecoverFrom;
-  bool ShowKeptNote = false;           // a window's first start after a page was kept says so
-  std::string OpenPage;                // a page in the current folder to open at the start
+  bool ShowKeptNote = false;  // a window's first start after a page was kept says so
+  std::string OpenPage;       // a page in the current folder to open at the start
 };
 
 class EditingSession {

@@ -21,7 +21,8 @@ namespace {
 // The base name as NAME: holds it, when the field can hold it and gives the same file back.
 std::optional<std::string> FieldName(const std::string& base_name) {
   std::optional<std::string> typed = Utf8ToCp437Completely(base_name);
-  if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength)) return std::nullopt;
+  if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength))
+    return std::nullopt;
   if (HostFileName(*typed) != base_name) return std::nullopt;
   return typed;
 }
@@ -52,8 +53,10 @@ std::string OpenPage(EditorState& state, const std::string& host_name) {
   if (name)
     state.Documents.FileName = *name;
   else
-    std::fprintf(stderr, "pagedit: NAME: cannot hold the name of %s; SAVE VRN saves under the name typed there\n",
-                 TerminalSafe(host_name).c_str());
+    std::fprintf(
+        stderr,
+        "pagedit: NAME: cannot hold the name of %s; SAVE VRN saves under the name typed there\n",
+        TerminalSafe(host_name).c_str());
   const std::string extension = LowerExtension(host_name);
   ChangeUnderPointer(state, [&] { DrawPage(state, host_name, extension); });
   return extension == ".rpg" ? ".rpg" : ".vrn";

@@ -20,8 +20,12 @@ int GridKey(const EditorState& state) {
   return horizontal + vertical + 4 * ColourAsDrawn(state.Colours.GridColour);
 }
 
-int ImageWidth(const ImageBuffer& image) { return image.size() < ImageHeaderBytes ? 0 : image[0] | (image[1] << 8); }
-int ImageHeight(const ImageBuffer& image) { return image.size() < ImageHeaderBytes ? 0 : image[2] | (image[3] << 8); }
+int ImageWidth(const ImageBuffer& image) {
+  return image.size() < ImageHeaderBytes ? 0 : image[0] | (image[1] << 8);
+}
+int ImageHeight(const ImageBuffer& image) {
+  return image.size() < ImageHeaderBytes ? 0 : image[2] | (image[3] << 8);
+}
 
 }  // namespace
 
@@ -36,7 +40,8 @@ bool SameColours(const PageColours& a, const PageColours& b) {
 PageColours ReadColours(const Surface& screen) {
   PageColours colours;
   for (int value = 0; value < 16; ++value) colours.Palette[value] = screen.PaletteEntry(value);
-  for (int index = 0; index < HardwareColourCount; ++index) colours.Hardware[index] = screen.HardwareColourAt(index);
+  for (int index = 0; index < HardwareColourCount; ++index)
+    colours.Hardware[index] = screen.HardwareColourAt(index);
   colours.Background = screen.getbkcolor();
   return colours;
 }
@@ -67,7 +72,8 @@ void GridPattern::Rebuild(const EditorState& state) {
   DrawShownGrids(drawing);
   pixels_.resize(PageSize);
   for (int y = 0; y < ScreenHeight; ++y)
-    std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y), ScreenWidth);
+    std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y),
+                ScreenWidth);
   key_ = GridKey(state);
 }
 
@@ -96,13 +102,15 @@ bool PointerDrawn(const EditorState& state) {
 
 bool PointerDrawnOnTouchedRows(const EditorState& state) {
   const int top = std::max<int>(state.Pointer.PointerY, 0);
-  const int bottom = std::min<int>(state.Pointer.PointerY + ImageHeight(state.Pointer.PointerBackground), ScreenHeight);
+  const int bottom = std::min<int>(
+      state.Pointer.PointerY + ImageHeight(state.Pointer.PointerBackground), ScreenHeight);
   for (int y = top; y < bottom; ++y)
     if (state.screen.RowTouched(y)) return PointerDrawn(state);
   return false;
 }
 
-void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out) {
+void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
+                 std::uint8_t* out) {
   std::memcpy(out, state.screen.Row(y), ScreenWidth);
   const ImageBuffer& background = state.Pointer.PointerBackground;
   const int row = y - state.Pointer.PointerY;
@@ -110,7 +118,8 @@ void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn
     const int width = ImageWidth(background);
     for (int column = 0; column < width; ++column) {
       const int x = state.Pointer.PointerX + column;
-      if (x >= 0 && x < ScreenWidth) out[x] = background[ImageHeaderBytes + static_cast<std::size_t>(row) * width + column];
+      if (x >= 0 && x < ScreenWidth)
+        out[x] = background[ImageHeaderBytes + static_cast<std::size_t>(row) * width + column];
     }
   }
   if (const std::uint8_t* lines = grid.Row(state, y))
@@ -140,10 +149,12 @@ ImageBuffer PageRowsImage(const std::uint8_t* rows, int count) {
 }
 
 // Through putimage, so the surface marks the rows for the backend.
-void WritePageRows(EditorState& state, GridPattern& grid, int first, int count, const std::uint8_t* rows) {
+void WritePageRows(EditorState& state, GridPattern& grid, int first, int count,
+                   const std::uint8_t* rows) {
   ImageBuffer image = PageRowsImage(rows, count);
   for (int row = 0; row < count; ++row) {
-    std::uint8_t* out = image.data() + ImageHeaderBytes + static_cast<std::size_t>(row) * ScreenWidth;
+    std::uint8_t* out =
+        image.data() + ImageHeaderBytes + static_cast<std::size_t>(row) * ScreenWidth;
     if (const std::uint8_t* lines = grid.Row(state, first + row))
       for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
   }

@@ -56,9 +56,11 @@ bool PointerDrawn(const EditorState& state);
 // when none of them is under the sprite.
 bool PointerDrawnOnTouchedRows(const EditorState& state);
 // Row y of the page without the Pointer and the grid lines, ScreenWidth pixels into out.
-void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y, std::uint8_t* out);
+void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
+                 std::uint8_t* out);
 // Rows first.. of the page replaced by these (without Pointer and grid lines), with the shown
 // grid lines drawn over them again; the Pointer must be off the page.
-void WritePageRows(EditorState& state, GridPattern& grid, int first, int count, const std::uint8_t* rows);
+void WritePageRows(EditorState& state, GridPattern& grid, int first, int count,
+                   const std::uint8_t* rows);
 
 }  // namespace pagedit

@@ -19,10 +19,10 @@
 #include <system_error>
 
 #include "editor/frame.h"
-#include "host/host_files.h"
-#include "host/temporary_file_guard.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/host_files.h"
+#include "host/temporary_file_guard.h"
 #include "host/time_stamp.h"
 #include "session/page_view.h"
 
@@ -31,13 +31,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view FirstLine = "pagedit kept page";
-constexpr std::string_view NamePrefix = "pagedit-", PageExtension = ".vrn", SettingsExtension = ".vrn.colours";
+constexpr std::string_view NamePrefix = "pagedit-", PageExtension = ".vrn",
+                           SettingsExtension = ".vrn.colours";
 // Named and worded so that no user's file is taken for it.
 constexpr std::string_view NoteName = "pagedit-kept-note", NoteFirstLine = "pagedit kept a page";
 constexpr std::size_t LongestSettings = 16 * 1024;
 
 std::string SettingsPath(const std::string& page_path) {
-  return page_path.substr(0, page_path.size() - PageExtension.size()) + std::string(SettingsExtension);
+  return page_path.substr(0, page_path.size() - PageExtension.size()) +
+         std::string(SettingsExtension);
 }
 
 bool Exists(const std::string& path) {
@@ -48,7 +50,8 @@ bool Exists(const std::string& path) {
 // A name no file has yet: programs of one process id in one second, or a user's file of the
 // name, get a number after it.
 std::string FreshPath(const std::string& directory) {
-  const std::string stem = (fs::path(directory) / NamePrefix).string() + LocalTimeStamp() + "-" + std::to_string(getpid());
+  const std::string stem = (fs::path(directory) / NamePrefix).string() + LocalTimeStamp() + "-" +
+                           std::to_string(getpid());
   std::string path = stem + std::string(PageExtension);
   for (int number = 2; Exists(path) || Exists(SettingsPath(path)); ++number)
     path = stem + "-" + std::to_string(number) + std::string(PageExtension);
@@ -79,7 +82,8 @@ std::optional<std::string> BytesOfHex(std::string_view hex) {
 
 std::string SettingsText(const PageSettings& settings, const std::string& file_name) {
   std::ostringstream text;
-  text << FirstLine << "\nname " << HexOf(file_name) << "\nbackground " << settings.Colours.Background << "\npalette";
+  text << FirstLine << "\nname " << HexOf(file_name) << "\nbackground "
+       << settings.Colours.Background << "\npalette";
   for (int entry : settings.Colours.Palette) text << ' ' << entry;
   text << "\nhardware";
   for (const HardwareColour& colour : settings.Colours.Hardware)
@@ -103,7 +107,8 @@ std::string PageLine(std::uint64_t fingerprint) {
 std::optional<std::uint64_t> ParsePageLine(const std::string& line) {
   std::uint64_t fingerprint = 0;
   if (!line.starts_with("page ") || line.size() != 5 + 16) return std::nullopt;
-  const auto [end, result] = std::from_chars(line.data() + 5, line.data() + line.size(), fingerprint, 16);
+  const auto [end, result] =
+      std::from_chars(line.data() + 5, line.data() + line.size(), fingerprint, 16);
   if (result != std::errc() || end != line.data() + line.size()) return std::nullopt;
   return fingerprint;
 }
@@ -121,7 +126,8 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
   KeptSettings kept;
   if (!std::getline(lines, line) || line != FirstLine) return std::nullopt;
   if (!std::getline(lines, line) || !line.starts_with("name")) return std::nullopt;
-  const auto name = BytesOfHex(line.size() > 5 ? std::string_view(line).substr(5) : std::string_view());
+  const auto name =
+      BytesOfHex(line.size() > 5 ? std::string_view(line).substr(5) : std::string_view());
   if (!name || name->size() > 20) return std::nullopt;  // NAME: holds at most 20
   kept.FileName = *name;
   std::array<int, 1> background{};
@@ -129,15 +135,18 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
   std::array<int, 3 * HardwareColourCount> hardware{};
   if (!std::getline(lines, line)) return std::nullopt;
   std::istringstream background_line(line);
-  if (!(background_line >> word) || word != "background" || !ReadNumbers(background_line, background.data(), 1, 15))
+  if (!(background_line >> word) || word != "background" ||
+      !ReadNumbers(background_line, background.data(), 1, 15))
     return std::nullopt;
   if (!std::getline(lines, line)) return std::nullopt;
   std::istringstream palette_line(line);
-  if (!(palette_line >> word) || word != "palette" || !ReadNumbers(palette_line, palette.data(), 16, 255))
+  if (!(palette_line >> word) || word != "palette" ||
+      !ReadNumbers(palette_line, palette.data(), 16, 255))
     return std::nullopt;
   if (!std::getline(lines, line)) return std::nullopt;
   std::istringstream hardware_line(line);
-  if (!(hardware_line >> word) || word != "hardware" || !ReadNumbers(hardware_line, hardware.data(), hardware.size(), 63))
+  if (!(hardware_line >> word) || word != "hardware" ||
+      !ReadNumbers(hardware_line, hardware.data(), hardware.size(), 63))
     return std::nullopt;
   kept.Colours.Background = background[0];
   kept.Colours.Palette = palette;
@@ -155,7 +164,8 @@ std::optional<std::string> ReadText(const std::string& name) {
   FileSource source(name);
   if (!source.Opened() || source.Size() > LongestSettings) return std::nullopt;
   std::string text(static_cast<std::size_t>(source.Size()), '\0');
-  if (!source.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()))) return std::nullopt;
+  if (!source.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size())))
+    return std::nullopt;
   return text;
 }
 
@@ -188,7 +198,8 @@ bool WriteText(const std::string& name, const std::string& text) {
 }
 
 // The page the screen file gets: as SAVE VRN stores it, without the frame.
-void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows, const PageColours& colours) {
+void DrawKeptPage(Surface& page, const std::vector<std::uint8_t>& rows,
+                  const PageColours& colours) {
   page.putimage(0, 0, PageRowsImage(rows.data(), ScreenHeight), COPY_PUT);
   WriteColours(page, colours);
   ClearBorder(page, page.getbkcolor(), SaveBorder);
@@ -205,7 +216,8 @@ bool IsPlainFile(const fs::path& path) {
 }
 
 std::string PagePathOf(const std::string& settings_path) {
-  return settings_path.substr(0, settings_path.size() - SettingsExtension.size()) + std::string(PageExtension);
+  return settings_path.substr(0, settings_path.size() - SettingsExtension.size()) +
+         std::string(PageExtension);
 }
 
 // Colours files that say they are a kept page's, in the folder.
@@ -214,8 +226,8 @@ std::vector<std::string> KeptSettingsPaths(const std::string& directory) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(NamePrefix) && name.ends_with(SettingsExtension) && IsPlainFile(entry.path()) &&
-        StartsWithLine(entry.path().string(), FirstLine))
+    if (name.starts_with(NamePrefix) && name.ends_with(SettingsExtension) &&
+        IsPlainFile(entry.path()) && StartsWithLine(entry.path().string(), FirstLine))
       paths.push_back(entry.path().string());
   }
   return paths;
@@ -232,7 +244,8 @@ std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
   for (const std::string& settings : KeptSettingsPaths(directory)) {
     std::error_code error;
     const auto written = fs::last_write_time(settings, error);
-    if (!error && IsPlainFile(PagePathOf(settings))) pages.push_back({PagePathOf(settings), written});
+    if (!error && IsPlainFile(PagePathOf(settings)))
+      pages.push_back({PagePathOf(settings), written});
   }
   std::sort(pages.begin(), pages.end(), [](const KeptPage& one, const KeptPage& other) {
     return one.Written != other.Written ? one.Written < other.Written : one.Path < other.Path;
@@ -256,7 +269,8 @@ void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages
   if (error) return;
   auto latest = written;
   for (const KeptPage& page : pages)
-    if (page.Path != page_path) latest = std::max(latest, page.Written + fs::file_time_type::duration(1));
+    if (page.Path != page_path)
+      latest = std::max(latest, page.Written + fs::file_time_type::duration(1));
   if (latest != written) fs::last_write_time(settings, latest, error);
 }
 
@@ -264,14 +278,17 @@ void KeepNewest(const std::string& directory, const std::string& own_path) {
   std::vector<KeptPage> pages = KeptPagesOf(directory);
   MakeNewest(own_path, pages);
   std::erase_if(pages, [&](const KeptPage& page) { return page.Path == own_path; });
-  for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index) RemovePair(pages[index].Path);
+  for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index)
+    RemovePair(pages[index].Path);
 }
 
 std::string NoteText(const std::string& page_path) {
   return std::string(NoteFirstLine) + "\n" + fs::path(page_path).filename().string() + "\n";
 }
 
-std::string NotePath(const std::string& directory) { return (fs::path(directory) / NoteName).string(); }
+std::string NotePath(const std::string& directory) {
+  return (fs::path(directory) / NoteName).string();
+}
 
 std::optional<std::string> NoteInFolder(const std::string& directory) {
   return ReadText(NotePath(directory));
@@ -282,7 +299,8 @@ void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
   const std::string path = NotePath(directory), text = NoteText(page_path);
   const auto there = NoteInFolder(directory);
   if (there == text) return;
-  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n"))) WriteText(path, text);
+  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
+    WriteText(path, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
@@ -294,8 +312,10 @@ void TakeBackKeptNote(const std::string& directory, const std::string& page_path
 // leaves the earlier pair as it was. The colours then take their name first, and stay locked
 // until the page has its own, so that no tidying takes them for left over in between. A page
 // that then cannot take its name leaves no pair at all.
-bool WritePair(const std::string& page_path, Surface& page, const std::string& settings, int& failure) {
-  auto page_file = std::make_unique<ReplacementFile>(), settings_file = std::make_unique<ReplacementFile>();
+bool WritePair(const std::string& page_path, Surface& page, const std::string& settings,
+               int& failure) {
+  auto page_file = std::make_unique<ReplacementFile>(),
+       settings_file = std::make_unique<ReplacementFile>();
   BeginReplacement(*page_file, page_path);
   WriteScreen(page, *page_file);
   if (!CompleteReplacement(*page_file)) {
@@ -327,14 +347,17 @@ std::string DefaultRecoveryDirectory() {
   const char* home = std::getenv("HOME");
   if (home && *home == '/') return std::string(home) + "/.local/state/pagedit";
   const passwd* user = getpwuid(getuid());
-  if (user && user->pw_dir && *user->pw_dir == '/') return std::string(user->pw_dir) + "/.local/state/pagedit";
+  if (user && user->pw_dir && *user->pw_dir == '/')
+    return std::string(user->pw_dir) + "/.local/state/pagedit";
   return "";
 }
 
 bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
                          const std::string& file_name, std::string& error) {
   const std::string settings_text = SettingsText(settings, file_name);
-  if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ && Exists(path_)) return true;
+  if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ &&
+      Exists(path_))
+    return true;
   std::error_code made;
   fs::create_directories(directory_, made);
   if (made) {
@@ -356,10 +379,11 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   return true;
 }
 
-void RecoveryFile::Adopt(const std::string& path, const std::vector<std::uint8_t>& rows, const PageSettings& settings,
-                         const std::string& file_name) {
+void RecoveryFile::Adopt(const std::string& path, const std::vector<std::uint8_t>& rows,
+                         const PageSettings& settings, const std::string& file_name) {
   std::error_code error;
-  if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(), directory_, error))
+  if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(),
+                      directory_, error))
     return;
   path_ = path;
   written_rows_ = rows;
@@ -382,7 +406,8 @@ void TidyRecoveryDirectory(const std::string& directory) {
     const int descriptor = open(settings.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) continue;
     std::error_code error;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !Exists(PagePathOf(settings))) fs::remove(settings, error);
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !Exists(PagePathOf(settings)))
+      fs::remove(settings, error);
     close(descriptor);
   }
 }
@@ -400,7 +425,8 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  if ((kept->PageFingerprint && FingerprintOfFile(path) != kept->PageFingerprint) || !LoadScreen(state.screen, path)) {
+  if ((kept->PageFingerprint && FingerprintOfFile(path) != kept->PageFingerprint) ||
+      !LoadScreen(state.screen, path)) {
     error = "a damaged page";
     return false;
   }

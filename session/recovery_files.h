@@ -27,11 +27,11 @@ class RecoveryFile {
   // rows: the page without Pointer and grid lines. The note that a page was kept is left with
   // it. False with the reason when it cannot be written: an earlier pair is then as it was.
   // Nothing is written when the page is the one written last.
-  bool Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings, const std::string& file_name,
-             std::string& error);
+  bool Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
+             const std::string& file_name, std::string& error);
   // A kept page of this folder, opened with that page, becomes this program's own.
-  void Adopt(const std::string& path, const std::vector<std::uint8_t>& rows, const PageSettings& settings,
-             const std::string& file_name);
+  void Adopt(const std::string& path, const std::vector<std::uint8_t>& rows,
+             const PageSettings& settings, const std::string& file_name);
   // The page this program kept is removed, and the note with it when it is about that page.
   void Remove();
   const std::string& Path() const { return path_; }

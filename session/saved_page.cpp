@@ -15,7 +15,8 @@ constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenH
 // A save stores no run of the background number, so reloading gives 0 where the page held it:
 // the two pages are the same file.
 bool SameAsSaved(const std::uint8_t* page, const std::uint8_t* saved, int background) {
-  if (background == 0) return std::memcmp(page + PageLeft, saved + PageLeft, PageRight - PageLeft + 1) == 0;
+  if (background == 0)
+    return std::memcmp(page + PageLeft, saved + PageLeft, PageRight - PageLeft + 1) == 0;
   for (int x = PageLeft; x <= PageRight; ++x) {
     const int shown = page[x] == background ? 0 : page[x];
     const int reloaded = saved[x] == background ? 0 : saved[x];
@@ -35,7 +36,8 @@ std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_i
   page.setbkcolor(background_in_force);
   FileSource source(NamedFile(name));
   if (!source.Opened() || !LoadScreen(page, source)) return std::nullopt;
-  return ReloadedPage{std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize), page.getbkcolor()};
+  return ReloadedPage{std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize),
+                      page.getbkcolor()};
 }
 
 void SavedPage::Take(ReloadedPage saved, const PageColours& colours, const std::string& file_name,
@@ -47,7 +49,8 @@ void SavedPage::Take(ReloadedPage saved, const PageColours& colours, const std::
   file_name_ = file_name;
   differs_.fill(false);
   differing_rows_ = 0;
-  for (int y = PageTop; y <= PageBottom; ++y) NoteRow(y, page_rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
+  for (int y = PageTop; y <= PageBottom; ++y)
+    NoteRow(y, page_rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
 }
 
 void SavedPage::Forget() {
@@ -63,7 +66,8 @@ void SavedPage::NoteRow(int y, const std::uint8_t* row) {
 }
 
 bool SavedPage::RowDiffers(int y, const std::uint8_t* row) const {
-  return !SameAsSaved(row, rows_.data() + static_cast<std::size_t>(y) * ScreenWidth, colours_.Background);
+  return !SameAsSaved(row, rows_.data() + static_cast<std::size_t>(y) * ScreenWidth,
+                      colours_.Background);
 }
 
 bool SavedPage::Holds(const PageColours& colours, const std::string& file_name) const {

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
-std::uint8_t* RowOf(std::vector<std::uint8_t>& page, int y) { return page.data() + static_cast<std::size_t>(y) * ScreenWidth; }
+std::uint8_t* RowOf(std::vector<std::uint8_t>& page, int y) {
+  return page.data() + static_cast<std::size_t>(y) * ScreenWidth;
+}
 
 bool InsidePageDiffers(const std::uint8_t* a, const std::uint8_t* b) {
   return std::memcmp(a + PageLeft, b + PageLeft, PageRight - PageLeft + 1) != 0;
@@ -30,8 +32,9 @@ StepTaker::StepTaker(EditorState& state)
     : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {}
 
 PageSettings StepTaker::ReadSettings() const {
-  return {state_.Text.TextCursor,          state_.Text.ColumnLimit,       state_.Text.LeftMargin, state_.Text.RightMargin,
-          ReadColours(state_.screen), state_.Colours.BackgroundColour, state_.Documents.FileName};
+  return {state_.Text.TextCursor,   state_.Text.ColumnLimit,    state_.Text.LeftMargin,
+          state_.Text.RightMargin,  ReadColours(state_.screen), state_.Colours.BackgroundColour,
+          state_.Documents.FileName};
 }
 
 void StepTaker::Start() {
@@ -80,7 +83,8 @@ bool StepTaker::LookAtTouchedRows() {
     const std::uint8_t* kept = RowOf(shadow_, y);
     if (std::memcmp(looked, kept, ScreenWidth) == 0) continue;
     changed_rows_.push_back(y);
-    page_changed = page_changed || (y >= PageTop && y <= PageBottom && InsidePageDiffers(looked, kept));
+    page_changed =
+        page_changed || (y >= PageTop && y <= PageBottom && InsidePageDiffers(looked, kept));
   }
   return page_changed;
 }
@@ -96,13 +100,16 @@ bool StepTaker::PassEnded() {
   // NAME: reads its keys within the pass, which then passes for typing: a new name is a step
   // of its own.
   const bool renamed =
-      state_.Documents.FileName != settings_.FileName && NameSavedUnder(state_.Documents.FileName) != NameSavedUnder(settings_.FileName);
+      state_.Documents.FileName != settings_.FileName &&
+      NameSavedUnder(state_.Documents.FileName) != NameSavedUnder(settings_.FileName);
   if (renamed) kind = PassKind::Other;
   page_changed = page_changed || renamed || state_.Text.LeftMargin != settings_.LeftMargin ||
-                 state_.Text.RightMargin != settings_.RightMargin || (colours && !SamePalette(*colours, settings_.Colours));
+                 state_.Text.RightMargin != settings_.RightMargin ||
+                 (colours && !SamePalette(*colours, settings_.Colours));
   // SAVE VRN writes the background number, and F9 and F10 count from BackgroundColour.
-  const bool background_changed = (colours && colours->Background != settings_.Colours.Background) ||
-                                  state_.Colours.BackgroundColour != settings_.BackgroundColour;
+  const bool background_changed =
+      (colours && colours->Background != settings_.Colours.Background) ||
+      state_.Colours.BackgroundColour != settings_.BackgroundColour;
   // F9 and F10 leave KeyCode 0, which would pass for a typed character.
   if (!page_changed && background_changed && kind != PassKind::Press) kind = PassKind::Background;
   const bool changed = page_changed || background_changed;
@@ -114,8 +121,8 @@ bool StepTaker::PassEnded() {
       open_first_ = std::min(open_first_, y);
       open_last_ = std::max(open_last_, y);
     }
-  } else if (!SameCursorPlace(state_.Text.TextCursor, settings_.Cursor) && kind != PassKind::Typing &&
-             kind != PassKind::Erasing) {
+  } else if (!SameCursorPlace(state_.Text.TextCursor, settings_.Cursor) &&
+             kind != PassKind::Typing && kind != PassKind::Erasing) {
     // The cursor placed elsewhere ends a run of typing; a space typed on blank paper, which
     // changes no pixel, goes on with it.
     CloseStep();
@@ -188,7 +195,8 @@ bool StepTaker::Redo() {
 
 // The rows go back under the Pointer; the frame is drawn again over rows of the frame, so the
 // toolbar shows the modes as they are now and the name the step gives back.
-void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings) {
+void StepTaker::Apply(int first, int count, const std::vector<std::uint8_t>& packed,
+                      const PageSettings& settings) {
   ChangeUnderPointer(state_, [&] { ApplyUnderPointer(first, count, packed, settings); });
   settings_ = ReadSettings();
 }
@@ -199,7 +207,8 @@ void StepTaker::ApplyUnderPointer(int first, int count, const std::vector<std::u
   for (int y = first; y < first + count; ++y) changed_rows_.push_back(y);
   if (count > 0) {
     const std::size_t offset = static_cast<std::size_t>(first) * ScreenWidth;
-    const std::span<std::uint8_t> rows = std::span(shadow_).subspan(offset, static_cast<std::size_t>(count) * ScreenWidth);
+    const std::span<std::uint8_t> rows =
+        std::span(shadow_).subspan(offset, static_cast<std::size_t>(count) * ScreenWidth);
     UnpackRows(packed, rows);
     WritePageRows(state_, grid_, first, count, rows.data());
   }
@@ -211,7 +220,8 @@ void StepTaker::ApplyUnderPointer(int first, int count, const std::vector<std::u
   state_.Colours.BackgroundColour = settings.BackgroundColour;
   const bool renamed = state_.Documents.FileName != settings.FileName;
   state_.Documents.FileName = settings.FileName;
-  if (renamed || (count > 0 && (first < PageTop || first + count - 1 > PageBottom))) DrawFrame(state_);
+  if (renamed || (count > 0 && (first < PageTop || first + count - 1 > PageBottom)))
+    DrawFrame(state_);
 }
 
 }  // namespace pagedit

@@ -48,8 +48,10 @@ class StepTaker {
   PageSettings ReadSettings() const;
   bool LookAtTouchedRows();
   void FollowSettings(const std::optional<PageColours>& colours);
-  void Apply(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings);
-  void ApplyUnderPointer(int first, int count, const std::vector<std::uint8_t>& packed, const PageSettings& settings);
+  void Apply(int first, int count, const std::vector<std::uint8_t>& packed,
+             const PageSettings& settings);
+  void ApplyUnderPointer(int first, int count, const std::vector<std::uint8_t>& packed,
+                         const PageSettings& settings);
 
   EditorState& state_;
   GridPattern grid_;

@@ -21,12 +21,14 @@ std::string WindowTitle(const EditorState& state, bool modified) {
 }
 
 bool TitleContent::Shows(const EditorState& state, bool modified, bool kept_note) const {
-  return KeptNote == kept_note && Modified == modified && PictureMode == state.Documents.PictureMode &&
-         ToolMode == state.Paint.ToolMode && DrawColour == state.Colours.DrawColour && FileName == state.Documents.FileName;
+  return KeptNote == kept_note && Modified == modified &&
+         PictureMode == state.Documents.PictureMode && ToolMode == state.Paint.ToolMode &&
+         DrawColour == state.Colours.DrawColour && FileName == state.Documents.FileName;
 }
 
 TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_note) {
-  return {state.Documents.FileName, modified, state.Documents.PictureMode, state.Paint.ToolMode, state.Colours.DrawColour, kept_note};
+  return {state.Documents.FileName, modified, state.Documents.PictureMode, state.Paint.ToolMode,
+          state.Colours.DrawColour, kept_note};
 }
 
 std::string KeptPageTitle() {

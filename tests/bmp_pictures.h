@@ -29,7 +29,8 @@ using Palette = std::array<std::array<std::uint8_t, 4>, 16>;  // blue, green, re
 inline Palette TestPalette() {
   Palette palette{};
   for (int index = 1; index < 16; ++index)
-    palette[index] = {static_cast<std::uint8_t>(4 * index + 1), static_cast<std::uint8_t>(8 * index + 2),
+    palette[index] = {static_cast<std::uint8_t>(4 * index + 1),
+                      static_cast<std::uint8_t>(8 * index + 2),
                       static_cast<std::uint8_t>(16 * index + 3), 0};
   return palette;
 }
@@ -79,7 +80,8 @@ inline std::vector<std::uint8_t> Picture::Bytes() const {
   const int rows = std::abs(Height);
   for (int stored = 0; stored < rows; ++stored)
     for (int index = 0, row = Height < 0 ? stored : rows - 1 - stored; index < RowLength; ++index)
-      bytes.push_back(static_cast<std::uint8_t>(Colour(2 * index, row) << 4 | Colour(2 * index + 1, row)));
+      bytes.push_back(
+          static_cast<std::uint8_t>(Colour(2 * index, row) << 4 | Colour(2 * index + 1, row)));
   Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
   return bytes;
 }
@@ -122,10 +124,12 @@ class BmpScreen : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& file_name = "picture.bmp") {
+  std::string Write(const std::vector<std::uint8_t>& bytes,
+                    const std::string& file_name = "picture.bmp") {
     const std::filesystem::path path = directory_ / file_name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
 

@@ -23,7 +23,8 @@ TEST(CommandLine, TakesEachMode) {
   EXPECT_EQ(script->Mode, ProgramMode::Script);
   EXPECT_EQ(script->File, "-");
   EXPECT_EQ(Parse({"--record", "s.script"}, error)->Mode, ProgramMode::Record);
-  const auto render = Parse({"--render", "a.vrn", "--frame", "b.rpg", "--out", "pictures", "--palette", "p.bmp"}, error);
+  const auto render = Parse(
+      {"--render", "a.vrn", "--frame", "b.rpg", "--out", "pictures", "--palette", "p.bmp"}, error);
   ASSERT_TRUE(render) << error;
   EXPECT_EQ(render->Render.Pages, (std::vector<std::string>{"a.vrn", "b.rpg"}));
   EXPECT_EQ(render->Render.OutputDirectory, "pictures");
@@ -69,7 +70,8 @@ TEST(CommandLine, TakesThePageToOpen) {
 
 TEST(CommandLine, TakesTheThumbnailersWords) {
   std::string error;
-  const auto render = Parse({"--render", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
+  const auto render =
+      Parse({"--render", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
   ASSERT_TRUE(render) << error;
   EXPECT_EQ(render->Render.Size, 256);
   EXPECT_EQ(render->Render.PictureFile, "/tmp/t.png");
@@ -101,7 +103,8 @@ TEST(CommandLine, RefusesWithOneLine) {
       {{"--script", "--recover"}, "--script takes one file name"},
       {{"--script", "a", "--recovery-dir"}, "--recovery-dir takes a folder"},
       {{"--recover", "a", "b"}, "--recover opens a kept page; no other page can be opened with it"},
-      {{"page.vrn", "--recover"}, "--recover opens a kept page; no other page can be opened with it"},
+      {{"page.vrn", "--recover"},
+       "--recover opens a kept page; no other page can be opened with it"},
       {{"--recover", "--frame"}, "unknown option --frame"},
       {{"--help", "me"}, "--help takes no argument"},
       {{"--version", "--help"}, "--version takes no argument"},
@@ -110,10 +113,12 @@ TEST(CommandLine, RefusesWithOneLine) {
       {{"--render", "a.vrn", "--colour"}, "unknown option --colour"},
       {{"--render", "a.vrn", "--size", "0"}, "--size takes a number of pixels from 1 to 5120"},
       {{"--render", "a.vrn", "--size", "5121"}, "--size takes a number of pixels from 1 to 5120"},
-      {{"--render", "a.vrn", "--size", "99999999999999999999"}, "--size takes a number of pixels from 1 to 5120"},
+      {{"--render", "a.vrn", "--size", "99999999999999999999"},
+       "--size takes a number of pixels from 1 to 5120"},
       {{"--render", "a.vrn", "--size", "12px"}, "--size takes a number of pixels from 1 to 5120"},
       {{"--render", "a.vrn", "b.vrn", "--to", "t.png"}, "--to takes the picture of one page"},
-      {{"--render", "a.vrn", "--to", "t.png", "--out", "d"}, "--to and --out cannot be given together"},
+      {{"--render", "a.vrn", "--to", "t.png", "--out", "d"},
+       "--to and --out cannot be given together"},
   };
   for (const auto& [words, reason] : cases) {
     std::string error;

@@ -25,13 +25,17 @@ TEST(Cp437, CodesMatchTheirCharacters) {
     std::uint8_t code;
     char32_t character;
   };
+  // Five to a line by hand: clang-format would set six, past the 100 columns.
+  // clang-format off
   const Case cases[] = {
-      {0x00, U'\0'}, {0x01, U'☺'}, {0x09, U'○'}, {0x0A, U'◙'}, {0x1E, U'▲'}, {0x1F, U'▼'},
-      {0x41, U'A'},  {0x7F, U'⌂'}, {0x82, U'é'}, {0x81, U'ü'}, {0x94, U'ö'}, {0x96, U'û'},
-      {0xA0, U'á'},  {0xA1, U'í'}, {0xA2, U'ó'}, {0xA3, U'ú'}, {0x93, U'ô'}, {0x99, U'Ö'},
-      {0x9A, U'Ü'},  {0x90, U'É'}, {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xDB, U'█'},
-      {0xE1, U'ß'},  {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFF, U'\u00A0'},
+      {0x00, U'\0'}, {0x01, U'☺'}, {0x09, U'○'}, {0x0A, U'◙'}, {0x1E, U'▲'},
+      {0x1F, U'▼'}, {0x41, U'A'}, {0x7F, U'⌂'}, {0x82, U'é'}, {0x81, U'ü'},
+      {0x94, U'ö'}, {0x96, U'û'}, {0xA0, U'á'}, {0xA1, U'í'}, {0xA2, U'ó'},
+      {0xA3, U'ú'}, {0x93, U'ô'}, {0x99, U'Ö'}, {0x9A, U'Ü'}, {0x90, U'É'},
+      {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xDB, U'█'}, {0xE1, U'ß'},
+      {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFF, U'\u00A0'},
   };
+  // clang-format on
   for (const auto& [code, character] : cases) {
     EXPECT_EQ(Cp437ToUnicode(code), character) << "code " << int{code};
     EXPECT_EQ(UnicodeToCp437(character), code) << "code " << int{code};
@@ -44,11 +48,25 @@ TEST(Cp437, MissingCharactersBecomeTheirNearestOrNothing) {
     std::optional<std::uint8_t> code;
   };
   const Case cases[] = {
-      {U'ő', 0x93},       {U'Ő', 0x99},       {U'ű', 0x96},        {U'Ű', 0x9A},
-      {U'Á', 'A'},        {U'Ó', 'O'},        {U'ā', 'a'},         {U'Č', 'C'},
-      {U'ł', 'l'},        {U'ž', 'z'},        {U'’', '\''},        {U'—', '-'},
-      {U'\u03B2', 0xE1},  {U'\t', '\t'},      {U'\n', '\n'},       {U'\x1F', 0x1F},
-      {U'中', std::nullopt}, {U'Ж', std::nullopt}, {U'\U0001F600', std::nullopt},
+      {U'ő', 0x93},
+      {U'Ő', 0x99},
+      {U'ű', 0x96},
+      {U'Ű', 0x9A},
+      {U'Á', 'A'},
+      {U'Ó', 'O'},
+      {U'ā', 'a'},
+      {U'Č', 'C'},
+      {U'ł', 'l'},
+      {U'ž', 'z'},
+      {U'’', '\''},
+      {U'—', '-'},
+      {U'\u03B2', 0xE1},
+      {U'\t', '\t'},
+      {U'\n', '\n'},
+      {U'\x1F', 0x1F},
+      {U'中', std::nullopt},
+      {U'Ж', std::nullopt},
+      {U'\U0001F600', std::nullopt},
       {U'\uFFFD', std::nullopt},
   };
   for (const auto& [character, code] : cases) {
@@ -65,13 +83,23 @@ TEST(Cp437, Utf8ToCp437SkipsMalformedAndUnmappableInput) {
       {"Árvíztűrő tükörfúrógép", "Arv\xA1zt\x96r\x93 t\x81k\x94rf\xA3r\xA2g\x82p"},
       {"tab\tand\nline", "tab\tand\nline"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
-      {"a\xC3", "a"},                  // cut off at the end
-      {"\xC3" "a", "a"},               // cut off before a plain letter, which is kept
-      {"\xE2\x96" "b", "b"},           // three-byte sequence missing its last byte
-      {"\x80\xBF" "c", "c"},           // continuation bytes with no lead
-      {"\xC0\xAF\xE0\x80\xAF", ""},    // overlong forms of '/'
-      {"\xED\xA0\x80" "d", "d"},       // surrogate half
-      {"\xF4\x90\x80\x80\xFF" "e", "e"},  // beyond U+10FFFF, and a byte UTF-8 never uses
+      {"a\xC3", "a"},  // cut off at the end
+      {"\xC3"
+       "a",
+       "a"},  // cut off before a plain letter, which is kept
+      {"\xE2\x96"
+       "b",
+       "b"},  // three-byte sequence missing its last byte
+      {"\x80\xBF"
+       "c",
+       "c"},                         // continuation bytes with no lead
+      {"\xC0\xAF\xE0\x80\xAF", ""},  // overlong forms of '/'
+      {"\xED\xA0\x80"
+       "d",
+       "d"},  // surrogate half
+      {"\xF4\x90\x80\x80\xFF"
+       "e",
+       "e"},                             // beyond U+10FFFF, and a byte UTF-8 never uses
       {"x中y\xF0\x9F\x98\x80z", "xyz"},  // well formed but not in the code page
       {"\xE2\x96\xB2\xE2\x96\xBC", "\x1E\x1F"},
   };
@@ -86,12 +114,12 @@ TEST(Cp437, Utf8ToCp437ShownMarksWhatItCannotDraw) {
   };
   const Case cases[] = {
       {"vrn.vrn", "vrn.vrn"},
-      {"Ádám.bmp", "Ad\xA0m.bmp"},       // the nearest letter where the code page has one
+      {"Ádám.bmp", "Ad\xA0m.bmp"},  // the nearest letter where the code page has one
       {"日本.vrn", "??.vrn"},
       {"Документы", "?????????"},
-      {"x\xF0\x9F\x98\x80z", "x?z"},     // beyond the code page's plane
-      {"k\xE9p.vrn", "k?p.vrn"},          // a byte of another character set, not UTF-8
-      {"a\xC3", "a?"},                    // cut off at the end
+      {"x\xF0\x9F\x98\x80z", "x?z"},  // beyond the code page's plane
+      {"k\xE9p.vrn", "k?p.vrn"},      // a byte of another character set, not UTF-8
+      {"a\xC3", "a?"},                // cut off at the end
       {"tab\tand\nline", "tab\tand\nline"},
   };
   for (const auto& [utf8, expected] : cases) EXPECT_EQ(Utf8ToCp437Shown(utf8), expected) << utf8;
@@ -139,8 +167,9 @@ TEST(Cp437Glyphs, BlocksFillTheirPartOfTheCell) {
 TEST(Cp437Glyphs, BoxLinesMeetTheCellEdgesWhereTheNeighboursDo) {
   // A single line runs through column 3 or row 4, a double one beside it on both sides; a glyph
   // touching its cell edge anywhere else would leave a step where it meets its neighbour.
-  const std::set<int> columns_at_top_or_bottom = {0, 1 << 4, (1 << 5) | (1 << 3)};  // bit 7 is column 0
-  const std::set<int> rows_at_left_or_right = {0, 1 << 4, (1 << 3) | (1 << 5)};     // bit n is row n
+  const std::set<int> columns_at_top_or_bottom = {0, 1 << 4,
+                                                  (1 << 5) | (1 << 3)};  // bit 7 is column 0
+  const std::set<int> rows_at_left_or_right = {0, 1 << 4, (1 << 3) | (1 << 5)};  // bit n is row n
   auto rows_in_column = [](const Glyph& glyph, int column) {
     int rows = 0;
     for (int row = 0; row < 8; ++row) rows |= ((glyph[row] >> (7 - column)) & 1) << row;
@@ -172,8 +201,8 @@ TEST(Cp437Glyphs, HungarianLettersCarryTheirMarks) {
     char base;
   };
   const Case cases[] = {
-      {0x82, 'e'}, {0x81, 'u'}, {0x96, 'u'}, {0x94, 'o'}, {0xA2, 'o'}, {0x93, 'o'},
-      {0xA0, 'a'}, {0xA1, 'i'}, {0x99, 'O'}, {0x9A, 'U'},
+      {0x82, 'e'}, {0x81, 'u'}, {0x96, 'u'}, {0x94, 'o'}, {0xA2, 'o'},
+      {0x93, 'o'}, {0xA0, 'a'}, {0xA1, 'i'}, {0x99, 'O'}, {0x9A, 'U'},
   };
   std::set<Glyph> distinct;
   for (const auto& [code, base] : cases) {

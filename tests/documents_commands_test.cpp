@@ -1,7 +1,7 @@
 // The document commands, the NAME: field and picture stamping on a started editor, in a
 // scratch directory of their own: what each leaves on the screen, in the state and on disk.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -15,10 +15,10 @@
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
 #include "editor/pointer.h"
+#include "formats/screen_file.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
-#include "formats/screen_file.h"
 #include "pc/key_codes.h"
 #include "test_device.h"
 
@@ -73,7 +73,8 @@ class Documents : public ::testing::Test {
   }
 
   void ExpectSameScreen(const Surface& before) {
-    for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
+    for (int y = 0; y < ScreenHeight; ++y)
+      ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
   }
 
   // The title strip holds this message and nothing else.
@@ -81,7 +82,8 @@ class Documents : public ::testing::Test {
     const Surface shown = screen;
     ShowTitleMessage(state, message);
     bool same = true;
-    for (int y = 0; y < 20; ++y) same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
+    for (int y = 0; y < 20; ++y)
+      same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
     screen = shown;
     return same;
   }
@@ -164,7 +166,12 @@ TEST_F(Documents, DefaultNames) {
   const std::vector<Case> cases = {
       {"LOAD VRN", LoadVrn, "vrn", "vrn.vrn"},
       {"L RPG", LoadRpg, "mok", "mok.rpg"},
-      {"SAVE VRN", [](EditorState& s) { SaveVrn(s); return true; }, "vrn", "vrn.vrn"},
+      {"SAVE VRN",
+       [](EditorState& s) {
+         SaveVrn(s);
+         return true;
+       },
+       "vrn", "vrn.vrn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -187,11 +194,13 @@ TEST_F(Documents, AMissingScreenFileEndsThePassAndChangesNothing) {
 }
 
 TEST_F(Documents, LRpgClearsTheBorderToColourZero) {
-  WriteFileBytes("kep.rpg", ScreenFileBytes(5, {{9, 639, 2, 0}, {9, 3, 200, 0}, {9, 639, 300, 630}}));
+  WriteFileBytes("kep.rpg",
+                 ScreenFileBytes(5, {{9, 639, 2, 0}, {9, 3, 200, 0}, {9, 639, 300, 630}}));
   state.Documents.FileName = "kep";
   EXPECT_TRUE(LoadRpg(state));
   EXPECT_EQ(screen.getbkcolor(), 5);
-  for (auto [x, y] : {std::pair{300, 2}, {3, 200}, {636, 300}}) EXPECT_EQ(screen.getpixel(x, y), 0) << x << "," << y;
+  for (auto [x, y] : {std::pair{300, 2}, {3, 200}, {636, 300}})
+    EXPECT_EQ(screen.getpixel(x, y), 0) << x << "," << y;
   EXPECT_EQ(screen.getpixel(631, 300), 9);
 }
 
@@ -244,13 +253,14 @@ TEST_F(Documents, BorderBandsOfTheOtherCommands) {
   const std::vector<Case> cases = {
       {"PA", ClickPaintButton, "", 7},  // the background number in force
       {"L RPG", [](EditorState& s) { LoadRpg(s); }, "lap", 0},
-      {"stamp", [](EditorState& s) { StampPicture(s); }, "kep", 0},  // a drawn picture leaves background number 0
+      {"stamp", [](EditorState& s) { StampPicture(s); }, "kep",
+       0},  // a drawn picture leaves background number 0
   };
   struct Pixel {
     int X, Y;
     bool Cleared;
   };
-  const Pixel pixels[] = {{300, 25, true}, {300, 27, false}, {5, 200, true},    {7, 200, false},
+  const Pixel pixels[] = {{300, 25, true},  {300, 27, false},  {5, 200, true},   {7, 200, false},
                           {634, 200, true}, {632, 200, false}, {300, 454, true}, {300, 452, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -263,7 +273,8 @@ TEST_F(Documents, BorderBandsOfTheOtherCommands) {
     state.Documents.FileName = c.FileName;
     c.Command(state);
     for (const Pixel& pixel : pixels)
-      EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Cleared ? c.Colour : 9) << pixel.X << "," << pixel.Y;
+      EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Cleared ? c.Colour : 9)
+          << pixel.X << "," << pixel.Y;
   }
 }
 
@@ -272,15 +283,18 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndThePage) {
   const Bytes old_page = ScreenFileBytes(3, {{5, 10, 50, 10}});
   WriteFileBytes("regi.vrn", old_page);
   std::filesystem::permissions("regi.vrn", std::filesystem::perms::all);
-  std::filesystem::permissions(directory.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      directory.Path(),
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+          std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+          std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   DrawSomething();
   const Surface before = PageWithoutPointer();
   state.Documents.FileName = "regi";
   {
     UnprivilegedUser user;
-    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0) GTEST_SKIP() << "this user writes into read-only directories";
+    if (faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0)
+      GTEST_SKIP() << "this user writes into read-only directories";
     SaveVrn(state);
   }
   EXPECT_EQ(ReadFileBytes("regi.vrn"), old_page);
@@ -319,7 +333,8 @@ TEST_F(Documents, ADamagedFileIsRefused) {
 
 TEST_F(Documents, AReadOnlyFileLoads) {
   WriteFileBytes("csak.vrn", ScreenFileBytes(3, {{5, 100, 50, 10}}));
-  std::filesystem::permissions("csak.vrn", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+  std::filesystem::permissions("csak.vrn", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
   std::filesystem::permissions(directory.Path(), std::filesystem::perms::all);
   state.Documents.FileName = "csak";
@@ -513,7 +528,8 @@ TEST_F(Stamp, ARefusedPictureEndsPictureModeAndSaysWhy) {
   EXPECT_EQ(state.Documents.PictureMode, 0);
   EXPECT_EQ(screen.getbkcolor(), background);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(screen.getpixel(x, y), background) << x << "," << y;
+    for (int x = 0; x < ScreenWidth; ++x)
+      ASSERT_EQ(screen.getpixel(x, y), background) << x << "," << y;
   EXPECT_TRUE(TitleShows("Nem tud megjelen\xA1teni t\x94m\x94r\xA1tett \xA0llom\xA0nyt!"));
   const auto after = screen.ShownColours();
   for (int value = 0; value < 16; ++value) EXPECT_EQ(after[value].Red, colours[value].Red) << value;

@@ -48,7 +48,8 @@ class FileSizeLimit {
 class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "pagedit-documents-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) / "pagedit-documents-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
     std::filesystem::current_path(path_);
@@ -56,7 +57,8 @@ class ScratchDirectory {
   ~ScratchDirectory() {
     std::filesystem::current_path(previous_);
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(path_, error);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
@@ -74,7 +76,8 @@ inline Bytes ReadFileBytes(const std::filesystem::path& name) {
 
 inline void WriteFileBytes(const std::filesystem::path& name, const Bytes& bytes) {
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void PutNumber(Bytes& bytes, int number) {
@@ -91,7 +94,8 @@ inline Bytes ScreenFileBytes(int background, const std::vector<RunRecord>& recor
   Bytes bytes;
   PutNumber(bytes, background);
   for (const RunRecord& record : records)
-    for (int number : {record.Colour, record.EndX, record.Y, record.StartX}) PutNumber(bytes, number);
+    for (int number : {record.Colour, record.EndX, record.Y, record.StartX})
+      PutNumber(bytes, number);
   return bytes;
 }
 
@@ -123,7 +127,8 @@ inline Bytes SmallBitmap(const std::vector<std::vector<int>>& rows, std::uint32_
   const int row_length = (width * 4 + 31) / 32 * 4;
   Bytes bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0, 40, 0, 0, 0};
   auto put32 = [&bytes](std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
   };
   put32(static_cast<std::uint32_t>(width));
   put32(static_cast<std::uint32_t>(height));
@@ -132,7 +137,8 @@ inline Bytes SmallBitmap(const std::vector<std::vector<int>>& rows, std::uint32_
   put32(compression);
   while (bytes.size() < 54) bytes.push_back(0);
   for (int index = 0; index < 16; ++index)
-    for (int component : {index * 4, index * 8, index * 16, 0}) bytes.push_back(static_cast<std::uint8_t>(component));
+    for (int component : {index * 4, index * 8, index * 16, 0})
+      bytes.push_back(static_cast<std::uint8_t>(component));
   for (int row = height - 1; row >= 0; --row)
     for (int index = 0; index < row_length; ++index) {
       auto nibble = [&](int column) { return column < width ? rows[row][column] : 0; };

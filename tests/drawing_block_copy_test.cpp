@@ -39,8 +39,9 @@ class BlockCopy : public DrawingEditor {
     EXPECT_EQ(mouse.MaxY(), max_y);
   }
   // The pasted rectangle at `to` holds what `source` showed at `from`.
-  static ::testing::AssertionResult SameArea(const Surface& page, int to_x, int to_y, const Surface& source,
-                                             int from_x, int from_y, int width, int height) {
+  static ::testing::AssertionResult SameArea(const Surface& page, int to_x, int to_y,
+                                             const Surface& source, int from_x, int from_y,
+                                             int width, int height) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         if (page.getpixel(to_x + x, to_y + y) != source.getpixel(from_x + x, from_y + y))
@@ -97,7 +98,8 @@ TEST_F(BlockCopy, BlocksInEveryDirection) {
     EXPECT_EQ(BlockWidth(state.Block.BlockImage), c.Width) << c.FromX << "," << c.FromY;
     EXPECT_EQ(BlockHeight(state.Block.BlockImage), c.Height) << c.FromX << "," << c.FromY;
     PasteAt(300, 250);
-    EXPECT_TRUE(SameArea(Page(), 300, 241, before, c.Left, c.Top, c.Width, c.Height)) << c.FromX << "," << c.FromY;
+    EXPECT_TRUE(SameArea(Page(), 300, 241, before, c.Left, c.Top, c.Width, c.Height))
+        << c.FromX << "," << c.FromY;
   }
 }
 
@@ -111,7 +113,8 @@ TEST_F(BlockCopy, TheLargestBlockOfTheWindowIsCopiedWhole) {
   Pass();
   Release(MouseButton::Right);
   Pass();
-  const int width = BlockWidth(state.Block.BlockImage), height = BlockHeight(state.Block.BlockImage);
+  const int width = BlockWidth(state.Block.BlockImage),
+            height = BlockHeight(state.Block.BlockImage);
   EXPECT_EQ(width, 305);
   EXPECT_EQ(height, 321);
   PasteAt(308, 40);

@@ -16,8 +16,8 @@ TEST_F(Colours, PulseGrowsToPulseMaxAndShrinksToZero) {
     Pass();
     radii.push_back(state.Colours.PulseRadius);
   }
-  const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 11,
-                                     10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
+  const std::vector<int> expected = {1,  2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 11,
+                                     10, 9, 8, 7, 6, 5, 4, 3, 2, 1,  0,  1,  2};
   EXPECT_EQ(radii, expected);
 }
 
@@ -26,17 +26,19 @@ TEST_F(Colours, AdvancePulseTurnsAtZeroAndAtPulseMax) {
     std::int16_t Radius, Shrinking, Max, NextRadius, NextShrinking;
   };
   const Case cases[] = {
-      {0, 1, 12, 1, 0},  {5, 0, 12, 6, 0},  {11, 0, 12, 12, 0}, {12, 0, 12, 11, 1},
-      {8, 0, 5, 7, 1},   // PulseMax lowered below the radius: it turns at once
-      {1, 0, 1, 0, 1},   {0, 1, 1, 1, 0},   // PulseMax 1 alternates between 1 and 0
+      {0, 1, 12, 1, 0},   {5, 0, 12, 6, 0}, {11, 0, 12, 12, 0},
+      {12, 0, 12, 11, 1}, {8, 0, 5, 7, 1},  // PulseMax lowered below the radius: it turns at once
+      {1, 0, 1, 0, 1},    {0, 1, 1, 1, 0},  // PulseMax 1 alternates between 1 and 0
   };
   for (const Case& c : cases) {
     state.Colours.PulseRadius = c.Radius;
     state.Colours.PulseShrinking = c.Shrinking;
     state.Colours.PulseMax = c.Max;
     AdvancePulse(state);
-    EXPECT_EQ(state.Colours.PulseRadius, c.NextRadius) << c.Radius << " " << c.Shrinking << " " << c.Max;
-    EXPECT_EQ(state.Colours.PulseShrinking, c.NextShrinking) << c.Radius << " " << c.Shrinking << " " << c.Max;
+    EXPECT_EQ(state.Colours.PulseRadius, c.NextRadius)
+        << c.Radius << " " << c.Shrinking << " " << c.Max;
+    EXPECT_EQ(state.Colours.PulseShrinking, c.NextShrinking)
+        << c.Radius << " " << c.Shrinking << " " << c.Max;
   }
 }
 
@@ -59,7 +61,8 @@ TEST_F(Colours, F1AndF2GoOnWithoutTypingTheOtherKeysEndAtTheLoopHead) {
     std::uint8_t ScanCode;
     std::uint8_t KeyCodeAfter;
   };
-  const Case cases[] = {{F1, 0}, {F2, KeyCode::F2}, {F3, 0}, {F4, 0}, {F5, 0}, {F6, 0}, {F7, 0}, {F8, 0}, {F9, 0}, {F10, 0}};
+  const Case cases[] = {{F1, 0}, {F2, KeyCode::F2}, {F3, 0}, {F4, 0}, {F5, 0},
+                        {F6, 0}, {F7, 0},           {F8, 0}, {F9, 0}, {F10, 0}};
   for (const Case& c : cases) {
     const TextCursorRecord cursor = state.Text.TextCursor;
     FunctionKey(c.ScanCode);
@@ -147,9 +150,10 @@ TEST_F(Colours, CursorMarkShapes) {
   };
   const int x = state.Text.TextCursor.X, y = state.Text.TextCursor.Y;
   const Case cases[] = {
-      {0, x + 10, y + 4, true},  {0, x + 4, y - 2, true},  {0, x - 2, y + 4, true}, {0, x + 4, y + 4, false},
-      {0, x + 12, y + 4, false}, {1, x + 2, y - 1, true},  {1, x + 2, y - 2, true}, {1, x + 2, y - 3, false},
-      {1, x - 2, y + 3, true},   {1, x + 6, y + 3, true},  {1, x + 8, y + 3, false}, {1, x + 2, y + 6, true},
+      {0, x + 10, y + 4, true}, {0, x + 4, y - 2, true},   {0, x - 2, y + 4, true},
+      {0, x + 4, y + 4, false}, {0, x + 12, y + 4, false}, {1, x + 2, y - 1, true},
+      {1, x + 2, y - 2, true},  {1, x + 2, y - 3, false},  {1, x - 2, y + 3, true},
+      {1, x + 6, y + 3, true},  {1, x + 8, y + 3, false},  {1, x + 2, y + 6, true},
       {1, x + 2, y + 3, false},
   };
   for (const Case& c : cases) {
@@ -159,7 +163,8 @@ TEST_F(Colours, CursorMarkShapes) {
     Pass();
     ASSERT_EQ(state.Colours.PulseRadius, 6);
     const int change = DuringFirstWait().getpixel(c.X, c.Y) ^ screen.getpixel(c.X, c.Y);
-    EXPECT_EQ(change, c.Changed ? state.Colours.DrawColour : 0) << c.InsertMode << " (" << c.X << ", " << c.Y << ")";
+    EXPECT_EQ(change, c.Changed ? state.Colours.DrawColour : 0)
+        << c.InsertMode << " (" << c.X << ", " << c.Y << ")";
   }
 }
 
@@ -201,7 +206,8 @@ TEST_F(Colours, GridColourKeysRedrawOnlyTheShownLines) {
   FunctionKey(F3);
   FunctionKey(F7);
   const Surface after = Page();
-  for (int x = 12; x <= 628; ++x) ASSERT_EQ(after.getpixel(x, 31), 14) << x;  // 0 XOR 14, no trace of 13
+  for (int x = 12; x <= 628; ++x)
+    ASSERT_EQ(after.getpixel(x, 31), 14) << x;  // 0 XOR 14, no trace of 13
   FunctionKey(F3);
   EXPECT_TRUE(SamePage(Page(), blank));
 }

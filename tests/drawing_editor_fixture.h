@@ -60,7 +60,9 @@ class DrawingEditor : public BasicEditorFixture<WaitWatchingDevice> {
   // event the sprite is off until the loop head.
   Surface Page() const {
     Surface page = screen;
-    if (next != PassEnd::LoopHead) page.putimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground, COPY_PUT);
+    if (next != PassEnd::LoopHead)
+      page.putimage(state.Pointer.PointerX, state.Pointer.PointerY, state.Pointer.PointerBackground,
+                    COPY_PUT);
     return page;
   }
   // Stripes painted with the Pointer off, as a step would.

@@ -51,7 +51,8 @@ TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
   struct Step {
     std::int16_t ToolMode, PaintCycle, CaptionColour, TopLeftColour;
   };
-  const Step steps[] = {{1, 2, 2, 7}, {2, 3, 10, 7}, {3, 4, 11, 7}, {4, 5, 8, 7}, {5, 0, 15, 7}, {0, 1, 2, 8}};
+  const Step steps[] = {{1, 2, 2, 7}, {2, 3, 10, 7}, {3, 4, 11, 7},
+                        {4, 5, 8, 7}, {5, 0, 15, 7}, {0, 1, 2, 8}};
   for (const Step& step : steps) {
     ClickPa();
     EXPECT_EQ(state.Paint.ToolMode, step.ToolMode);
@@ -64,7 +65,8 @@ TEST_F(PaintTools, SixClicksOnPaCycleTheToolsAndTheButtonLook) {
 
 TEST_F(PaintTools, PaClickWipesTheBorderStrips) {
   ErasePointer(state);
-  for (auto [x, y] : {std::pair{2, 200}, {636, 200}, {300, 2}, {300, 456}}) screen.putpixel(x, y, 13);
+  for (auto [x, y] : {std::pair{2, 200}, {636, 200}, {300, 2}, {300, 456}})
+    screen.putpixel(x, y, 13);
   DrawPointer(state);
   ClickPa();
   for (auto [x, y] : {std::pair{2, 200}, {636, 200}, {300, 2}, {300, 456}})
@@ -94,7 +96,8 @@ TEST_F(PaintTools, RoundBrushLaysSolidDabs) {
       }
       ASSERT_TRUE(found == 12 || found == before.getpixel(x, y)) << x << "," << y;
     }
-  for (auto [x, y] : {std::pair{219, 200}, {181, 200}, {200, 219}, {200, 181}}) EXPECT_EQ(dabbed.getpixel(x, y), 12);
+  for (auto [x, y] : {std::pair{219, 200}, {181, 200}, {200, 219}, {200, 181}})
+    EXPECT_EQ(dabbed.getpixel(x, y), 12);
   Passes(3);
   EXPECT_TRUE(SamePage(Page(), dabbed));
 }
@@ -140,7 +143,8 @@ TEST_F(PaintTools, SquareBrushCoversItsSizeFromOnePixelUpAndLeft) {
     for (int y = 190; y <= 230; ++y)
       for (int x = 190; x <= 230; ++x) {
         const bool inside = x >= 199 && x <= 200 + width - 2 && y >= 199 && y <= 200 + height - 2;
-        ASSERT_EQ(after.getpixel(x, y), inside ? 12 : before.getpixel(x, y)) << width << " (" << x << ", " << y << ")";
+        ASSERT_EQ(after.getpixel(x, y), inside ? 12 : before.getpixel(x, y))
+            << width << " (" << x << ", " << y << ")";
       }
   }
 }
@@ -203,7 +207,9 @@ TEST_F(PaintTools, EllipseTakesTheRadiiOfTheLastPreview) {
   ChooseTool(5);
   for (int direction : {1, -1}) {
     PaintStripesOnPage(100, 100, 300, 300);  // a fresh page for each ellipse
-    Drag({{200, 200}, {200 + 40 * direction, 200 + 20 * direction}, {200 + 60 * direction, 200 + 30 * direction}});
+    Drag({{200, 200},
+          {200 + 40 * direction, 200 + 20 * direction},
+          {200 + 60 * direction, 200 + 30 * direction}});
     EXPECT_EQ(state.Paint.Ellipse.EllipseRadiusX, 60);  // brought up to date after the release step
     const Surface page = Page();
     for (auto [x, y] : {std::pair{240, 200}, {160, 200}, {200, 220}, {200, 180}})
@@ -236,7 +242,8 @@ TEST_F(PaintTools, ComingBackWithTheButtonHeldKeepsTheAnchor) {
   EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 200);
   Release(MouseButton::Left);
   Pass();
-  for (auto [x, y] : {std::pair{225, 200}, {250, 225}, {225, 250}, {200, 225}}) EXPECT_EQ(Page().getpixel(x, y), 12);
+  for (auto [x, y] : {std::pair{225, 200}, {250, 225}, {225, 250}, {200, 225}})
+    EXPECT_EQ(Page().getpixel(x, y), 12);
 }
 
 // A figure let go off the canvas is left pending; a brush dab abandons it, so the figure drawn
@@ -261,7 +268,8 @@ TEST_F(PaintTools, AFigureAfterABrushDabStartsAtItsOwnPress) {
     EXPECT_EQ(state.Paint.FigureDrag.AnchorX, 120);
     EXPECT_EQ(state.Paint.FigureDrag.AnchorY, 150);
     EXPECT_EQ(Page().getpixel(150, 150), 12) << brush;
-    EXPECT_EQ(Page().getpixel(190, 175), before.getpixel(190, 175)) << brush;  // on a line from the old anchor
+    EXPECT_EQ(Page().getpixel(190, 175), before.getpixel(190, 175))
+        << brush;  // on a line from the old anchor
   }
 }
 

@@ -22,7 +22,8 @@ template <class TestDeviceType>
 class BasicEditorFixture : public ::testing::Test {
  protected:
   BasicEditorFixture() : state(screen, device, PaintToolsInCycle) {}
-  explicit BasicEditorFixture(bool mouse_present) : device(mouse_present), state(screen, device, PaintToolsInCycle) {}
+  explicit BasicEditorFixture(bool mouse_present)
+      : device(mouse_present), state(screen, device, PaintToolsInCycle) {}
 
   void Start(const std::string& sprite_file = PAGEDIT_ASSETS_DIR "/wk2.bmp") {
     StartupOptions options;
@@ -63,14 +64,17 @@ class BasicEditorFixture : public ::testing::Test {
 
   // The cell at (x, y) holds the glyph of code in glyph_colour on paper of paper_colour: its
   // first seven columns, the ones a fill covers.
-  ::testing::AssertionResult CellHolds(int x, int y, std::uint8_t code, int glyph_colour, int paper_colour) const {
+  ::testing::AssertionResult CellHolds(int x, int y, std::uint8_t code, int glyph_colour,
+                                       int paper_colour) const {
     for (int row = 0; row < 8; ++row)
       for (int column = 0; column < 7; ++column) {
         const bool set = (Cp437Glyphs[code][row] & (0x80 >> column)) != 0;
-        const int expected = set ? glyph_colour : paper_colour, found = screen.getpixel(x + column, y + row);
+        const int expected = set ? glyph_colour : paper_colour,
+                  found = screen.getpixel(x + column, y + row);
         if (found != expected)
-          return ::testing::AssertionFailure() << "cell (" << x << ", " << y << "): pixel (" << x + column << ", "
-                                               << y + row << ") is " << found << ", not " << expected;
+          return ::testing::AssertionFailure()
+                 << "cell (" << x << ", " << y << "): pixel (" << x + column << ", " << y + row
+                 << ") is " << found << ", not " << expected;
       }
     return ::testing::AssertionSuccess();
   }

@@ -27,13 +27,16 @@ TEST(EditorMessages, EachPictureRefusalHasItsMessage) {
   const Case cases[] = {
       {{BmpFault::NotWindowsBitmap}, "Nem Windows bitkép állomány!"},
       {{BmpFault::Compressed}, "Nem tud megjeleníteni tömörített állományt!"},
-      {{BmpFault::NotFourBit, 1}, "1 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
-      {{BmpFault::NotFourBit, 24}, "24 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
+      {{BmpFault::NotFourBit, 1},
+       "1 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
+      {{BmpFault::NotFourBit, 24},
+       "24 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
       {{BmpFault::Truncated}, "Csonka bitkép állomány!"},
       {{BmpFault::BadSize}, "Hibás méretû bitkép állomány!"},
       {{BmpFault::TooFewColours}, "Ez a mód nem támogatja a 4 bites színek használatát!"},
   };
-  for (const Case& test : cases) EXPECT_EQ(Cp437ToUtf8(PictureRefusalMessage(test.Refusal)), test.Message);
+  for (const Case& test : cases)
+    EXPECT_EQ(Cp437ToUtf8(PictureRefusalMessage(test.Refusal)), test.Message);
 }
 
 }  // namespace

@@ -32,8 +32,11 @@ TEST_F(PictureFile, ARefusedFileLeavesOnlyItsMessage) {
   const Case cases[] = {
       {"type BA", 0, 0x4142, true, "Nem Windows bitkép állomány!"},
       {"compressed", 30, 2, false, "Nem tud megjeleníteni tömörített állományt!"},
-      {"8 bits", 28, 8, true, "8 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
-      {"24 bits", 28, 24, true, "24 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
+      {"8 bits", 28, 8, true,
+       "8 bites színeket tartalmazó bitkép "
+       "megjelenítésére nem alkalmas!"},
+      {"24 bits", 28, 24, true,
+       "24 bites színeket tartalmazó bitkép megjelenítésére nem alkalmas!"},
       {"height beyond the file", 22, 0x7FFFFFFF, false, "Csonka bitkép állomány!"},
       {"width 0", 18, 0, false, "Hibás méretû bitkép állomány!"},
   };
@@ -41,8 +44,10 @@ TEST_F(PictureFile, ARefusedFileLeavesOnlyItsMessage) {
     SCOPED_TRACE(test.What);
     screen_ = before_;
     std::vector<std::uint8_t> bytes = Picture().Bytes();
-    if (test.Word) Put16(bytes, test.Offset, test.Value);
-    else Put32(bytes, test.Offset, test.Value);
+    if (test.Word)
+      Put16(bytes, test.Offset, test.Value);
+    else
+      Put32(bytes, test.Offset, test.Value);
     EXPECT_FALSE(DrawBmpFile(screen_, Cp437(Write(bytes).c_str()), 0, 0));
     ExpectOnlyMessages({Cp437(test.Message)});
   }
@@ -52,9 +57,7 @@ TEST_F(PictureFile, FilesThatCannotBeOpenedAreNamedAsPassed) {
   std::filesystem::create_directory(directory_ / "folder.bmp");
   const std::string in_directory = Cp437((directory_.string() + "/").c_str());
   const std::string names[] = {
-      in_directory + "missing.bmp",
-      in_directory + "folder.bmp",
-      "",
+      in_directory + "missing.bmp", in_directory + "folder.bmp", "",
       in_directory + std::string("picture.bmp\0x", 13),  // not the file before the 0 byte
   };
   Write(Picture().Bytes());
@@ -71,14 +74,21 @@ TEST_F(PictureFile, FilesThatCannotBeOpenedAreNamedAsPassed) {
 TEST_F(PictureFile, HostNamesOpenAsTheyAre) {
   Picture picture;
   std::filesystem::create_directory(directory_ / "\xC5\x90szi mappa");
-  Write(picture.Bytes(), "\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp");  // Őszi mappa/Ádám.bmp
-  DrawBmpFile(screen_, directory_.string() + "/\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", 0, 0);
+  Write(picture.Bytes(),
+        "\xC5\x90szi mappa/\xC3\x81"
+        "d\xC3\xA1m.bmp");  // Őszi mappa/Ádám.bmp
+  DrawBmpFile(screen_,
+              directory_.string() +
+                  "/\xC5\x90szi mappa/\xC3\x81"
+                  "d\xC3\xA1m.bmp",
+              0, 0);
   ExpectPicture(picture, 0, 0, 0);
 
   screen_ = before_;
   const std::string missing = directory_.string() + "/\xE6\x97\xA5\xE6\x9C\xAC.bmp";  // 日本.bmp
   DrawBmpFile(screen_, missing, 0, 0);
-  ExpectOnlyMessages({"A(z) " + directory_.string() + "/??.bmp" + Cp437(" nevû fájl nem létezik!")});
+  ExpectOnlyMessages(
+      {"A(z) " + directory_.string() + "/??.bmp" + Cp437(" nevû fájl nem létezik!")});
 }
 
 TEST_F(PictureFile, AMessageContinuesWhereTheLastOneEnded) {
@@ -97,7 +107,8 @@ TEST_F(PictureFile, AReadOnlyFileLoadsAndStaysAsItWas) {
   Picture picture;
   const std::vector<std::uint8_t> bytes = picture.Bytes();
   const std::string name = Write(bytes);
-  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
   DrawBmpFile(screen_, Cp437(name.c_str()), 0, 0);
   ExpectPicture(picture, 0, 0, 0);

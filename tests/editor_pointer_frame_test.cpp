@@ -52,11 +52,11 @@ TEST_F(Editor, FrameLayout) {
     int X, Y, Colour;
   };
   const Case cases[] = {
-      {0, 20, 10},   {639, 459, 10}, {6, 26, 10},  {633, 453, 10},  // frame rectangles
+      {0, 20, 10},   {639, 459, 10}, {6, 26, 10},   {633, 453, 10},  // frame rectangles
       {30, 5, 4},    {24, 4, 12},    {616, 16, 12},                  // title strip
-      {3, 460, 8},   {62, 460, 7},   {0, 479, 7},  {62, 479, 7},     // L RPG bevels
-      {1, 461, 1},   {20, 470, 4},                                   // the gap keeps the bar, the face is 4
-      {608, 462, 1}, {620, 475, 4},                                  // NEW
+      {3, 460, 8},   {62, 460, 7},   {0, 479, 7},   {62, 479, 7},    // L RPG bevels
+      {1, 461, 1},   {20, 470, 4},   // the gap keeps the bar, the face is 4
+      {608, 462, 1}, {620, 475, 4},  // NEW
   };
   for (const Case& c : cases) EXPECT_EQ(screen.getpixel(c.X, c.Y), c.Colour) << c.X << "," << c.Y;
   // DrawFrame leaves XOR_PUT and the three-pixel line in force: an XOR line drawn twice vanishes.
@@ -73,7 +73,7 @@ TEST_F(Editor, ButtonLooksFollowTheirModes) {
   state.Paint.PaintCycle = 0;
   state.Documents.PictureMode = 1;
   DrawFrame(state);
-  EXPECT_EQ(screen.getpixel(63, 465), 7);   // TRD: bevel colours swapped
+  EXPECT_EQ(screen.getpixel(63, 465), 7);  // TRD: bevel colours swapped
   EXPECT_EQ(screen.getpixel(101, 465), 8);
   EXPECT_EQ(screen.getpixel(102, 465), 7);  // BMP likewise
   EXPECT_EQ(screen.getpixel(571, 465), 7);  // PA
@@ -98,7 +98,9 @@ class EditorWithoutMouse : public EditorFixture {
 TEST_F(EditorWithoutMouse, ShowsTheMessageAndRunsOnTheKeyboard) {
   Start();
   // The inner frame rectangle, drawn after the message, runs through its row at y 26.
-  constexpr std::string_view message = "Eg\x82r nem m\x81k\x94" "dik";
+  constexpr std::string_view message =
+      "Eg\x82r nem m\x81k\x94"
+      "dik";
   EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 24, 639, 25}));
   EXPECT_TRUE(ShowsText(screen, 250, 24, message, 15, 0, {0, 27, 639, 31}));
   Pass();

@@ -39,22 +39,25 @@ TEST_F(BmpReader, EveryStoredNibbleLandsBelowAndRightOfThePoint) {
     std::function<int(int, int)> Colour = DefaultColour;
   };
   const auto zero_padding = [](std::int32_t width) {
-    return [width](int column, int row) { return column < width ? DefaultColour(column, row) % 13 + 1 : 0; };
+    return [width](int column, int row) {
+      return column < width ? DefaultColour(column, row) % 13 + 1 : 0;
+    };
   };
   const Case cases[] = {
-      {16, 16, 8, 0, 0},              // columns 0..15, rows 1..16
-      {10, 4, 8, 3, 20},              // 16 pixels per row: the padding nibbles are drawn
+      {16, 16, 8, 0, 0},                    // columns 0..15, rows 1..16
+      {10, 4, 8, 3, 20},                    // 16 pixels per row: the padding nibbles are drawn
       {10, 4, 8, 3, 20, zero_padding(10)},  // ... and stay invisible when they hold index 0
       {9, 5, 8, 100, 50},
       {17, 5, 12, 100, 50},
       {25, 5, 16, 100, 50},
       {1, 3, 4, 0, 0},
-      {16, 16, 8, -5, -9},            // the surface drops what falls off the screen
+      {16, 16, 8, -5, -9},  // the surface drops what falls off the screen
       {16, 16, 8, 630, 470},
-      {65528, 1, 32764, 0, 0},        // the longest row a 16-bit row length holds
+      {65528, 1, 32764, 0, 0},  // the longest row a 16-bit row length holds
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << "width " << test.Width << " at (" << test.X << ", " << test.Y << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "width " << test.Width << " at (" << test.X << ", " << test.Y << ")");
     screen_ = before_;
     Picture picture;
     picture.Width = test.Width;
@@ -77,13 +80,13 @@ TEST_F(BmpReader, RowPositionsAreSixteenBitAndNeverAboveThePoint) {
     int FirstRow, RowCount;
   };
   const Case cases[] = {
-      {65535, 100, 0, 0},          // y + height wraps to y - 1
-      {65536, 0, 0, 0},            // ... to y itself
-      {65536 + 16, 0, 16, 16},     // ... to 16: the 16 rows stored first, on rows 16 to 1
+      {65535, 100, 0, 0},       // y + height wraps to y - 1
+      {65536, 0, 0, 0},         // ... to y itself
+      {65536 + 16, 0, 16, 16},  // ... to 16: the 16 rows stored first, on rows 16 to 1
       {65536 + 116, 50, 166, 116},
-      {32767 + 10, 0, 0, 0},       // past the largest 16-bit number: no rows
-      {32767, 0, 32767, 32767},    // the tallest picture that does not wrap
-      {40, -30, 10, 40},           // the top rows fall above the screen
+      {32767 + 10, 0, 0, 0},     // past the largest 16-bit number: no rows
+      {32767, 0, 32767, 32767},  // the tallest picture that does not wrap
+      {40, -30, 10, 40},         // the top rows fall above the screen
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << "height " << test.Height << " at y " << test.Y);
@@ -107,13 +110,15 @@ TEST_F(BmpReader, RowPositionsAreSixteenBitAndNeverAboveThePoint) {
 // that land on the screen are read, the others are skipped or never reached.
 class MadeUpRows : public ByteSource {
  public:
-  MadeUpRows(std::int32_t width, std::int32_t height) : row_length_((std::uint64_t(width) * 4 + 31) / 32 * 4) {
+  MadeUpRows(std::int32_t width, std::int32_t height)
+      : row_length_((std::uint64_t(width) * 4 + 31) / 32 * 4) {
     Picture picture;
     picture.Width = width;
     picture.Height = 0;
     start_ = picture.Bytes();
     Put32(start_, 22, static_cast<std::uint32_t>(height));
-    size_ = start_.size() + static_cast<std::uint64_t>(std::abs(std::int64_t{height})) * row_length_;
+    size_ =
+        start_.size() + static_cast<std::uint64_t>(std::abs(std::int64_t{height})) * row_length_;
   }
   static std::uint8_t Byte(std::uint64_t stored_row, std::uint64_t index) {
     return static_cast<std::uint8_t>(stored_row * 31 + index * 7);
@@ -159,7 +164,7 @@ TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
       {65528, -INT_MAX, 0, 1, 479},              // top row first: rows 1..479, the rest never read
       {8, -(65536 * 30000 + 300), -8, 0, 480},   // ... 7 rows above the screen skipped
       {1000, -5000, 470, 471, 9},
-      {8, -INT_MAX, 32767, 0, 0},                // past the largest 16-bit row: no rows
+      {8, -INT_MAX, 32767, 0, 0},  // past the largest 16-bit row: no rows
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at y " << test.Y);
@@ -169,11 +174,13 @@ TEST_F(BmpReader, AHugePictureReadsOnlyTheRowsOnTheScreen) {
     ASSERT_TRUE(parsed.Picture) << "fault " << static_cast<int>(parsed.Refusal.Fault);
     EXPECT_EQ(DrawBmp(screen_, source, *parsed.Picture, 0, test.Y), std::nullopt);
     const int row_length = parsed.Picture->RowLength;
-    EXPECT_EQ(source.BytesRead, 118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
+    EXPECT_EQ(source.BytesRead,
+              118u + std::uint64_t(test.RowsOnScreen) * std::uint64_t(row_length));
     const bool top_down = test.Height < 0;
     const int step = top_down ? 1 : -1;
-    const int first_stored =
-        top_down ? test.FirstRow - (test.Y + 1) : static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
+    const int first_stored = top_down
+                                 ? test.FirstRow - (test.Y + 1)
+                                 : static_cast<std::int16_t>(test.Y + test.Height) - test.FirstRow;
     Surface expected = before_;
     for (int drawn = 0; drawn < test.RowsOnScreen; ++drawn)
       for (int column = 0; column < std::min(ScreenWidth, 2 * row_length); ++column) {
@@ -198,7 +205,8 @@ TEST_F(BmpReader, AFileCutShortWhileItIsReadKeepsTheRowsBefore) {
   Surface expected = before_;
   for (int row = 11; row < 16; ++row)
     for (int column = 0; column < 16; ++column)
-      if (const int colour = picture.Colour(column, row); colour != 0) expected.putpixel(column, row + 1, colour);
+      if (const int colour = picture.Colour(column, row); colour != 0)
+        expected.putpixel(column, row + 1, colour);
   EXPECT_EQ(FirstDifference(screen_, expected), "");
 }
 
@@ -210,8 +218,16 @@ TEST_F(BmpReader, TheHighestAllZeroEntryIsTransparent) {
   };
   const Case cases[] = {
       {"entry 0 zero", [](Palette&) {}, 0},
-      {"entries 0 and 5 zero", [](Palette& palette) { palette[5] = {0, 0, 0, 0}; }, 5},
-      {"entry 0 only reserved 1", [](Palette& palette) { palette[0] = {0, 0, 0, 1}; }, 16},
+      {"entries 0 and 5 zero",
+       [](Palette& palette) {
+         palette[5] = {0, 0, 0, 0};
+       },
+       5},
+      {"entry 0 only reserved 1",
+       [](Palette& palette) {
+         palette[0] = {0, 0, 0, 1};
+       },
+       16},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.What);
@@ -242,14 +258,15 @@ TEST_F(BmpReader, ATopDownPictureIsDrawnTopRowFirst) {
     std::int16_t X, Y;
   };
   const Case cases[] = {
-      {16, -16, 8, 0, 0},      // rows 1..16
-      {10, -4, 8, 3, 20},      // the padding nibbles too
+      {16, -16, 8, 0, 0},  // rows 1..16
+      {10, -4, 8, 3, 20},  // the padding nibbles too
       {17, -1, 12, 100, 50},
       {16, -16, 8, -5, -9},    // the top rows fall above the screen and are skipped
       {16, -16, 8, 630, 470},  // the bottom rows fall below it
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at (" << test.X << ", " << test.Y << ")");
+    SCOPED_TRACE(testing::Message() << test.Width << " x " << test.Height << " at (" << test.X
+                                    << ", " << test.Y << ")");
     screen_ = before_;
     Picture picture;
     picture.Width = test.Width;
@@ -289,7 +306,9 @@ TEST_F(BmpReader, TheTableAndTheRowsLieWhereTheHeaderSays) {
     picture.PixelOffset = test.PixelOffset;
     picture.TableEntries = test.TableEntries;
     const int entries = static_cast<int>(test.TableEntries);
-    picture.Colour = [entries](int column, int row) { return DefaultColour(column, row) % entries; };
+    picture.Colour = [entries](int column, int row) {
+      return DefaultColour(column, row) % entries;
+    };
     Draw(picture.Bytes(), 0, 0);
     ExpectPicture(picture, 0, 0, 0);
     for (int index = 0; index < 16; ++index) {
@@ -320,8 +339,18 @@ TEST_F(BmpReader, RefusedPicturesChangeNothingAndSayWhy) {
       {"planes 0", [](Bytes& b) { Put16(b, 26, 0); }, not_windows},
       {"planes 2", [](Bytes& b) { Put16(b, 26, 2); }, not_windows},
       {"compressed", [](Bytes& b) { Put32(b, 30, 2); }, compressed},
-      {"compressed, bad depth", [](Bytes& b) { Put32(b, 30, 1); Put16(b, 28, 24); }, compressed},
-      {"bad type, compressed", [](Bytes& b) { Put16(b, 0, 0); Put32(b, 30, 1); }, not_windows},
+      {"compressed, bad depth",
+       [](Bytes& b) {
+         Put32(b, 30, 1);
+         Put16(b, 28, 24);
+       },
+       compressed},
+      {"bad type, compressed",
+       [](Bytes& b) {
+         Put16(b, 0, 0);
+         Put32(b, 30, 1);
+       },
+       not_windows},
       {"1 bit", [](Bytes& b) { Put16(b, 28, 1); }, depth(1)},
       {"8 bits", [](Bytes& b) { Put16(b, 28, 8); }, depth(8)},
       {"24 bits", [](Bytes& b) { Put16(b, 28, 24); }, depth(24)},
@@ -337,16 +366,37 @@ TEST_F(BmpReader, RefusedPicturesChangeNothingAndSayWhy) {
       {"rows said to start past the end", [](Bytes& b) { Put32(b, 10, 200); }, truncated},
       {"last byte missing", [](Bytes& b) { b.pop_back(); }, truncated},
       {"height beyond the file", [](Bytes& b) { Put32(b, 22, INT_MAX); }, truncated},
-      {"top-down, height beyond the file", [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-17)); }, truncated},
-      {"top-down, last row missing", [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-16)); b.pop_back(); }, truncated},
+      {"top-down, height beyond the file",
+       [](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-17)); }, truncated},
+      {"top-down, last row missing",
+       [](Bytes& b) {
+         Put32(b, 22, static_cast<std::uint32_t>(-16));
+         b.pop_back();
+       },
+       truncated},
       {"height -2^31", [](Bytes& b) { Put32(b, 22, 0x80000000u); }, bad_size},
-      {"height -2^31, palette cut", [](Bytes& b) { Put32(b, 22, 0x80000000u); b.resize(60); }, bad_size},
+      {"height -2^31, palette cut",
+       [](Bytes& b) {
+         Put32(b, 22, 0x80000000u);
+         b.resize(60);
+       },
+       bad_size},
       {"width 0", [](Bytes& b) { Put32(b, 18, 0); }, bad_size},
       {"width -16", [](Bytes& b) { Put32(b, 18, static_cast<std::uint32_t>(-16)); }, bad_size},
       {"row of 32768 bytes", [](Bytes& b) { Put32(b, 18, 65529); }, bad_size},
       {"widest 32-bit width", [](Bytes& b) { Put32(b, 18, INT_MAX); }, bad_size},
-      {"width 0, palette cut", [](Bytes& b) { Put32(b, 18, 0); b.resize(54); }, bad_size},
-      {"bad type, header cut", [](Bytes& b) { Put16(b, 0, 0); b.resize(40); }, truncated},
+      {"width 0, palette cut",
+       [](Bytes& b) {
+         Put32(b, 18, 0);
+         b.resize(54);
+       },
+       bad_size},
+      {"bad type, header cut",
+       [](Bytes& b) {
+         Put16(b, 0, 0);
+         b.resize(40);
+       },
+       truncated},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.What);

@@ -14,7 +14,8 @@ namespace {
 
 Bytes Pattern(std::size_t size) {
   Bytes bytes(size);
-  for (std::size_t index = 0; index < size; ++index) bytes[index] = static_cast<std::uint8_t>(index * 7 + index / 251);
+  for (std::size_t index = 0; index < size; ++index)
+    bytes[index] = static_cast<std::uint8_t>(index * 7 + index / 251);
   return bytes;
 }
 
@@ -45,7 +46,8 @@ TEST(ByteSources, FileAndMemoryGiveTheSameBytes) {
   std::size_t position = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.What);
-    for (ByteSource* source : {static_cast<ByteSource*>(&memory), static_cast<ByteSource*>(&file)}) {
+    for (ByteSource* source :
+         {static_cast<ByteSource*>(&memory), static_cast<ByteSource*>(&file)}) {
       if (step.IsSkip) {
         EXPECT_EQ(source->Skip(step.Count), step.Succeeds);
         continue;
@@ -53,7 +55,8 @@ TEST(ByteSources, FileAndMemoryGiveTheSameBytes) {
       Bytes read(step.Count);
       ASSERT_EQ(source->Read(read), step.Succeeds);
       if (step.Succeeds) {
-        EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin() + static_cast<std::ptrdiff_t>(position)));
+        EXPECT_TRUE(std::equal(read.begin(), read.end(),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(position)));
       }
     }
     if (step.Succeeds) position += step.Count;

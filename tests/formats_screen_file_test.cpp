@@ -3,9 +3,9 @@
 // must not be lost or half drawn.
 #include "formats/screen_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_files.h"
 #include "formats/byte_source.h"
+#include "host/host_files.h"
 
 #include "documents_files.h"
 
@@ -28,7 +28,9 @@ namespace {
 
 std::vector<RunRecord> Records(const Bytes& file) {
   std::vector<RunRecord> records;
-  auto number = [&file](std::size_t offset) { return static_cast<std::int16_t>(file[offset] | file[offset + 1] << 8); };
+  auto number = [&file](std::size_t offset) {
+    return static_cast<std::int16_t>(file[offset] | file[offset + 1] << 8);
+  };
   for (std::size_t offset = 2; offset + 8 <= file.size(); offset += 8)
     records.push_back({number(offset), number(offset + 2), number(offset + 4), number(offset + 6)});
   return records;
@@ -41,10 +43,12 @@ std::vector<RunRecord> OnePerRow(int colour, int end_x) {
 }
 
 // The same for owner, group and others: a test that runs as nobody keeps root's group.
-constexpr auto ReadOnly =
-    std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+constexpr auto ReadOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                          std::filesystem::perms::others_read;
 
-bool WritableByThisUser(const char* name) { return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0; }
+bool WritableByThisUser(const char* name) {
+  return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0;
+}
 
 // Loaded from bytes in memory, as the fuzzer does.
 bool LoadFromMemory(Surface& screen, const Bytes& bytes) {
@@ -65,7 +69,8 @@ class ScreenFile : public ::testing::Test {
   }
 
   void ExpectSamePixels(const Surface& before) {
-    for (int y = 0; y < ScreenHeight; ++y) ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
+    for (int y = 0; y < ScreenHeight; ++y)
+      ASSERT_EQ(std::memcmp(screen.Row(y), before.Row(y), ScreenWidth), 0) << y;
   }
 
   ScratchDirectory directory;
@@ -83,15 +88,18 @@ TEST_F(ScreenFile, PagesThatPinTheFormat) {
       {"all 0 under 0: the background number alone", 0, [](Surface&) {}, {}},
       // Column 0 is made 0 before the scan; the run rule joins it to the zeros right of it.
       {"all 0 under 7: a full row of 0 for each row", 7, [](Surface&) {}, OnePerRow(0, 639)},
-      {"all 7 under 7: column 0 alone for each row", 7, [](Surface& s) { Fill(s, 7); }, OnePerRow(0, 0)},
-      {"colours 4, 4, 9 in a row under 0", 0,
+      {"all 7 under 7: column 0 alone for each row", 7, [](Surface& s) { Fill(s, 7); },
+       OnePerRow(0, 0)},
+      {"colours 4, 4, 9 in a row under 0",
+       0,
        [](Surface& s) {
          s.putpixel(100, 50, 4);
          s.putpixel(101, 50, 4);
          s.putpixel(102, 50, 9);
        },
        {{4, 101, 50, 100}, {9, 102, 50, 102}}},
-      {"runs at both edges end at 639 and begin at 1 past the cleared column", 0,
+      {"runs at both edges end at 639 and begin at 1 past the cleared column",
+       0,
        [](Surface& s) {
          s.setcolor(3);
          s.line(630, 10, 639, 10);
@@ -165,8 +173,10 @@ TEST_F(ScreenFile, RoundTripForEveryBackgroundNumber) {
     SCOPED_TRACE(background);
     for (int y = 0; y < ScreenHeight; ++y)
       for (int x = 0; x < ScreenWidth;) {
-        const int colour = static_cast<int>(random() % 16), length = 1 + static_cast<int>(random() % 6);
-        for (int end = std::min(x + length, ScreenWidth); x < end; ++x) screen.putpixel(x, y, colour);
+        const int colour = static_cast<int>(random() % 16),
+                  length = 1 + static_cast<int>(random() % 6);
+        for (int end = std::min(x + length, ScreenWidth); x < end; ++x)
+          screen.putpixel(x, y, colour);
       }
     screen.setbkcolor(background);
     SaveAndRead();
@@ -182,9 +192,11 @@ TEST_F(ScreenFile, RoundTripForEveryBackgroundNumber) {
       for (int y = 0; y < ScreenHeight; ++y)
         for (int x = 1; x < ScreenWidth; ++x) {
           const int found = screen.getpixel(x, y), wanted = saved.getpixel(x, y);
-          // Over cleardevice a pixel of the background number comes back as 0, which shows its colour.
+          // Over cleardevice a pixel of the background number comes back as 0, which shows its
+          // colour.
           const bool shown_alike = !cleared_to_background && found == 0 && wanted == background;
-          ASSERT_TRUE(found == wanted || shown_alike) << x << "," << y << ": " << found << " for " << wanted;
+          ASSERT_TRUE(found == wanted || shown_alike)
+              << x << "," << y << ": " << found << " for " << wanted;
         }
     }
   }
@@ -203,7 +215,8 @@ TEST_F(ScreenFile, DamagedFilesDrawNothing) {
       {"half the background number", {3}},
       {"ends in the first record", Bytes(good.begin(), good.begin() + 9)},
       {"ends in the second record", Bytes(good.begin(), good.end() - 1)},
-      {"more records than any page closes", [&good] {
+      {"more records than any page closes",
+       [&good] {
          Bytes longer = good;
          longer.resize(2 + 8 * ((std::size_t{1} << 21) + 1));
          return longer;
@@ -258,7 +271,8 @@ TEST_F(ScreenFile, AFileCutShortWhileItIsReadLeavesThePageAsItWas) {
     EXPECT_FALSE(DrawScreenFile(screen, source, *header));
     EXPECT_EQ(screen.getbkcolor(), 7);
     for (int y = 0; y < ScreenHeight; ++y)
-      for (int x : {150, 600, 639}) ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
+      for (int x : {150, 600, 639})
+        ASSERT_EQ(screen.getpixel(x, y), before.getpixel(x, y)) << x << ", " << y;
   }
 }
 
@@ -275,8 +289,9 @@ TEST_F(ScreenFile, AReadOnlyFileLoads) {
 // no UTF-8 at all.
 TEST_F(ScreenFile, TheNameOnDiskIsTheHostNameGiven) {
   std::filesystem::create_directory(u8"Документы");
-  for (const std::string name : {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/page.vrn",
-                                 "\xE6\x97\xA5\xE6\x9C\xAC.vrn", "k\xE9pek.vrn"}) {
+  for (const std::string name :
+       {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/page.vrn",
+        "\xE6\x97\xA5\xE6\x9C\xAC.vrn", "k\xE9pek.vrn"}) {
     screen.putpixel(10, 10, 4);
     ASSERT_TRUE(SaveScreen(screen, name)) << name;
     EXPECT_TRUE(std::filesystem::exists(name)) << name;
@@ -319,7 +334,8 @@ TEST_F(FailedSave, NamesNoFileCanHave) {
 TEST_F(FailedSave, IntoAReadOnlyDirectory) {
   std::filesystem::permissions("keep.vrn", std::filesystem::perms::all);
   std::filesystem::permissions(directory.Path(), ReadOnly | std::filesystem::perms::owner_exec |
-                                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_exec);
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_exec);
   bool saved = false;
   {
     UnprivilegedUser user;
@@ -448,7 +464,8 @@ TEST_F(FailedSave, TheNextSaveRemovesWhatKilledWritersLeft) {
   end_writer(0);
   end_writer(1);
   const Bytes users_file(5, 'u');
-  for (const char* name : {".pagedit-backupAB", ".pagedit-Ab12Cd", ".pagedit-notes"}) WriteFileBytes(name, users_file);
+  for (const char* name : {".pagedit-backupAB", ".pagedit-Ab12Cd", ".pagedit-notes"})
+    WriteFileBytes(name, users_file);
   const auto temporaries = [] {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("."))
@@ -471,7 +488,8 @@ TEST_F(FailedSave, TheNextSaveRemovesWhatKilledWritersLeft) {
 
 TEST_F(ScreenFile, ASaveReplacesAnEarlierFileAndKeepsItsPermissions) {
   WriteFileBytes("page.vrn", Bytes(1000, 1));
-  std::filesystem::permissions("page.vrn", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+  std::filesystem::permissions("page.vrn", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write |
                                                std::filesystem::perms::group_read);
   screen.setbkcolor(0);
   EXPECT_EQ(SaveAndRead(), ScreenFileBytes(0, {}));

@@ -24,7 +24,8 @@ TEST(HostFileName, NamesNoFileCanHaveGetNone) {
       {"WK2.BMP", "WK2.BMP"},
       {"k\x82p.bmp", "k\xC3\xA9p.bmp"},
   };
-  for (const Case& test : cases) EXPECT_EQ(HostFileName(test.Name), test.Host) << Cp437ToUtf8(test.Name);
+  for (const Case& test : cases)
+    EXPECT_EQ(HostFileName(test.Name), test.Host) << Cp437ToUtf8(test.Name);
 }
 
 }  // namespace

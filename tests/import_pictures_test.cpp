@@ -24,14 +24,15 @@ constexpr int CanvasX = 12, CanvasY = 34;
 
 // A GIF of two pixels, blue and then red, red being its transparent colour: the colour key
 // that the decoder turns into alpha.
-const Bytes KeyedGif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255,
-                        0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-                        2, 2, 0x0C, 0x0A, 0, 0x3B};
+const Bytes KeyedGif = {'G', 'I', 'F', '8', '9',  'a',  2, 0, 1, 0,    0x80, 0, 0,    255, 0,
+                        0,   0,   0,   255, 0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0,   0,
+                        0,   0,   2,   0,   1,    0,    0, 2, 2, 0x0C, 0x0A, 0, 0x3B};
 
 // An RGBA picture of one row written by SDL2_image, as PNG or JPEG.
 void SavePicture(const std::string& name, std::vector<std::uint8_t> rgba, bool jpeg) {
   const int width = static_cast<int>(rgba.size() / 4);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, 1, 32, 4 * width, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, 1, 32, 4 * width,
+                                                            SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   ASSERT_EQ(jpeg ? IMG_SaveJPG(surface, name.c_str(), 100) : IMG_SavePNG(surface, name.c_str()), 0);
   SDL_FreeSurface(surface);
@@ -51,10 +52,14 @@ class ImportPicturesTest : public ::testing::Test {
 
 TEST_F(ImportPicturesTest, EachPictureIsANewPageWithItsCornerAtTheCanvasCorner) {
   // White, yellow, transparent, light red: the standard colours 15, 14, the page, 12.
-  SavePicture("colours.png", {255, 255, 255, 255, 255, 255, 85, 255, 0, 0, 0, 0, 255, 85, 85, 255}, false);
+  SavePicture("colours.png", {255, 255, 255, 255, 255, 255, 85, 255, 0, 0, 0, 0, 255, 85, 85, 255},
+              false);
   SavePicture("grey.jpg", {255, 255, 255, 255}, true);
   WriteFileBytes("keyed.gif", KeyedGif);
-  EXPECT_EQ(ImportPictures({.Pictures = {"colours.png", "grey.jpg", "keyed.gif"}, .OutputDirectory = "pages"}, decoder), 0);
+  EXPECT_EQ(ImportPictures(
+                {.Pictures = {"colours.png", "grey.jpg", "keyed.gif"}, .OutputDirectory = "pages"},
+                decoder),
+            0);
   const Surface colours = LoadedPage("pages/colours.vrn");
   EXPECT_EQ(colours.getpixel(CanvasX, CanvasY), WHITE);
   EXPECT_EQ(colours.getpixel(CanvasX + 1, CanvasY), YELLOW);
@@ -82,7 +87,8 @@ TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColo
   std::vector<std::vector<int>> rows = {{5}};
   Bytes palette_picture = SmallBitmap(rows);
   for (int entry = 0; entry < 16; ++entry)
-    for (int channel = 0; channel < 3; ++channel) palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
+    for (int channel = 0; channel < 3; ++channel)
+      palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
   WriteFileBytes("white.bmp", palette_picture);
   EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp"}, decoder), 0);
   EXPECT_EQ(LoadedPage("cyan.vrn").getpixel(CanvasX + 1, CanvasY), 5);
@@ -91,10 +97,13 @@ TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColo
 TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
   SavePicture("good.png", {255, 255, 255, 255}, false);
   WriteFileBytes("notes.png", Bytes(50, 'x'));
-  WriteFileBytes("huge.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                              0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0});  // 5000 x 5000
+  WriteFileBytes("huge.png", {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,
+                              0,    13,  'I',  'H',  'D',  'R',  0,    0,    0x13, 0x88,
+                              0,    0,   0x13, 0x88, 8,    6,    0,    0,    0});  // 5000 x 5000
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ImportPictures({.Pictures = {"missing.png", "notes.png", "huge.png", "good.png"}}, decoder), 1);
+  EXPECT_EQ(
+      ImportPictures({.Pictures = {"missing.png", "notes.png", "huge.png", "good.png"}}, decoder),
+      1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "pagedit: missing.png: No such file or directory\n"
             "pagedit: notes.png: damaged: not a PNG, JPEG, GIF or BMP picture that can be read\n"
@@ -103,13 +112,14 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
   EXPECT_FALSE(std::filesystem::exists("huge.vrn"));
   testing::internal::CaptureStderr();
   EXPECT_EQ(ImportPictures({.Pictures = {"good.png"}, .PaletteFile = "good.png"}, decoder), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "pagedit: good.png: not a 16-colour picture that can be drawn\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pagedit: good.png: not a 16-colour picture that can be drawn\n");
 }
 
 TEST(ImportCommandLine, PicturesAndOptions) {
   std::string error;
-  const char* words[] = {"pagedit", "--import", "a.png", "--out", "pages", "b.jpg", "--palette", "p.bmp",
-                         "--background", "15"};
+  const char* words[] = {"pagedit", "--import",  "a.png", "--out",        "pages",
+                         "b.jpg",   "--palette", "p.bmp", "--background", "15"};
   const auto line = ParseCommandLine(10, words, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->Mode, ProgramMode::Import);
@@ -122,9 +132,12 @@ TEST(ImportCommandLine, PicturesAndOptions) {
     std::string Error;
   } refused[] = {
       {{"pagedit", "--import"}, "--import takes at least one picture"},
-      {{"pagedit", "--import", "a.png", "--background", "16"}, "--background takes a colour number from 0 to 15"},
-      {{"pagedit", "--import", "a.png", "--background", "-1"}, "--background takes a colour number from 0 to 15"},
-      {{"pagedit", "--import", "a.png", "--background", "7x"}, "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--background", "16"},
+       "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--background", "-1"},
+       "--background takes a colour number from 0 to 15"},
+      {{"pagedit", "--import", "a.png", "--background", "7x"},
+       "--background takes a colour number from 0 to 15"},
       {{"pagedit", "--import", "a.png", "--out"}, "--out takes a value"},
       {{"pagedit", "--import", "a.png", "--frame"}, "unknown option --frame"},
   };

@@ -24,16 +24,17 @@ TEST_F(Editor, StartUpValues) {
   RunLoopHead(state);
   using Value = decltype(StateVariable::Value);
   const std::map<std::string, Value> started = {
-      {"TextCursor.X", 13},          {"TextCursor.Y", 33},          {"TextCursor.Column", 1},
-      {"TextCursor.LineStartX", 13}, {"ColumnLimit", 78},           {"LeftMargin", 8},
-      {"RightMargin", 624},          {"PaintCycle", 1},             {"BrushWidth", 19},
-      {"BrushHeight", 19},           {"DrawColour", 12},            {"GridColour", 12},
-      {"HorizontalGridState", 2},    {"VerticalGridState", 2},      {"PulseMax", 12},
+      {"TextCursor.X", 13},          {"TextCursor.Y", 33},     {"TextCursor.Column", 1},
+      {"TextCursor.LineStartX", 13}, {"ColumnLimit", 78},      {"LeftMargin", 8},
+      {"RightMargin", 624},          {"PaintCycle", 1},        {"BrushWidth", 19},
+      {"BrushHeight", 19},           {"DrawColour", 12},       {"GridColour", 12},
+      {"HorizontalGridState", 2},    {"VerticalGridState", 2}, {"PulseMax", 12},
       {"FlowButtonCount", 1},        {"BlockImage", "none"},
   };
   std::size_t listed = 0;
   for (const StateVariable& variable : ListStateVariables(state)) {
-    if (variable.Name.starts_with("MouseRegisters.") || variable.Name == "PointerImageSize") continue;
+    if (variable.Name.starts_with("MouseRegisters.") || variable.Name == "PointerImageSize")
+      continue;
     const auto start = started.find(variable.Name);
     listed += start != started.end();
     const Value zero = std::holds_alternative<std::string>(variable.Value) ? Value("") : Value(0LL);
@@ -58,7 +59,8 @@ TEST_F(Editor, CanvasHitTestEdges) {
     int MouseX, MouseY;
     HitState Expected;
   };
-  for (const Case& c : {Case{20, 42, 1}, Case{19, 42, 0}, Case{20, 41, 0}, Case{643, 453, 1}, Case{320, 454, 0}}) {
+  for (const Case& c :
+       {Case{20, 42, 1}, Case{19, 42, 0}, Case{20, 41, 0}, Case{643, 453, 1}, Case{320, 454, 0}}) {
     MouseTo(c.MouseX, c.MouseY);
     Pass();
     EXPECT_EQ(state.Hits.CanvasState, c.Expected) << c.MouseX << "," << c.MouseY;
@@ -110,7 +112,8 @@ TEST_F(Editor, ReleasesElsewhereClickNoButton) {
     int Releases;
     bool PassBetween;  // a pass sees the Pointer where the button went up
   };
-  for (const Case& c : {Case{"one release", 1, true}, Case{"two releases", 2, true}, Case{"moved on at once", 1, false}}) {
+  for (const Case& c : {Case{"one release", 1, true}, Case{"two releases", 2, true},
+                        Case{"moved on at once", 1, false}}) {
     SCOPED_TRACE(c.Name);
     MouseTo(300, 200);
     for (int i = 0; i < c.Releases; ++i) {
@@ -148,7 +151,8 @@ TEST_F(Editor, AClickOnThePageThenOneOnAButton) {
 // a margin drag keeps its strip.
 TEST_F(Editor, ClickStatesClearOnTheCanvasWithAnyButtons) {
   Start();
-  for (const auto& held : {std::vector{MouseButton::Right}, std::vector{MouseButton::Left, MouseButton::Right}}) {
+  for (const auto& held :
+       {std::vector{MouseButton::Right}, std::vector{MouseButton::Left, MouseButton::Right}}) {
     MouseTo(593, 478);
     Pass();
     state.Hits.PaintButtonState = 2;

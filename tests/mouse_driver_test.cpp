@@ -5,7 +5,8 @@
 namespace pagedit {
 namespace {
 
-MouseRegisterRecord Call(MouseDriver& driver, std::int16_t ax, std::int16_t bx = 0, std::int16_t cx = 0, std::int16_t dx = 0) {
+MouseRegisterRecord Call(MouseDriver& driver, std::int16_t ax, std::int16_t bx = 0,
+                         std::int16_t cx = 0, std::int16_t dx = 0) {
   MouseRegisterRecord registers{ax, bx, cx, dx};
   driver.Call(registers);
   return registers;
@@ -56,8 +57,9 @@ TEST(MouseDriver, ButtonsAndReleaseCounts) {
 
 TEST(MouseDriver, WithoutADriverNoRegisterChanges) {
   MouseDriver driver(false);
-  for (std::int16_t function : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}, std::int16_t{3}, std::int16_t{4},
-                                 std::int16_t{6}, std::int16_t{7}, std::int16_t{8}}) {
+  for (std::int16_t function :
+       {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}, std::int16_t{3}, std::int16_t{4},
+        std::int16_t{6}, std::int16_t{7}, std::int16_t{8}}) {
     const auto registers = Call(driver, function, 11, 22, 33);
     EXPECT_EQ(registers.AX, function);
     EXPECT_EQ(registers.BX, 11);

@@ -32,7 +32,8 @@ TEST(PageTexts, EachPageAFormFeedApartAndEachFailureOneLine) {
   EXPECT_EQ(PrintPageTexts({"a.vrn", "missing.vrn", "odd.vrn", "b.rpg"}), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "first page\n\fsecond\n");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "pagedit: missing.vrn: No such file or directory\npagedit: odd.vrn: damaged: not a screen file\n");
+            "pagedit: missing.vrn: No such file or directory\npagedit: odd.vrn: damaged: not a "
+            "screen file\n");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(PrintPageTexts({"a.vrn"}), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "first page\n");

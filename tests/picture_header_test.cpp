@@ -52,15 +52,18 @@ TEST(PictureHeader, TheSixteenColourReaderKeepsUncompressedFourBitBmps) {
     std::uint16_t BitCount;
     std::uint32_t Compression;
     bool Sixteen;
-  } cases[] = {{4, 0, true}, {4, 2, false}, {1, 0, false}, {8, 1, false}, {24, 0, false}, {32, 3, false}};
+  } cases[] = {{4, 0, true},  {4, 2, false},  {1, 0, false},
+               {8, 1, false}, {24, 0, false}, {32, 3, false}};
   for (const Case& test : cases)
-    EXPECT_EQ(TakenBySixteenColourReader(*Read(BmpHeader(8, 8, test.BitCount, test.Compression))), test.Sixteen)
+    EXPECT_EQ(TakenBySixteenColourReader(*Read(BmpHeader(8, 8, test.BitCount, test.Compression))),
+              test.Sixteen)
         << test.BitCount << "/" << test.Compression;
   EXPECT_FALSE(TakenBySixteenColourReader(*Read(PngHeader(8, 8))));
 }
 
 TEST(PictureHeader, FilesThatEndFirstOrAreNoPictureAreNotMeasured) {
-  const Bytes png = PngHeader(10, 10), jpeg = JpegHeader(0xC0, 10, 10), gif = GifHeader(10, 10), bmp = BmpHeader(10, 10, 24, 0);
+  const Bytes png = PngHeader(10, 10), jpeg = JpegHeader(0xC0, 10, 10), gif = GifHeader(10, 10),
+              bmp = BmpHeader(10, 10, 24, 0);
   const Bytes cases[] = {
       {},
       {'B'},
@@ -68,11 +71,12 @@ TEST(PictureHeader, FilesThatEndFirstOrAreNoPictureAreNotMeasured) {
       Bytes(jpeg.begin(), jpeg.end() - 3),
       Bytes(gif.begin(), gif.end() - 4),
       Bytes(bmp.begin(), bmp.begin() + 30),
-      Joined({{0xFF, 0xD8, 0x12}, Bytes(20, 0)}),                            // no marker after the start
-      Joined({{0xFF, 0xD8, 0xFF, 0xE0, 0, 1}, Bytes(20, 0)}),                // a length too short for itself
-      Joined({{'G', 'I', 'F', '8', '9', 'a'}, Bytes(7, 0), {0x3B}}),         // the end before any image
+      Joined({{0xFF, 0xD8, 0x12}, Bytes(20, 0)}),              // no marker after the start
+      Joined({{0xFF, 0xD8, 0xFF, 0xE0, 0, 1}, Bytes(20, 0)}),  // a length too short for itself
+      Joined({{'G', 'I', 'F', '8', '9', 'a'}, Bytes(7, 0), {0x3B}}),  // the end before any image
       Joined({{'G', 'I', 'F', '8', '7', 'b'}, Bytes(20, 0)}),
-      Joined({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'D', 'A', 'T'}, Bytes(9, 0)}),
+      Joined({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'D', 'A', 'T'},
+              Bytes(9, 0)}),
       Bytes(64, 'x'),
   };
   int index = 0;
@@ -80,7 +84,8 @@ TEST(PictureHeader, FilesThatEndFirstOrAreNoPictureAreNotMeasured) {
 }
 
 TEST(PictureHeader, APictureForTheDecoderIsCheckedBeforeItIsDecoded) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "picture_header_test";
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / "picture_header_test";
   std::filesystem::create_directories(folder);
   struct Case {
     const char* Name;
@@ -95,7 +100,8 @@ TEST(PictureHeader, APictureForTheDecoderIsCheckedBeforeItIsDecoded) {
   };
   for (const Case& test : cases) {
     std::ofstream(folder / test.Name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(test.Contents.data()), static_cast<std::streamsize>(test.Contents.size()));
+        .write(reinterpret_cast<const char*>(test.Contents.data()),
+               static_cast<std::streamsize>(test.Contents.size()));
     EXPECT_EQ(CheckDecodedPicture((folder / test.Name).string()), test.Fault) << test.Name;
   }
   EXPECT_EQ(CheckDecodedPicture((folder / "missing.png").string()), PictureFault::Missing);

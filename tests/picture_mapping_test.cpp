@@ -22,19 +22,22 @@ using Rgba = std::array<std::uint8_t, 4>;
 std::array<DisplayColour, 16> StandardColours() { return Surface().ShownColours(); }
 
 // The picture's rows mapped one after another.
-std::vector<std::uint8_t> Mapped(const std::array<DisplayColour, 16>& palette, int width, int height,
-                                 const std::vector<Rgba>& pixels) {
+std::vector<std::uint8_t> Mapped(const std::array<DisplayColour, 16>& palette, int width,
+                                 int height, const std::vector<Rgba>& pixels) {
   PaletteMapping mapping(palette, width);
   std::vector<std::uint8_t> colours(pixels.size());
   for (int row = 0; row < height; ++row) {
     const auto* first = pixels[static_cast<std::size_t>(row * width)].data();
     mapping.MapRow(std::span(first, std::size_t{4} * static_cast<std::size_t>(width)),
-                   std::span(colours).subspan(static_cast<std::size_t>(row * width), static_cast<std::size_t>(width)));
+                   std::span(colours).subspan(static_cast<std::size_t>(row * width),
+                                              static_cast<std::size_t>(width)));
   }
   return colours;
 }
 
-std::vector<Rgba> Filled(int count, Rgba pixel) { return std::vector<Rgba>(static_cast<std::size_t>(count), pixel); }
+std::vector<Rgba> Filled(int count, Rgba pixel) {
+  return std::vector<Rgba>(static_cast<std::size_t>(count), pixel);
+}
 
 Rgba Opaque(DisplayColour colour) { return {colour.Red, colour.Green, colour.Blue, 255}; }
 
@@ -55,9 +58,11 @@ TEST(PictureMapping, ThePalettesOwnColoursMapToThemselves) {
     // every other colour once.
     std::vector<Rgba> pixels;
     for (int row = 0; row < 16; ++row)
-      for (int column = 0; column < 16; ++column) pixels.push_back(Opaque(test.Palette[(row + column) % 16]));
+      for (int column = 0; column < 16; ++column)
+        pixels.push_back(Opaque(test.Palette[(row + column) % 16]));
     const std::vector<std::uint8_t> colours = Mapped(test.Palette, 16, 16, pixels);
-    for (int index = 0; index < 256; ++index) EXPECT_EQ(colours[index], test.Expected[(index / 16 + index % 16) % 16]) << index;
+    for (int index = 0; index < 256; ++index)
+      EXPECT_EQ(colours[index], test.Expected[(index / 16 + index % 16) % 16]) << index;
   }
 }
 
@@ -68,12 +73,14 @@ TEST(PictureMapping, AGreyBetweenTwoGreysIsAMixOfThemInProportion) {
   const std::array<DisplayColour, 16> palette = StandardColours();
   for (const std::uint8_t grey : std::array<std::uint8_t, 3>{100, 128, 150}) {
     constexpr int Side = 64;
-    const std::vector<std::uint8_t> colours = Mapped(palette, Side, Side, Filled(Side * Side, {grey, grey, grey, 255}));
+    const std::vector<std::uint8_t> colours =
+        Mapped(palette, Side, Side, Filled(Side * Side, {grey, grey, grey, 255}));
     int greys = 0;
     double sum_l = 0, sum_a = 0, sum_b = 0;
     for (const std::uint8_t colour : colours) {
       greys += colour == DARKGRAY || colour == LIGHTGRAY;
-      const PaletteMapping::Lab lab = OklabOf(palette[colour].Red, palette[colour].Green, palette[colour].Blue);
+      const PaletteMapping::Lab lab =
+          OklabOf(palette[colour].Red, palette[colour].Green, palette[colour].Blue);
       sum_l += lab.L;
       sum_a += lab.A;
       sum_b += lab.B;
@@ -90,7 +97,8 @@ TEST(PictureMapping, PixelsUnderHalfAlphaAreTransparent) {
     std::uint8_t Alpha, Expected;
   } cases[] = {{0, TransparentPixel}, {127, TransparentPixel}, {128, WHITE}, {255, WHITE}};
   for (const Case& test : cases)
-    EXPECT_EQ(Mapped(StandardColours(), 1, 1, {{255, 255, 255, test.Alpha}})[0], test.Expected) << int{test.Alpha};
+    EXPECT_EQ(Mapped(StandardColours(), 1, 1, {{255, 255, 255, test.Alpha}})[0], test.Expected)
+        << int{test.Alpha};
 }
 
 // A cut-out takes no error and passes none on: the white after it stays white, the grey before
@@ -111,7 +119,8 @@ TEST(PictureMapping, WhatIsCarriedOnStaysBoundedBeyondThePalette) {
   constexpr int Width = 64, RedRows = 1000, WhiteRows = 16;
   std::vector<Rgba> pixels = Filled(Width * RedRows, {255, 0, 0, 255});
   for (const Rgba& white : Filled(Width * WhiteRows, {255, 255, 255, 255})) pixels.push_back(white);
-  const std::vector<std::uint8_t> colours = Mapped(StandardColours(), Width, RedRows + WhiteRows, pixels);
+  const std::vector<std::uint8_t> colours =
+      Mapped(StandardColours(), Width, RedRows + WhiteRows, pixels);
   for (std::size_t index = std::size_t{Width} * (RedRows + 4); index < colours.size(); ++index)
     ASSERT_EQ(colours[index], WHITE) << index / Width << "," << index % Width;
 }
@@ -126,12 +135,14 @@ TEST(PictureMapping, PicturesOfAnySizeAreDrawnWithinThemselves) {
     Surface screen;
     std::vector<std::uint8_t> rgba;
     for (int index = 0; index < test.Width * test.Height; ++index)
-      for (const int value : {index * 37 % 256, index * 91 % 256, index * 13 % 256, 255}) rgba.push_back(static_cast<std::uint8_t>(value));
+      for (const int value : {index * 37 % 256, index * 91 % 256, index * 13 % 256, 255})
+        rgba.push_back(static_cast<std::uint8_t>(value));
     MemoryPictureRows rows(test.Width, test.Height, rgba);
     ASSERT_TRUE(DrawMappedPicture(screen, rows, test.X, test.Y));
     for (int y = 0; y < ScreenHeight; ++y) {
       for (int x = 0; x < ScreenWidth; ++x) {
-        const bool inside = x >= test.X && x < test.X + test.Width && y >= test.Y && y < test.Y + test.Height;
+        const bool inside =
+            x >= test.X && x < test.X + test.Width && y >= test.Y && y < test.Y + test.Height;
         if (!inside) {
           ASSERT_EQ(screen.getpixel(x, y), 0) << x << "," << y;
         }

@@ -78,10 +78,13 @@ TEST_F(RenderPagesTest, ADamagedPageIsReportedAndTheOthersConverted) {
   WriteFileBytes("cut.vrn", Bytes{3, 0, 5, 0, 1});
   WriteFileBytes("old.rpg", ScreenFileBytes(0, {{9, 639, 479, 0}}));
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RenderPages({.Pages = {"good.vrn", "cut.vrn", "missing.vrn", "old.rpg", "\x1b]0;x\x07\x1b[2J.vrn"}}), 1);
+  EXPECT_EQ(RenderPages({.Pages = {"good.vrn", "cut.vrn", "missing.vrn", "old.rpg",
+                                   "\x1b]0;x\x07\x1b[2J.vrn"}}),
+            1);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("pagedit: cut.vrn: damaged"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("pagedit: missing.vrn: No such file or directory"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("pagedit: missing.vrn: No such file or directory"), std::string::npos)
+      << errors;
   // A name given from outside never reaches the terminal as its commands.
   EXPECT_NE(errors.find("pagedit: \\e]0;x\\x07\\e[2J.vrn: "), std::string::npos) << errors;
   EXPECT_EQ(errors.find('\x1b'), std::string::npos);
@@ -94,7 +97,11 @@ TEST_F(RenderPagesTest, ADamagedPageIsReportedAndTheOthersConverted) {
 TEST_F(RenderPagesTest, IntoADirectoryWithThePicturesColoursAndTheFrame) {
   WriteFileBytes("page.vrn", EveryColourPage());
   WriteFileBytes("colours.bmp", SmallBitmap({{1, 2}, {3, 4}}));
-  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"}, .OutputDirectory = "out/pages", .PaletteFile = "colours.bmp", .WithFrame = true}), 0);
+  EXPECT_EQ(RenderPages({.Pages = {"page.vrn"},
+                         .OutputDirectory = "out/pages",
+                         .PaletteFile = "colours.bmp",
+                         .WithFrame = true}),
+            0);
   const Picture picture = ReadPicture("out/pages/page.png");
   ASSERT_EQ(picture.Palette.size(), 16u);
   // The picture's entry 5 is (red 80, green 40, blue 20), kept to six bits and widened again.

@@ -12,7 +12,8 @@ using Rgb = std::vector<std::uint8_t>;
 
 std::vector<Rgb> Scaled(const Surface& screen, int longest_side) {
   ScreenScaler scaler(screen, longest_side);
-  std::vector<Rgb> rows(static_cast<std::size_t>(scaler.Height()), Rgb(static_cast<std::size_t>(scaler.Width()) * 3));
+  std::vector<Rgb> rows(static_cast<std::size_t>(scaler.Height()),
+                        Rgb(static_cast<std::size_t>(scaler.Width()) * 3));
   for (int y = 0; y < scaler.Height(); ++y) scaler.Row(y, rows[static_cast<std::size_t>(y)].data());
   return rows;
 }
@@ -25,8 +26,9 @@ std::uint8_t Red(const std::vector<Rgb>& rows, int x, int y) {
 TEST(ScreenScaler, SizesKeepTheScreensProportionsAndGrowByWholeFactors) {
   const struct {
     int Asked, Width, Height;
-  } cases[] = {{1, 1, 1}, {100, 100, 75}, {128, 128, 96}, {256, 256, 192}, {639, 639, 479},
-               {640, 640, 480}, {1000, 640, 480}, {1280, 1280, 960}, {1300, 1280, 960}};
+  } cases[] = {{1, 1, 1},        {100, 100, 75},    {128, 128, 96},
+               {256, 256, 192},  {639, 639, 479},   {640, 640, 480},
+               {1000, 640, 480}, {1280, 1280, 960}, {1300, 1280, 960}};
   Surface screen;
   for (const auto& size : cases) {
     const ScreenScaler scaler(screen, size.Asked);

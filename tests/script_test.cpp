@@ -10,11 +10,11 @@
 #include <functional>
 #include <sstream>
 
-#include "pc/program_exit.h"
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
 #include "backends/script/script_parser.h"
 #include "backends/script/state_json.h"
+#include "pc/program_exit.h"
 
 namespace pagedit {
 namespace {
@@ -52,7 +52,9 @@ TEST(ScriptParser, GoodLines) {
       {.Line = "  mouse 1 2  \r", .Kind = K::Mouse, .X = 1, .Y = 2},
       {.Line = "press right # a comment", .Kind = K::Press, .Button = MouseButton::Right},
       {.Line = "release middle", .Kind = K::Release, .Button = MouseButton::Middle},
-      {.Line = "key a Enter #65 F2 # a comment", .Kind = K::Key, .Bytes = std::string("a\rA\0\x3c", 5)},
+      {.Line = "key a Enter #65 F2 # a comment",
+       .Kind = K::Key,
+       .Bytes = std::string("a\rA\0\x3c", 5)},
       {.Line = "text a # b  ", .Kind = K::Text, .Bytes = "a # b  "},
       {.Line = "text \xc3\xa9t\xc3\xa9", .Kind = K::Text, .Bytes = "\x82t\x82"},
       {.Line = "text \xc5\x91\xe2\x96\xb2\t", .Kind = K::Text, .Bytes = "\x93\x1e\t"},  // ő as ô
@@ -63,14 +65,20 @@ TEST(ScriptParser, GoodLines) {
       {.Line = "screenshot out dir/a.png  # c", .Kind = K::Screenshot, .Argument = "out dir/a.png"},
       {.Line = "state s.json", .Kind = K::State, .Argument = "s.json"},
       {.Line = "expect FileName \"\"", .Kind = K::ExpectVariable, .Argument = "FileName"},
-      {.Line = "expect FileName A B#1.SCR # c", .Kind = K::ExpectVariable, .Argument = "FileName", .Expected = "A B#1.SCR"},
+      {.Line = "expect FileName A B#1.SCR # c",
+       .Kind = K::ExpectVariable,
+       .Argument = "FileName",
+       .Expected = "A B#1.SCR"},
       {.Line = "expect pixel 1 -2 15", .Kind = K::ExpectPixel, .X = 1, .Y = -2, .Amount = 15},
       {.Line = "copy-text", .Kind = K::CopyText},
       {.Line = "copy-text out dir/a.txt # c", .Kind = K::CopyText, .Argument = "out dir/a.txt"},
-      {.Line = "paste-text  \"a # b\\\"\\n\\t\\x01\xc5\x91\"  ", .Kind = K::PasteText,
+      {.Line = "paste-text  \"a # b\\\"\\n\\t\\x01\xc5\x91\"  ",
+       .Kind = K::PasteText,
        .Argument = "a # b\"\n\t\x01\xc5\x91"},
       {.Line = "paste-text \"\"", .Kind = K::PasteText},
-      {.Line = "expect clipboard \"two\\nlines\\n\"", .Kind = K::ExpectClipboard, .Expected = "two\nlines\n"},
+      {.Line = "expect clipboard \"two\\nlines\\n\"",
+       .Kind = K::ExpectClipboard,
+       .Expected = "two\nlines\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -143,12 +151,30 @@ TEST(ScriptParser, BadLinesAreRefusedWithFileAndLine) {
 
 TEST(ScriptParser, KeyNamesToBytes) {
   const std::pair<std::string_view, std::string> known[] = {
-      {"a", "a"},          {"#", "#"},          {"\xc3\xa9", "\x82"}, {"Enter", "\r"},
-      {"Esc", "\x1b"},     {"Tab", "\t"},       {"Backspace", "\b"},  {"Space", " "},
-      {"F1", {'\0', 59}},  {"F10", {'\0', 68}}, {"Up", {'\0', 72}},   {"Down", {'\0', 80}},
-      {"Left", {'\0', 75}}, {"Right", {'\0', 77}}, {"Home", {'\0', 71}}, {"End", {'\0', 79}},
-      {"PgUp", {'\0', 73}}, {"PgDn", {'\0', 81}}, {"Insert", {'\0', 82}}, {"Delete", {'\0', 83}},
-      {"Ctrl+A", "\x01"},  {"Ctrl+z", "\x1a"},  {"#0", std::string(1, '\0')}, {"#255", "\xff"},
+      {"a", "a"},
+      {"#", "#"},
+      {"\xc3\xa9", "\x82"},
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"Tab", "\t"},
+      {"Backspace", "\b"},
+      {"Space", " "},
+      {"F1", {'\0', 59}},
+      {"F10", {'\0', 68}},
+      {"Up", {'\0', 72}},
+      {"Down", {'\0', 80}},
+      {"Left", {'\0', 75}},
+      {"Right", {'\0', 77}},
+      {"Home", {'\0', 71}},
+      {"End", {'\0', 79}},
+      {"PgUp", {'\0', 73}},
+      {"PgDn", {'\0', 81}},
+      {"Insert", {'\0', 82}},
+      {"Delete", {'\0', 83}},
+      {"Ctrl+A", "\x01"},
+      {"Ctrl+z", "\x1a"},
+      {"#0", std::string(1, '\0')},
+      {"#255", "\xff"},
   };
   for (const auto& [name, bytes] : known) EXPECT_EQ(KeyBytes(name), bytes) << name;
   for (std::string_view name : {"F11", "Ctrl+1", "Ctrl+", "#256", "#-1", "ab", "\xe4\xb8\xad"})
@@ -160,7 +186,8 @@ class ScriptPlayer : public ::testing::Test {
   ScriptDevice& Start(std::string_view text) {
     device_.emplace(screen_, Parsed(text));
     device_->SetStateSource([] {
-      return std::vector<StateVariable>{{"DrawColour", 4LL}, {"FileName", std::string("\x82t\x82.scr")}};
+      return std::vector<StateVariable>{{"DrawColour", 4LL},
+                                        {"FileName", std::string("\x82t\x82.scr")}};
     });
     return *device_;
   }
@@ -205,7 +232,8 @@ TEST_F(ScriptPlayer, APassThatNeverEndsFailsAfterSixtySeconds) {
   device.WaitMilliseconds(60'000);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ExitCodeOf([&] { device.ReadKeyByte(); }), 65);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "t.script:1: expected a pass to end within 60 s, found none\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "t.script:1: expected a pass to end within 60 s, found none\n");
 }
 
 TEST_F(ScriptPlayer, TheEndOfTheScriptEndsTheRun) {
@@ -229,11 +257,13 @@ TEST_F(ScriptPlayer, Expect) {
       {"expect pixel 3 4 9", 0},
       {"break\nexpect DrawColour 5", 65, "t.script:2: expected DrawColour 5, found 4\n"},
       {"expect DrawColour four", 65},
-      {"expect FileName \"\"", 65, "t.script:1: expected FileName \"\", found \"\xc3\xa9t\xc3\xa9.scr\"\n"},
+      {"expect FileName \"\"", 65,
+       "t.script:1: expected FileName \"\", found \"\xc3\xa9t\xc3\xa9.scr\"\n"},
       {"expect Missing 1", 65, "t.script:1: expected Missing 1, found no such variable\n"},
       {"expect pixel 3 4 0", 65, "t.script:1: expected pixel 3 4 0, found 9\n"},
       // What the script says is shown escaped: it never reaches the terminal as commands.
-      {"expect \x1b]0;x\x07 \x1b[2J", 65, "t.script:1: expected \\e]0;x\\x07 \\e[2J, found no such variable\n"},
+      {"expect \x1b]0;x\x07 \x1b[2J", 65,
+       "t.script:1: expected \\e]0;x\\x07 \\e[2J, found no such variable\n"},
   };
   screen_.putpixel(3, 4, 9);
   for (const Case& c : cases) {
@@ -254,7 +284,10 @@ TEST_F(ScriptPlayer, StateAndScreenshotFiles) {
   std::filesystem::create_directories(directory);
   const std::string state_file = (directory / "state.json").string();
   const std::string missing = (directory / "no such folder").string();
-  EXPECT_EQ(ExitCodeOf([&] { Start("state " + state_file + "\nscreenshot " + (directory / "s.png").string()).AtPollPoint(); }),
+  EXPECT_EQ(ExitCodeOf([&] {
+              Start("state " + state_file + "\nscreenshot " + (directory / "s.png").string())
+                  .AtPollPoint();
+            }),
             0);
   std::stringstream contents;
   contents << std::ifstream(state_file).rdbuf();
@@ -262,7 +295,8 @@ TEST_F(ScriptPlayer, StateAndScreenshotFiles) {
   EXPECT_NE(contents.str().find("\"MouseMaxX\": 639,"), std::string::npos) << contents.str();
   EXPECT_TRUE(std::filesystem::exists(directory / "s.png"));
 
-  for (const std::string& command : {"state " + missing + "/s.json", "screenshot " + missing + "/s.png"}) {
+  for (const std::string& command :
+       {"state " + missing + "/s.json", "screenshot " + missing + "/s.png"}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ExitCodeOf([&] { Start(command).AtPollPoint(); }), 65) << command;
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("t.script:1: ", 0), 0u);
@@ -282,10 +316,13 @@ TEST_F(ScriptPlayer, AFailedWriteLeavesNoFile) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   for (const char* command : {"state", "screenshot"}) {
     testing::internal::CaptureStderr();
-    const int code = ExitCodeOf([&] { Start(std::string(command) + " " + (directory / "out").string()).AtPollPoint(); });
+    const int code = ExitCodeOf(
+        [&] { Start(std::string(command) + " " + (directory / "out").string()).AtPollPoint(); });
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 65) << command;
-    EXPECT_NE(message.find("cannot be written to " + (directory / "out").string() + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be written to " + (directory / "out").string() + ": "),
+              std::string::npos)
+        << message;
     EXPECT_FALSE(std::filesystem::exists(directory / "out")) << command;
   }
   setrlimit(RLIMIT_FSIZE, &saved);
@@ -303,7 +340,8 @@ TEST_F(ScriptPlayer, StateAndScreenshotWriteOnlyPlainFiles) {
   const auto directory = std::filesystem::path(testing::TempDir()) / "script_plain_files";
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
-  const std::string fifo = (directory / "fifo").string(), plain = (directory / "plain.json").string();
+  const std::string fifo = (directory / "fifo").string(),
+                    plain = (directory / "plain.json").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_symlink(fifo, directory / "to_fifo");
   std::filesystem::create_symlink(plain, directory / "to_plain");
@@ -312,21 +350,25 @@ TEST_F(ScriptPlayer, StateAndScreenshotWriteOnlyPlainFiles) {
       testing::internal::CaptureStderr();
       const int code = ExitCodeOf([&] { Start(command + " " + target).AtPollPoint(); });
       const std::string message = testing::internal::GetCapturedStderr();
-      EXPECT_EQ(message, "t.script:1: the " + command + " cannot be written to " + target + ": not a plain file\n");
-      if (code != 65) return testing::AssertionFailure() << command << " " << target << " ended with " << code;
+      EXPECT_EQ(message, "t.script:1: the " + command + " cannot be written to " + target +
+                             ": not a plain file\n");
+      if (code != 65)
+        return testing::AssertionFailure() << command << " " << target << " ended with " << code;
     }
     return testing::AssertionSuccess();
   };
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  for (const std::string& target : {fifo, (directory / "to_fifo").string(), std::string("/dev/null")})
+  for (const std::string& target :
+       {fifo, (directory / "to_fifo").string(), std::string("/dev/null")})
     ASSERT_TRUE(refuses(target));
   char byte = 0;
   EXPECT_LE(read(reader, &byte, 1), 0) << "bytes went into the FIFO";
   close(reader);
   EXPECT_TRUE(refuses(fifo));  // with no reader: no wait for one
 
-  EXPECT_EQ(ExitCodeOf([&] { Start("state " + (directory / "to_plain").string()).AtPollPoint(); }), 0);
+  EXPECT_EQ(ExitCodeOf([&] { Start("state " + (directory / "to_plain").string()).AtPollPoint(); }),
+            0);
   EXPECT_TRUE(std::filesystem::is_symlink(directory / "to_plain"));
   EXPECT_GT(std::filesystem::file_size(plain), 0u);
 }

@@ -12,7 +12,9 @@ namespace pagedit {
 
 struct ScriptedSession {
   explicit ScriptedSession(Script script, SessionOptions options = {})
-      : device(screen, std::move(script)), state(screen, device, PaintToolsInCycle), session(state, std::move(options)) {}
+      : device(screen, std::move(script)),
+        state(screen, device, PaintToolsInCycle),
+        session(state, std::move(options)) {}
   int Run() {
     StartupOptions startup;
     startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";

@@ -31,11 +31,14 @@ namespace fs = std::filesystem;
 // them, and a transparent pixel; "damaged.png" does not decode.
 class RowDecoder final : public PictureDecoder {
  public:
-  explicit RowDecoder(const Surface& screen) : red_(screen.ShownColour(12)), yellow_(screen.ShownColour(14)) {}
+  explicit RowDecoder(const Surface& screen)
+      : red_(screen.ShownColour(12)), yellow_(screen.ShownColour(14)) {}
   std::unique_ptr<PictureRows> Decode(const std::string& host_name) override {
     if (fs::path(host_name).filename() == "damaged.png") return nullptr;
     return std::make_unique<MemoryPictureRows>(
-        3, 1, std::vector<std::uint8_t>{red_.Red, red_.Green, red_.Blue, 255, yellow_.Red, yellow_.Green, yellow_.Blue, 255, 0, 0, 0, 0});
+        3, 1,
+        std::vector<std::uint8_t>{red_.Red, red_.Green, red_.Blue, 255, yellow_.Red, yellow_.Green,
+                                  yellow_.Blue, 255, 0, 0, 0, 0});
   }
 
  private:
@@ -74,8 +77,9 @@ class DecodedPictures : public ::testing::Test {
 };
 
 TEST_F(DecodedPictures, DroppedPicturesAreCheckedByTheirHeaders) {
-  const Bytes small_png = PngHeader(3, 1), huge_png = PngHeader(5000, 4000), jpeg = JpegHeader(0xC0, 3, 1),
-              gif = GifHeader(3, 1), deep_bmp = BmpHeader(3, 1, 24, 0), text(60, 'x');
+  const Bytes small_png = PngHeader(3, 1), huge_png = PngHeader(5000, 4000),
+              jpeg = JpegHeader(0xC0, 3, 1), gif = GifHeader(3, 1),
+              deep_bmp = BmpHeader(3, 1, 24, 0), text(60, 'x');
   struct Case {
     std::string Name;
     const Bytes* Contents;  // nothing: no such file
@@ -145,7 +149,8 @@ TEST_F(DecodedPictures, WithoutADecoderOnlyTheSixteenColourReadersPicturesArm) {
   EXPECT_TRUE(TitleShows("A(z) photo.png nev\x96 f\xA0jl s\x82r\x81lt!"));
   EXPECT_EQ(state.Documents.PictureMode, PictureOff);
   Drop("deep.bmp", &deep_bmp);
-  EXPECT_TRUE(TitleShows("24 bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!"));
+  EXPECT_TRUE(TitleShows(
+      "24 bites sz\xA1neket tartalmaz\xA2 bitk\x82p megjelen\xA1t\x82s\x82re nem alkalmas!"));
   EXPECT_EQ(state.Documents.PictureMode, PictureOff);
 }
 

@@ -48,21 +48,26 @@ TEST_F(SessionFiles, DroppedFilesOpenByHostNamesAndMessagesShowWhatTheyCannotDra
   fs::create_directory(u8"Документы");
   fs::create_directory(u8"Őszi mappa");
   struct Case {
-    std::string Name;  // the host's bytes
+    std::string Name;       // the host's bytes
     const Bytes* Contents;  // nothing: no such file
-    std::string Message;  // code page 437 bytes; empty: none
+    std::string Message;    // code page 437 bytes; empty: none
     bool PageDrawn, PictureArmed;
   };
   const Case cases[] = {
-      {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/oldal.vrn", &page, "", true, false},
+      {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B/oldal.vrn", &page,
+       "", true, false},
       {"\xE6\x97\xA5\xE6\x9C\xAC.vrn", &page, "", true, false},  // 日本.vrn
-      {"k\xE9p.rpg", &page, "", true, false},  // a byte of another character set
-      {"\xE6\x97\xA5\xE6\x9C\xAC.rpg", &damaged, "A(z) ??.rpg nev\x96 f\xA0jl s\x82r\x81lt!", false, false},
-      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", &page, "A(z) ??.txt nev\x96 f\xA0jl s\x82r\x81lt!", false, false},
-      {"\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", nullptr, "A(z) Ad\xA0m.bmp nev\x96 f\xA0jl nem l\x82tezik!", false,
+      {"k\xE9p.rpg", &page, "", true, false},                    // a byte of another character set
+      {"\xE6\x97\xA5\xE6\x9C\xAC.rpg", &damaged, "A(z) ??.rpg nev\x96 f\xA0jl s\x82r\x81lt!", false,
        false},
-      {"\xC5\x90szi mappa/\xC3\x81" "d\xC3\xA1m.bmp", &not_a_picture, "Nem Windows bitk\x82p \xA0llom\xA0ny!", false,
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", &page, "A(z) ??.txt nev\x96 f\xA0jl s\x82r\x81lt!", false,
        false},
+      {"\xC5\x90szi mappa/\xC3\x81"
+       "d\xC3\xA1m.bmp",
+       nullptr, "A(z) Ad\xA0m.bmp nev\x96 f\xA0jl nem l\x82tezik!", false, false},
+      {"\xC5\x90szi mappa/\xC3\x81"
+       "d\xC3\xA1m.bmp",
+       &not_a_picture, "Nem Windows bitk\x82p \xA0llom\xA0ny!", false, false},
       {"\xC5\x90szi mappa/k\xC3\xA9p.bmp", &picture, "", false, true},
   };
   for (const Case& test : cases) {
@@ -88,8 +93,13 @@ TEST_F(SessionFiles, APageIsKeptInAFolderCodePage437CannotSpell) {
   const std::string folder = (directory.Path() / u8"Документы").string();
   std::vector<std::uint8_t> rows(std::size_t{ScreenWidth} * ScreenHeight, 0);
   rows[200 * ScreenWidth + 250] = 14;
-  const PageSettings settings{state.Text.TextCursor, state.Text.ColumnLimit, state.Text.LeftMargin, state.Text.RightMargin,
-                              ReadColours(screen), state.Colours.BackgroundColour, "oldal"};
+  const PageSettings settings{state.Text.TextCursor,
+                              state.Text.ColumnLimit,
+                              state.Text.LeftMargin,
+                              state.Text.RightMargin,
+                              ReadColours(screen),
+                              state.Colours.BackgroundColour,
+                              "oldal"};
   RecoveryFile kept(folder);
   std::string error;
   ASSERT_TRUE(kept.Write(rows, settings, "oldal", error)) << error;

@@ -16,24 +16,26 @@
 #include <string>
 #include <vector>
 
+#include "backends/script/script_device.h"
 #include "drawing/paint_tools.h"
-#include "loop/state_listing.h"
 #include "host/exit_signals.h"
 #include "host/host_files.h"
-#include "tests/documents_files.h"
-#include "tests/scripted_session.h"
-#include "backends/script/script_device.h"
+#include "loop/state_listing.h"
 #include "session/editing_session.h"
-#include "session/recovery_files.h"
 #include "session/page_view.h"
+#include "session/recovery_files.h"
 #include "session/row_codec.h"
 #include "session/window_title.h"
+#include "tests/documents_files.h"
+#include "tests/scripted_session.h"
 
 namespace pagedit {
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> RunOf(std::size_t length, std::uint8_t colour) { return std::vector<std::uint8_t>(length, colour); }
+std::vector<std::uint8_t> RunOf(std::size_t length, std::uint8_t colour) {
+  return std::vector<std::uint8_t>(length, colour);
+}
 
 TEST(RowPacking, GivesBackWhatItPackedInNoMoreBytes) {
   std::mt19937 random(7);
@@ -67,7 +69,8 @@ TEST(RowPacking, GivesBackWhatItPackedInNoMoreBytes) {
 
 TEST(RowPacking, RefusesBytesThatDoNotFill) {
   std::vector<std::uint8_t> out(10);
-  const std::vector<std::vector<std::uint8_t>> damaged = {{0x15}, {0x1F}, {0x10, 0x20}, {0x10, 11, 0}, {0x1A, 0x11}};
+  const std::vector<std::vector<std::uint8_t>> damaged = {
+      {0x15}, {0x1F}, {0x10, 0x20}, {0x10, 11, 0}, {0x1A, 0x11}};
   for (const auto& bytes : damaged) EXPECT_FALSE(UnpackRows(bytes, out));
 }
 
@@ -96,7 +99,9 @@ class KeptPageTest : public ::testing::Test {
   };
   // The script in a session with options, in the test's folder; inspect runs at each state
   // command.
-  Run RunSession(const std::string& text, const SessionOptions& options, const std::function<void()>& inspect = [] {}) {
+  Run RunSession(
+      const std::string& text, const SessionOptions& options,
+      const std::function<void()>& inspect = [] {}) {
     std::string error;
     auto script = ParseScript(text, "session", error);
     EXPECT_TRUE(script) << error;
@@ -126,7 +131,9 @@ class KeptPageTest : public ::testing::Test {
 
   static constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
   // A page of the colour at every pixel, with the standard colours.
-  static std::vector<std::uint8_t> PageOf(std::uint8_t colour) { return std::vector<std::uint8_t>(PageSize, colour); }
+  static std::vector<std::uint8_t> PageOf(std::uint8_t colour) {
+    return std::vector<std::uint8_t>(PageSize, colour);
+  }
   static PageSettings StandardSettings() {
     Surface screen;
     screen.initgraph();
@@ -136,7 +143,8 @@ class KeptPageTest : public ::testing::Test {
   }
   static std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -144,8 +152,9 @@ class KeptPageTest : public ::testing::Test {
   // Types "AH", then SIGTERM comes from the script's state command, in the middle of the run.
   int RunTypingUntilSigterm(const SessionOptions& options) {
     std::string error;
-    auto script = ParseScript("passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
-                              "sigterm", error);
+    auto script = ParseScript(
+        "passes 1\ntext AH\npasses 3\nstate " + (folder_ / "state.json").string() + "\npasses 5\n",
+        "sigterm", error);
     if (!script) {
       ADD_FAILURE() << error;
       return -1;
@@ -178,8 +187,9 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   SessionOptions options;
   options.RecoveryDirectory = (folder_ / "kept").string();
   const fs::path killed_here = folder_ / "as-kill-9-left-it";
-  const Run run = RunSession(AutosavedThenSaved, options,
-                             [&] { fs::copy(folder_ / "kept", killed_here, fs::copy_options::recursive); });
+  const Run run = RunSession(AutosavedThenSaved, options, [&] {
+    fs::copy(folder_ / "kept", killed_here, fs::copy_options::recursive);
+  });
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Said, "");
   EXPECT_TRUE(TakeKeptNote(killed_here.string()));
@@ -224,8 +234,8 @@ TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
   SessionOptions options;
   options.RecoveryDirectory = (folder_ / "kept").string();
   options.Recover = elsewhere.Path();
-  const Run run = RunSession("passes 1\nmouse 270 470\npress left\nrelease left\npasses 2\nkey Esc\npasses 1\n",
-                             options);
+  const Run run = RunSession(
+      "passes 1\nmouse 270 470\npress left\nrelease left\npasses 2\nkey Esc\npasses 1\n", options);
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Said, "");
   EXPECT_TRUE(fs::exists(folder_ / "oldal.vrn"));
@@ -237,9 +247,10 @@ TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
 // left it, opened as --recover opens it; once the page is saved, the next keeping removes it.
 TEST_F(KeptPageTest, KeepingWhileRunningKeepsTheUnsavedPageAndRemovesTheSavedOne) {
   std::string error;
-  auto script = ParseScript("passes 1\ntext A\npasses 3\nstate -\nmouse 270 470\npress left\nrelease left\n"
-                            "passes 3\nstate -\npasses 1\n",
-                            "keeping", error);
+  auto script = ParseScript(
+      "passes 1\ntext A\npasses 3\nstate -\nmouse 270 470\npress left\nrelease left\n"
+      "passes 3\nstate -\npasses 1\n",
+      "keeping", error);
   ASSERT_TRUE(script) << error;
   Surface screen;
   ScriptDevice device(screen, std::move(*script));
@@ -250,12 +261,14 @@ TEST_F(KeptPageTest, KeepingWhileRunningKeepsTheUnsavedPageAndRemovesTheSavedOne
   // At each look: the colour at the A's first pixel in the page kept then, -1 for none.
   std::vector<int> kept;
   device.SetStateSource([&] {
-    const auto path = session.KeepAsAtEnd() ? NewestRecoveryFile(options.RecoveryDirectory) : std::nullopt;
+    const auto path =
+        session.KeepAsAtEnd() ? NewestRecoveryFile(options.RecoveryDirectory) : std::nullopt;
     Surface reopened;
     ScriptDevice idle(reopened, Script{});
     EditorState again(reopened, idle, PaintToolsInCycle);
     std::string load_error;
-    kept.push_back(path && LoadRecoveryFile(again, *path, load_error) ? reopened.getpixel(15, 33) : -1);
+    kept.push_back(path && LoadRecoveryFile(again, *path, load_error) ? reopened.getpixel(15, 33)
+                                                                      : -1);
     return ListStateVariables(state);
   });
   StartupOptions startup;
@@ -282,14 +295,14 @@ TEST_F(KeptPageTest, WithoutAFolderSigtermStillEndsWith143) {
   EXPECT_TRUE(fallback.ends_with("/.local/state/pagedit")) << fallback;
   SessionOptions window_without_folder;
   window_without_folder.TellsWhenNotKept = true;
-  EXPECT_EXIT(std::exit(RunTypingUntilSigterm(window_without_folder)), testing::ExitedWithCode(128 + SIGTERM),
-              "the unsaved page cannot be kept: no folder");
+  EXPECT_EXIT(std::exit(RunTypingUntilSigterm(window_without_folder)),
+              testing::ExitedWithCode(128 + SIGTERM), "the unsaved page cannot be kept: no folder");
 }
 
 // nohup: a hang-up ignored when the program started stays ignored; the others are caught.
 TEST(ExitSignals, AnIgnoredSignalStaysIgnored) {
   constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction before[3] {}, after[3] {}, ignore {};
+  struct sigaction before[3]{}, after[3]{}, ignore{};
   ignore.sa_handler = SIG_IGN;
   for (int index = 0; index < 3; ++index) sigaction(Signals[index], nullptr, &before[index]);
   sigaction(SIGHUP, &ignore, nullptr);
@@ -312,7 +325,8 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
       {"pagedit-0002.vrn", screen_file},
       {"pagedit-0002.vrn.colours", "my colours\n"},
   };
-  for (const auto& [name, bytes] : users_files) std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  for (const auto& [name, bytes] : users_files)
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
   // What a killed writer left: a kept page's colours without their page, a temporary file that
   // nobody holds.
   std::ofstream(folder_ / "pagedit-0003.vrn.colours") << "pagedit kept page\nname 00\n";
@@ -328,7 +342,9 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
   for (int page = 0; page < 25; ++page) {
     RecoveryFile file(folder_.string());
     std::string error;
-    ASSERT_TRUE(file.Write(PageOf(static_cast<std::uint8_t>(page % 16)), StandardSettings(), "oldal", error)) << error;
+    ASSERT_TRUE(file.Write(PageOf(static_cast<std::uint8_t>(page % 16)), StandardSettings(),
+                           "oldal", error))
+        << error;
     kept.push_back(file.Path());
   }
   EXPECT_FALSE(TakeKeptNote(folder_.string())) << "the user's file of the note's name is no note";
@@ -336,8 +352,10 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
     std::ifstream file(folder_ / name, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << name;
   }
-  for (std::size_t page = kept.size() - KeptPages; page < kept.size(); ++page) EXPECT_TRUE(fs::exists(kept[page]));
-  EXPECT_EQ(NamesIn(folder_).size(), users_files.size() + 2 * KeptPages) << "the user's and the kept pairs, no note";
+  for (std::size_t page = kept.size() - KeptPages; page < kept.size(); ++page)
+    EXPECT_TRUE(fs::exists(kept[page]));
+  EXPECT_EQ(NamesIn(folder_).size(), users_files.size() + 2 * KeptPages)
+      << "the user's and the kept pairs, no note";
   EXPECT_EQ(NewestRecoveryFile(folder_.string()), kept.back());
 }
 
@@ -350,7 +368,8 @@ TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
   ASSERT_TRUE(model.Write(PageOf(1), StandardSettings(), "regi", error)) << error;
   const auto in_an_hour = fs::file_time_type::clock::now() + std::chrono::hours(1);
   for (int page = 0; page < static_cast<int>(KeptPages); ++page) {
-    const std::string stem = (folder_ / ("pagedit-99991231-235959-1-" + std::to_string(page))).string();
+    const std::string stem =
+        (folder_ / ("pagedit-99991231-235959-1-" + std::to_string(page))).string();
     fs::copy_file(model.Path(), stem + ".vrn");
     fs::copy_file(model.Path() + ".colours", stem + ".vrn.colours");
     fs::last_write_time(stem + ".vrn.colours", in_an_hour + std::chrono::seconds(page));
@@ -360,7 +379,8 @@ TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
   EXPECT_TRUE(fs::exists(latest.Path()));
   EXPECT_EQ(NewestRecoveryFile(folder_.string()), latest.Path());
   int pages = 0;
-  for (const auto& entry : fs::directory_iterator(folder_)) pages += entry.path().extension() == ".vrn";
+  for (const auto& entry : fs::directory_iterator(folder_))
+    pages += entry.path().extension() == ".vrn";
   EXPECT_EQ(pages, static_cast<int>(KeptPages));
 }
 
@@ -375,9 +395,11 @@ TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::vector<std::string> names_before = NamesIn(folder_);
-  const std::string page_before = bytes_of(file.Path()), colours_before = bytes_of(file.Path() + ".colours");
+  const std::string page_before = bytes_of(file.Path()),
+                    colours_before = bytes_of(file.Path() + ".colours");
   std::vector<std::uint8_t> stripes(PageSize);  // a record for every other pixel
-  for (std::size_t pixel = 0; pixel < stripes.size(); ++pixel) stripes[pixel] = static_cast<std::uint8_t>(pixel % 2 + 1);
+  for (std::size_t pixel = 0; pixel < stripes.size(); ++pixel)
+    stripes[pixel] = static_cast<std::uint8_t>(pixel % 2 + 1);
   const bool written = [&] {
     const FileSizeLimit limit(100'000, SIG_IGN);
     return file.Write(stripes, StandardSettings(), "masodik", error);
@@ -432,35 +454,46 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
   } cases[] = {
       {"whole", good_colours, good_page, true},
       {"no colours beside it", "", good_page, false},
-      {"another first line", [&] {
+      {"another first line",
+       [&] {
          std::string text = good_colours;
          text.replace(0, 17, "pagedit");
          return text;
-       }(), good_page, false},
-      {"a palette entry too large", [&] {
+       }(),
+       good_page, false},
+      {"a palette entry too large",
+       [&] {
          std::string text = good_colours;
          text.replace(text.find("palette 0"), 9, "palette 999");
          return text;
-       }(), good_page, false},
-      {"a background beyond the sixteen colours", [&] {
+       }(),
+       good_page, false},
+      {"a background beyond the sixteen colours",
+       [&] {
          std::string text = good_colours;
          text.replace(text.find("background 7"), 12, "background 16");
          return text;
-       }(), good_page, false},
-      {"a hardware level beyond 63", [&] {
+       }(),
+       good_page, false},
+      {"a hardware level beyond 63",
+       [&] {
          std::string text = good_colours;
          text.replace(text.find("hardware 1"), 10, "hardware 64");
          return text;
-       }(), good_page, false},
-      {"cut off before the hardware line",
-       good_colours.substr(0, good_colours.find("hardware")), good_page, false},
-      {"a name longer than NAME: holds", [&] {
+       }(),
+       good_page, false},
+      {"cut off before the hardware line", good_colours.substr(0, good_colours.find("hardware")),
+       good_page, false},
+      {"a name longer than NAME: holds",
+       [&] {
          std::string text = good_colours;
          text.replace(text.find("6f6c64616c"), 10, std::string(42, '6'));
          return text;
-       }(), good_page, false},
+       }(),
+       good_page, false},
       {"a cut-off screen file", good_colours, good_page.substr(0, 7), false},
-      {"a screen file not written with the colours", good_colours + "page 0123456789abcdef\n", good_page, false},
+      {"a screen file not written with the colours", good_colours + "page 0123456789abcdef\n",
+       good_page, false},
       {"a damaged fingerprint", good_colours + "page 01234567\n", good_page, false},
   };
   for (const auto& kept : cases) {
@@ -468,7 +501,8 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
     const fs::path page = folder_ / "pagedit-1.vrn";
     std::ofstream(page, std::ios::binary) << kept.Page;
     fs::remove(folder_ / "pagedit-1.vrn.colours");
-    if (!kept.Colours.empty()) std::ofstream(folder_ / "pagedit-1.vrn.colours", std::ios::binary) << kept.Colours;
+    if (!kept.Colours.empty())
+      std::ofstream(folder_ / "pagedit-1.vrn.colours", std::ios::binary) << kept.Colours;
     Surface screen;
     screen.initgraph();
     ScriptDevice idle(screen, Script{});
@@ -500,8 +534,9 @@ TEST(SavedPage, ALoadHoldsThePageToItsFile) {
     SCOPED_TRACE(load.Name);
     ScratchDirectory folder;
     std::ofstream(load.File, std::ios::binary) << band;
-    const std::string script = std::string("passes 1\n") + (load.TypedFirst ? "text H\npasses 2\n" : "") + "mouse " +
-                               std::to_string(load.ButtonX) + " 470\npress left\nrelease left\npasses 2\n";
+    const std::string script =
+        std::string("passes 1\n") + (load.TypedFirst ? "text H\npasses 2\n" : "") + "mouse " +
+        std::to_string(load.ButtonX) + " 470\npress left\nrelease left\npasses 2\n";
     std::string error;
     auto parsed = ParseScript(script, "load", error);
     ASSERT_TRUE(parsed) << error;

@@ -20,7 +20,8 @@ class SoakFolderCheck : public ::testing::Test {
   void SetUp() override {
     // Each test in a folder of its own: ctest runs them side by side.
     root_ = fs::path(testing::TempDir()) /
-            (std::string("soak_folder_check_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+            (std::string("soak_folder_check_") +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "files");
     fs::create_directories(root_ / "scratch");
@@ -39,7 +40,9 @@ class SoakFolderCheck : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(root_ / "files" / name, std::ios::binary) << bytes;
   }
-  std::vector<std::string> Faults() { return FolderFaults(before_, root_ / "files", root_ / "scratch"); }
+  std::vector<std::string> Faults() {
+    return FolderFaults(before_, root_ / "files", root_ / "scratch");
+  }
 
   fs::path root_;
   std::string page_;
@@ -55,7 +58,8 @@ TEST_F(SoakFolderCheck, UntouchedFilesAndCompleteSavesPass) {
 
 TEST_F(SoakFolderCheck, SeesEverySpoiledFile) {
   const std::pair<std::function<void()>, std::string> cases[] = {
-      {[&] { Write("old.vrn", page_.substr(0, page_.size() - 8)); }, "'old.vrn' is changed and not a complete save"},
+      {[&] { Write("old.vrn", page_.substr(0, page_.size() - 8)); },
+       "'old.vrn' is changed and not a complete save"},
       {[&] { Write("new.vrn", page_ + "ab"); }, "'new.vrn' is new and not a complete save"},
       {[&] { Write("kept.bmp", page_); }, "'kept.bmp' is changed and not a complete save"},
       {[&] { Write(".pagedit-Ab12Cd", page_); }, "the temporary file '.pagedit-Ab12Cd' is left"},

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::uint8_t> Pixels(const Surface& screen) {
   std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < ScreenHeight; ++y) pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + ScreenWidth);
+  for (int y = 0; y < ScreenHeight; ++y)
+    pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + ScreenWidth);
   return pixels;
 }
 
@@ -49,15 +50,47 @@ TEST(Surface, XorFiguresDrawnTwiceVanish) {
   using Figure = std::function<void(Surface&)>;
   const std::vector<std::pair<std::string, Figure>> figures = {
       {"thin line", [](Surface& s) { s.line(3, 7, 600, 300); }},
-      {"thick steep line", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.line(100, 5, 110, 470); }},
-      {"thick line off the screen", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.line(-50, -3, 700, 482); }},
-      {"dashed line", [](Surface& s) { s.setlinestyle(DASHED_LINE, 0, NORM_WIDTH); s.line(0, 100, 639, 120); }},
-      {"zero-length thick line", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.line(50, 50, 50, 50); }},
-      {"thick rectangle", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.rectangle(400, 300, 20, 40); }},
-      {"thick circle", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.circle(320, 240, 12); }},
-      {"thick circle radius 0", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.circle(320, 240, 0); }},
+      {"thick steep line",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.line(100, 5, 110, 470);
+       }},
+      {"thick line off the screen",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.line(-50, -3, 700, 482);
+       }},
+      {"dashed line",
+       [](Surface& s) {
+         s.setlinestyle(DASHED_LINE, 0, NORM_WIDTH);
+         s.line(0, 100, 639, 120);
+       }},
+      {"zero-length thick line",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.line(50, 50, 50, 50);
+       }},
+      {"thick rectangle",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.rectangle(400, 300, 20, 40);
+       }},
+      {"thick circle",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.circle(320, 240, 12);
+       }},
+      {"thick circle radius 0",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.circle(320, 240, 0);
+       }},
       {"flat ellipse", [](Surface& s) { s.ellipse(300, 200, 0, 360, 250, 3); }},
-      {"ellipse across the edge", [](Surface& s) { s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH); s.ellipse(630, 470, 0, 360, 40, 300); }},
+      {"ellipse across the edge",
+       [](Surface& s) {
+         s.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+         s.ellipse(630, 470, 0, 360, 40, 300);
+       }},
   };
   for (const auto& [name, draw] : figures) {
     Surface screen;
@@ -93,7 +126,8 @@ TEST(Surface, XorRectangleCornersChangeTwice) {
   screen.setwritemode(XOR_PUT);
   screen.setcolor(5);
   screen.rectangle(10, 10, 20, 30);
-  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 30}, {20, 30}}) EXPECT_EQ(screen.getpixel(x, y), 0);
+  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 30}, {20, 30}})
+    EXPECT_EQ(screen.getpixel(x, y), 0);
   EXPECT_EQ(screen.getpixel(15, 10), 5);
   EXPECT_EQ(screen.getpixel(10, 20), 5);
 }
@@ -160,7 +194,8 @@ TEST(Surface, ImageRoundTripWithOffScreenPartsAsBackground) {
   screen.getimage(100, 100, 199, 149, copy);
   screen.putimage(300, 200, copy, COPY_PUT);
   for (int y = 0; y < 50; ++y)
-    for (int x = 0; x < 100; ++x) ASSERT_EQ(screen.getpixel(300 + x, 200 + y), screen.getpixel(100 + x, 100 + y));
+    for (int x = 0; x < 100; ++x)
+      ASSERT_EQ(screen.getpixel(300 + x, 200 + y), screen.getpixel(100 + x, 100 + y));
 }
 
 TEST(Surface, PutImageEdgeRules) {
@@ -172,13 +207,14 @@ TEST(Surface, PutImageEdgeRules) {
   struct Case {
     int X, Y, Expected;
   };
-  for (const Case& c : {Case{-1, 10, 0}, Case{10, -1, 0}, Case{621, 10, 0}, Case{620, 10, 400}, Case{10, 470, 200}}) {
+  for (const Case& c : {Case{-1, 10, 0}, Case{10, -1, 0}, Case{621, 10, 0}, Case{620, 10, 400},
+                        Case{10, 470, 200}}) {
     Surface screen;
     screen.putimage(c.X, c.Y, image, COPY_PUT);
     EXPECT_EQ(CountColour(screen, 9), c.Expected) << c.X << "," << c.Y;
   }
   Surface screen;
-  screen.putimage(0, 0, ImageBuffer{}, COPY_PUT);       // empty buffer: nothing
+  screen.putimage(0, 0, ImageBuffer{}, COPY_PUT);            // empty buffer: nothing
   screen.putimage(0, 0, ImageBuffer{5, 0, 5, 0}, COPY_PUT);  // header promises more than it holds
   EXPECT_EQ(CountColour(screen, 0), ScreenWidth * ScreenHeight);
   screen.putimage(0, 0, image, XOR_PUT);
@@ -255,15 +291,15 @@ TEST(Surface, CopyRowSpanMatchesPixelByPixelCopies) {
     int X1, X2, Y, ToX;
   };
   const Case cases[] = {
-      {13, 615, 40, 21},     {21, 624, 40, 13},      // the insert and delete shifts
-      {-3, 615, 40, 5},      {5, 624, 40, -3},       // starting left of the screen
+      {13, 615, 40, 21},         {21, 624, 40, 13},  // the insert and delete shifts
+      {-3, 615, 40, 5},          {5, 624, 40, -3},   // starting left of the screen
       {-30000, 615, 40, -29992}, {-29992, 624, 40, -30000},
-      {600, 700, 40, 608},   {630, 700, 40, 622},    // past the right edge
-      {-20, -9, 40, -12},    {700, 800, 40, 692},    // wholly off the screen
-      {-20, -1, 40, 0},      {640, 660, 40, 632},    // off-screen sources onto the screen
-      {13, 615, -1, 21},     {13, 615, 480, 21},     // rows off the screen
-      {13, 615, 0, 21},      {13, 615, 479, 21},
-      {100, 99, 40, 108},    {300, 300, 40, 300},    // empty and one-pixel spans
+      {600, 700, 40, 608},       {630, 700, 40, 622},  // past the right edge
+      {-20, -9, 40, -12},        {700, 800, 40, 692},  // wholly off the screen
+      {-20, -1, 40, 0},          {640, 660, 40, 632},  // off-screen sources onto the screen
+      {13, 615, -1, 21},         {13, 615, 480, 21},   // rows off the screen
+      {13, 615, 0, 21},          {13, 615, 479, 21},
+      {100, 99, 40, 108},        {300, 300, 40, 300},  // empty and one-pixel spans
   };
   for (const Case& c : cases) {
     Surface expected;
@@ -277,7 +313,8 @@ TEST(Surface, CopyRowSpanMatchesPixelByPixelCopies) {
     else
       for (int x = c.X1; x <= c.X2; ++x) copy_pixel(x);
     actual.CopyRowSpan(c.X1, c.X2, c.Y, c.ToX);
-    EXPECT_EQ(Pixels(actual), Pixels(expected)) << c.X1 << ".." << c.X2 << " row " << c.Y << " to " << c.ToX;
+    EXPECT_EQ(Pixels(actual), Pixels(expected))
+        << c.X1 << ".." << c.X2 << " row " << c.Y << " to " << c.ToX;
   }
 }
 

@@ -27,8 +27,9 @@ TEST(PastedText, KeysThatTypeItAndWhatIsLeftOut) {
       {"plain text", "plain text", 0},
       {"two\nlines\r\nand\rmore", "two\rlines\rand\rmore", 0},
       {"a\tb", "a\tb", 0},
-      {"\xc3\xa9t\xc5\x91 \xe2\x98\xbb \xe2\x8c\x82", "\x82t\x93 \x02 \x7f", 0},  // ő as ô, ☻, ⌂
-      // Commands of the key table by their glyphs: ☺ is Ctrl+A, ← Esc, ▬ Ctrl+V, ╚ Up, ═ Right.
+      // ő as ô, ☻, ⌂
+      {"\xc3\xa9t\xc5\x91 \xe2\x98\xbb \xe2\x8c\x82", "\x82t\x93 \x02 \x7f", 0},
+      // The key table's commands: ☺ Ctrl+A, ← Esc, ▬ Ctrl+V, ╚ Up, ═ Right.
       {"\xe2\x98\xba\xe2\x86\x90\xe2\x96\xac\xe2\x95\x9a\xe2\x95\x90", "", 5},
       // Controls, a character without a code, bytes that are not UTF-8.
       {std::string_view("a\x01\x1b\x7f\x00z", 6), "az", 4},
@@ -58,8 +59,13 @@ TEST(PastedText, ReadAmongTheKeysInTheOrderGiven) {
 }
 
 TEST(PastedText, QuotedAsARecordingWritesIt) {
-  const std::string_view texts[] = {"", "plain", "\"quoted\" \\ back", "\n\r\t\x01\x7f", "\xc5\x91\xe2\x96\xb2",
-                                    "cut \xc3 off \xff", std::string_view("nul\0", 4)};
+  const std::string_view texts[] = {"",
+                                    "plain",
+                                    "\"quoted\" \\ back",
+                                    "\n\r\t\x01\x7f",
+                                    "\xc5\x91\xe2\x96\xb2",
+                                    "cut \xc3 off \xff",
+                                    std::string_view("nul\0", 4)};
   for (std::string_view text : texts) {
     const std::string quoted = QuotedText(text);
     EXPECT_EQ(quoted.find_first_of("\n\r\t\x01\x7f\xff"), std::string::npos) << quoted;
@@ -86,14 +92,18 @@ TEST(TextClipboard, ACopyGoesToTheFileNamedAndAFailedOneEndsTheScript) {
   EXPECT_EQ(std::string(copied.begin(), copied.end()), "Hi\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunScript("text Hi\npasses 5\ncopy-text folder\npasses 1\n"), 65);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "clip.script:3: the text cannot be written to folder: not a plain file\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "clip.script:3: the text cannot be written to folder: not a plain file\n");
 }
 
 // The count of what was left out stands in the title strip in place of the title.
 TEST(TextClipboard, WhatCannotBeTypedIsCountedInOneMessage) {
   ScratchDirectory directory;
   Surface pasted, told;
-  EXPECT_EQ(RunScript("mouse 300 300\npasses 2\npaste-text \"☺a中\\x01\"\npasses 5\n", &pasted), 0);
+  EXPECT_EQ(RunScript("mouse 300 300\npasses 2\n"
+                      "paste-text \"☺a中\\x01\"\npasses 5\n",
+                      &pasted),
+            0);
   EXPECT_EQ(RunScript("mouse 300 300\npasses 2\ntext a\npasses 5\n", &told), 0);
   TestDevice device;
   EditorState state(told, device, PaintToolsInCycle);

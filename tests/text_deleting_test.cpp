@@ -69,14 +69,34 @@ TEST_F(Deleting, ThePaperColourRule) {
     std::vector<Pixel> Expected;
   };
   const std::vector<Case> cases = {
-      {"glyph on paper 3", [&] { Paint(21, 43, 29, 51, 3); screen.setcolor(12); screen.outtextxy(21, 43, "A"); },
+      {"glyph on paper 3",
+       [&] {
+         Paint(21, 43, 29, 51, 3);
+         screen.setcolor(12);
+         screen.outtextxy(21, 43, "A");
+       },
        {{23, 43, 3}, {21, 46, 3}, {29, 51, 3}}},
-      {"all glyph colour", [&] { Paint(21, 43, 31, 53, 12); }, {{21, 43, 0}, {29, 51, 0}, {30, 51, 12}, {29, 52, 12}}},
-      {"a glyph in another colour", [&] { screen.setcolor(5); screen.outtextxy(21, 43, "A"); },
+      {"all glyph colour",
+       [&] { Paint(21, 43, 31, 53, 12); },
+       {{21, 43, 0}, {29, 51, 0}, {30, 51, 12}, {29, 52, 12}}},
+      {"a glyph in another colour",
+       [&] {
+         screen.setcolor(5);
+         screen.outtextxy(21, 43, "A");
+       },
        {{23, 43, 5}, {21, 46, 5}}},
-      {"column by column", [&] { Paint(21, 43, 29, 51, 12); screen.putpixel(21, 51, 6); screen.putpixel(22, 43, 4); },
+      {"column by column",
+       [&] {
+         Paint(21, 43, 29, 51, 12);
+         screen.putpixel(21, 51, 6);
+         screen.putpixel(22, 43, 4);
+       },
        {{21, 43, 6}, {22, 43, 4}, {23, 43, 6}, {29, 51, 6}}},
-      {"the next glyph's first column", [&] { screen.setcolor(12); screen.outtextxy(29, 43, "H"); },
+      {"the next glyph's first column",
+       [&] {
+         screen.setcolor(12);
+         screen.outtextxy(29, 43, "H");
+       },
        {{29, 43, 0}, {30, 43, 12}, {33, 43, 12}}},
   };
   state.Text.InsertMode = 1;
@@ -86,7 +106,8 @@ TEST_F(Deleting, ThePaperColourRule) {
     PlaceCursor(29, 43, 5);
     DeleteBack(state);
     EXPECT_EQ(state.Text.TextCursor.X, 21);
-    for (const Pixel& p : c.Expected) EXPECT_EQ(screen.getpixel(p.X, p.Y), p.Colour) << c.Name << " at " << p.X << "," << p.Y;
+    for (const Pixel& p : c.Expected)
+      EXPECT_EQ(screen.getpixel(p.X, p.Y), p.Colour) << c.Name << " at " << p.X << "," << p.Y;
   }
 }
 
@@ -94,7 +115,8 @@ TEST_F(Deleting, ThePaperColourRule) {
 // the colour they were drawn in. (Overwrite mode, so that no shift covers the cell.)
 TEST_F(Deleting, BackspaceErasesAGlyphOfAnUnboundedDrawingColour) {
   state.Text.InsertMode = 1;
-  for (std::int16_t colour : {std::int16_t{12}, std::int16_t{17}, std::int16_t{28}, std::int16_t{-4}}) {
+  for (std::int16_t colour :
+       {std::int16_t{12}, std::int16_t{17}, std::int16_t{28}, std::int16_t{-4}}) {
     Paint(13, 33, 40, 41, 3);
     PlaceCursor(13, 33, 1);
     state.Colours.DrawColour = colour;

@@ -17,8 +17,9 @@ class TextFlow : public EditorFixture {
   }
 
   void PlaceCursor(int x, int y, int column, int line_start = 13) {
-    state.Text.TextCursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(column),
-                        static_cast<std::int16_t>(line_start)};
+    state.Text.TextCursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                             static_cast<std::int16_t>(column),
+                             static_cast<std::int16_t>(line_start)};
   }
 
   // Laid with the Pointer off, as a paint step lays it, so the page under the Pointer is inked too.
@@ -58,9 +59,9 @@ TEST_F(TextFlow, WhatTheProbesSee) {
     bool Next, Own;
   };
   const Case cases[] = {
-      {8, 0, true, false},  {14, 4, true, false},  {15, 4, false, false}, {10, 7, true, false},
-      {1, 4, false, true},  {7, 7, false, true},   {0, 4, false, false},
-      {10, 1, false, false}, {10, 3, false, false}, {10, 5, false, false}, {3, 2, false, false}, {3, 6, false, false},
+      {8, 0, true, false},   {14, 4, true, false},  {15, 4, false, false}, {10, 7, true, false},
+      {1, 4, false, true},   {7, 7, false, true},   {0, 4, false, false},  {10, 1, false, false},
+      {10, 3, false, false}, {10, 5, false, false}, {3, 2, false, false},  {3, 6, false, false},
   };
   for (const Case& c : cases) {
     screen.cleardevice();

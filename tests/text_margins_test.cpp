@@ -55,8 +55,8 @@ TEST_F(Margins, TheMarkerSnapsToTheNearestMultipleOfEight) {
     int PointerX, Expected;
   };
   const Case cases[] = {
-      {true, 35, 32},    {true, 36, 40},   {true, 37, 40},   {false, 300, 304}, {false, 299, 296},
-      {false, 45, 48},   {false, 44, 48},                     // stops at LeftMargin + 8
+      {true, 35, 32},    {true, 36, 40},   {true, 37, 40},   {false, 300, 304},
+      {false, 299, 296}, {false, 45, 48},  {false, 44, 48},   // stops at LeftMargin + 8
       {false, 620, 624}, {true, 619, 616}, {true, 620, 616},  // stops at RightMargin - 8
   };
   for (const Case& c : cases) {

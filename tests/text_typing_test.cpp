@@ -23,9 +23,9 @@ TEST_F(Typing, ALetterFillsItsCellWithThePaperAtItsCentre) {
     int Fill;
   };
   const Case cases[] = {
-      {0, 12, false, 0}, {3, 12, false, 3}, {12, 12, false, 0}, {1, 17, false, 0}, {12, 28, false, 0},
-      {15, -1, false, 0}, {1, 12, false, 1}, {12, 17, false, 12},
-      {3, 12, true, 3}, {12, 12, true, 0}, {1, 17, true, 0}, {12, 17, true, 12},
+      {0, 12, false, 0},  {3, 12, false, 3},  {12, 12, false, 0}, {1, 17, false, 0},
+      {12, 28, false, 0}, {15, -1, false, 0}, {1, 12, false, 1},  {12, 17, false, 12},
+      {3, 12, true, 3},   {12, 12, true, 0},  {1, 17, true, 0},   {12, 17, true, 12},
   };
   for (const Case& c : cases) {
     state.Colours.DrawColour = c.DrawColour;
@@ -79,16 +79,18 @@ TEST(RowShift, EqualsThePixelByPixelShift) {
   struct Position {
     int X, Y, RightMargin;
   };
-  const Position positions[] = {{13, 33, 624},    {301, 443, 320}, {101, 443, 320}, {-3, 33, 624},
-                                {-32763, 100, 624}, {13, -7, 624},   {13, 475, 624},  {613, 200, 624},
-                                {621, 200, 624}};
+  const Position positions[] = {{13, 33, 624},  {301, 443, 320},    {101, 443, 320},
+                                {-3, 33, 624},  {-32763, 100, 624}, {13, -7, 624},
+                                {13, 475, 624}, {613, 200, 624},    {621, 200, 624}};
   for (bool right : {true, false})
     for (const Position& c : positions) {
       Surface screen;
       FillWithNoise(screen, 5);
       screen.setbkcolor(7);
       Surface expected = screen;
-      auto copy = [&](int from, int to, int y) { expected.putpixel(to, y, expected.getpixel(from, y)); };
+      auto copy = [&](int from, int to, int y) {
+        expected.putpixel(to, y, expected.getpixel(from, y));
+      };
       for (int y = c.Y - 1; y <= c.Y + 8; ++y) {
         if (right)
           for (int x = c.RightMargin - 9; x >= c.X; --x) copy(x, x + 8, y);
@@ -104,7 +106,8 @@ TEST(RowShift, EqualsThePixelByPixelShift) {
         ShiftRowRight(state);
       else
         ShiftRowLeft(state);
-      EXPECT_TRUE(SamePage(screen, expected)) << (right ? "right" : "left") << " from " << c.X << "," << c.Y;
+      EXPECT_TRUE(SamePage(screen, expected))
+          << (right ? "right" : "left") << " from " << c.X << "," << c.Y;
     }
 }
 
@@ -202,7 +205,8 @@ TEST_F(Typing, AClickIsKeptInsideTheMargins) {
     state.Text.RightMargin = static_cast<std::int16_t>(c.RightMargin);
     state.Text.MarginGuide = 0;
     PlaceCursorAtPointer(state);
-    EXPECT_EQ(state.Text.TextCursor.X, c.X) << c.PointerX << "," << c.PointerY << " from " << c.OldX;
+    EXPECT_EQ(state.Text.TextCursor.X, c.X)
+        << c.PointerX << "," << c.PointerY << " from " << c.OldX;
     EXPECT_EQ(state.Text.TextCursor.Y, c.Y);
     EXPECT_EQ(state.Text.TextCursor.Column, c.Column);
     EXPECT_EQ(state.Text.MarginGuide, c.MarginGuide);

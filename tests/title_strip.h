@@ -19,7 +19,8 @@ inline bool TitleShows(EditorState& state, std::string_view message) {
   else
     ShowTitleMessage(state, message);
   bool same = true;
-  for (int y = 0; y < 20; ++y) same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
+  for (int y = 0; y < 20; ++y)
+    same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
   screen = shown;
   return same;
 }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,17 +21,17 @@
 #include <utility>
 #include <vector>
 
+#include "backends/recorder/script_recorder.h"
+#include "backends/script/script_device.h"
+#include "backends/script/script_parser.h"
+#include "backends/window/display_connection.h"
+#include "backends/window/frame_presenter.h"
 #include "drawing/paint_tools.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
 #include "pc/pc_keyboard.h"
 #include "pc/program_exit.h"
-#include "backends/script/script_device.h"
-#include "backends/script/script_parser.h"
-#include "backends/recorder/script_recorder.h"
-#include "backends/window/display_connection.h"
-#include "backends/window/frame_presenter.h"
 #include "scripted_session.h"
 #include "session/editing_session.h"
 #include "text/page_text.h"
@@ -61,7 +61,9 @@ std::vector<Step> Type(SDL_Keycode key, const char* utf8, Uint16 mod = KMOD_NONE
   return {Down(key, mod), Text(utf8), Up(key, mod)};
 }
 // A key whose press brings no text event.
-std::vector<Step> Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return {Down(key, mod), Up(key, mod)}; }
+std::vector<Step> Tap(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  return {Down(key, mod), Up(key, mod)};
+}
 // The same for a key of another layout, at the place of a US key.
 std::vector<Step> TapAt(SDL_Keycode key, SDL_Scancode position, Uint16 mod) {
   return {{Step::Down, key, mod, "", false, position}, {Step::Up, key, mod, "", false, position}};
@@ -87,7 +89,8 @@ void PushStep(const Step& step, std::uint32_t window) {
     event.key.state = step.What == Step::Down ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = step.Repeat ? 1 : 0;
     event.key.keysym.sym = step.Key;
-    event.key.keysym.scancode = step.Position != SDL_SCANCODE_UNKNOWN ? step.Position : SDL_GetScancodeFromKey(step.Key);
+    event.key.keysym.scancode =
+        step.Position != SDL_SCANCODE_UNKNOWN ? step.Position : SDL_GetScancodeFromKey(step.Key);
     event.key.keysym.mod = step.Mod;
   }
   Push(event);
@@ -117,7 +120,8 @@ class WindowDeviceTest : public ::testing::Test {
     for (const Step& step : steps) PushStep(step, device_->WindowId());
     device_->AtPollPoint();
     std::vector<int> bytes;
-    while (device_->KeyAvailable() && !device_->Keyboard().BreakPending()) bytes.push_back(device_->ReadKeyByte());
+    while (device_->KeyAvailable() && !device_->Keyboard().BreakPending())
+      bytes.push_back(device_->ReadKeyByte());
     return bytes;
   }
 
@@ -159,7 +163,9 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"é through text input", Type(0xE9, "é"), {0x82}},
       {"ő becomes ô", Type(0x151, "ő"), {0x93}},
       {"Ű becomes Ü", Type(0x170, "Ű", KMOD_LSHIFT), {0x9A}},
-      {"AltGr character", Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_q, "\\", KMOD_RALT), {Up(SDLK_RALT)}}), {'\\'}},
+      {"AltGr character",
+       Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_q, "\\", KMOD_RALT), {Up(SDLK_RALT)}}),
+       {'\\'}},
       {"Ctrl+A", Tap(SDLK_a, KMOD_LCTRL), {1}},
       {"Ctrl+Y", Tap(SDLK_y, KMOD_RCTRL), {25}},
       {"Ctrl+Z is the window's undo", Tap(SDLK_z, KMOD_RCTRL), {}},
@@ -167,7 +173,10 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"Ctrl+Shift+C is the window's copy of the text", Tap(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), {}},
       {"Ctrl+Shift+V is the window's paste of a text", Tap(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT), {}},
       {"Alt+keypad 2 6 types what Ctrl+Z typed",
-       Join({{Down(SDLK_LALT, KMOD_LALT)}, Tap(SDLK_KP_2, KMOD_LALT), Tap(SDLK_KP_6, KMOD_LALT), {Up(SDLK_LALT)}}),
+       Join({{Down(SDLK_LALT, KMOD_LALT)},
+             Tap(SDLK_KP_2, KMOD_LALT),
+             Tap(SDLK_KP_6, KMOD_LALT),
+             {Up(SDLK_LALT)}}),
        {26}},
       {"Ctrl+digit types nothing", Type(SDLK_1, "1", KMOD_LCTRL), {}},
       {"Backspace", Tap(SDLK_BACKSPACE), {8}},
@@ -194,12 +203,18 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"Alt+1", Tap(SDLK_1, KMOD_LALT), {0, 120}},
       {"Alt+0", Tap(SDLK_0, KMOD_LALT), {0, 129}},
       {"Alt+keypad 2 0 0",
-       Join({{Down(SDLK_LALT, KMOD_LALT)}, Type(SDLK_KP_2, "2", KMOD_LALT | KMOD_NUM), Tap(SDLK_KP_0, KMOD_LALT),
-             Tap(SDLK_KP_0, KMOD_LALT), {Up(SDLK_LALT)}}),
+       Join({{Down(SDLK_LALT, KMOD_LALT)},
+             Type(SDLK_KP_2, "2", KMOD_LALT | KMOD_NUM),
+             Tap(SDLK_KP_0, KMOD_LALT),
+             Tap(SDLK_KP_0, KMOD_LALT),
+             {Up(SDLK_LALT)}}),
        {200}},
       {"Alt+keypad 3 0 0 wraps",
-       Join({{Down(SDLK_LALT, KMOD_LALT)}, Tap(SDLK_KP_3, KMOD_LALT), Tap(SDLK_KP_0, KMOD_LALT),
-             Tap(SDLK_KP_0, KMOD_LALT), {Up(SDLK_LALT)}}),
+       Join({{Down(SDLK_LALT, KMOD_LALT)},
+             Tap(SDLK_KP_3, KMOD_LALT),
+             Tap(SDLK_KP_0, KMOD_LALT),
+             Tap(SDLK_KP_0, KMOD_LALT),
+             {Up(SDLK_LALT)}}),
        {300 % 256}},
       {"Alt alone", {Down(SDLK_LALT, KMOD_LALT), Up(SDLK_LALT)}, {}},
       {"Shift alone", {Down(SDLK_LSHIFT, KMOD_LSHIFT), Up(SDLK_LSHIFT)}, {}},
@@ -208,7 +223,9 @@ TEST_F(WindowDeviceTest, KeysGiveTheBytesOfAPcKeyboard) {
       {"F12", Tap(SDLK_F12), {}},
       {"Pause without Ctrl", Tap(SDLK_PAUSE), {}},
       {"repeated arrow", {Down(SDLK_LEFT), Repeat(SDLK_LEFT), Up(SDLK_LEFT)}, {0, 75, 0, 75}},
-      {"repeated letter", {Down(SDLK_b), Text("b"), Repeat(SDLK_b), Text("b"), Up(SDLK_b)}, {'b', 'b'}},
+      {"repeated letter",
+       {Down(SDLK_b), Text("b"), Repeat(SDLK_b), Text("b"), Up(SDLK_b)},
+       {'b', 'b'}},
   };
   for (const KeyCase& key_case : cases) {
     SCOPED_TRACE(key_case.Name);
@@ -273,7 +290,9 @@ TEST_F(WindowDeviceTest, ModifiedKeysGiveTheCodesOfThe101KeyKeyboard) {
       {"Alt+,", Tap(SDLK_COMMA, Alt), {0, 51}},
       {"Alt+.", Tap(SDLK_PERIOD, Alt), {0, 52}},
       {"Alt+/ with its own text", Type(SDLK_SLASH, "/", Alt), {0, 53}},
-      {"AltGr+- types its character", Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_MINUS, "*", KMOD_RALT), {Up(SDLK_RALT)}}), {'*'}},
+      {"AltGr+- types its character",
+       Join({{Down(SDLK_RALT, KMOD_RALT)}, Type(SDLK_MINUS, "*", KMOD_RALT), {Up(SDLK_RALT)}}),
+       {'*'}},
       {"Alt+Home", Tap(SDLK_HOME, Alt), {0, 151}},
       {"Alt+Up", Tap(SDLK_UP, Alt), {0, 152}},
       {"Alt+PgUp", Tap(SDLK_PAGEUP, Alt), {0, 153}},
@@ -302,7 +321,8 @@ TEST(WindowAltGr, TypesTheLayoutsCharactersAndNoAltCodes) {
     const char* Text;  // the text event after the key, none when empty
   };
   const PcKeyDown AltGr9{.Key = PcKey::Digit, .Number = 9, .Alt = true, .AltGr = true};
-  const PcKeyDown AltGrO{.Key = PcKey::Digit, .Number = 0, .Alt = true, .AltGr = true};  // ö, where 0 stands
+  const PcKeyDown AltGrO{
+      .Key = PcKey::Digit, .Number = 0, .Alt = true, .AltGr = true};  // ö, where 0 stands
   const PcKeyDown AltGrQ{.Key = PcKey::Letter, .Number = 'q', .Alt = true, .AltGr = true};
   const PcKeyDown E{.Key = PcKey::Letter, .Number = 'e'}, O{.Key = PcKey::Letter, .Number = 'o'};
   const struct Case {
@@ -313,9 +333,15 @@ TEST(WindowAltGr, TypesTheLayoutsCharactersAndNoAltCodes) {
       {"dead acute, then e", {{AltGr9, ""}, {E, "\xC3\xA9"}}, {0x82}},
       {"dead double acute, then o", {{AltGrO, ""}, {O, "\xC5\x91"}}, {0x93}},
       {"a third character", {{AltGrQ, "\\"}}, {'\\'}},
-      {"AltGr+F1 is Alt+F1", {{{.Key = PcKey::Function, .Number = 1, .Alt = true, .AltGr = true}, ""}}, {0, 104}},
-      {"left Alt+9 without text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, ""}}, {0, 128}},
-      {"left Alt+9 with its own text", {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, "9"}}, {0, 128}},
+      {"AltGr+F1 is Alt+F1",
+       {{{.Key = PcKey::Function, .Number = 1, .Alt = true, .AltGr = true}, ""}},
+       {0, 104}},
+      {"left Alt+9 without text",
+       {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, ""}},
+       {0, 128}},
+      {"left Alt+9 with its own text",
+       {{{.Key = PcKey::Digit, .Number = 9, .Alt = true}, "9"}},
+       {0, 128}},
   };
   for (const Case& key_case : cases) {
     SCOPED_TRACE(key_case.Name);
@@ -351,11 +377,13 @@ TEST_F(WindowDeviceTest, TheKeyboardBufferHoldsFifteenKeysFromTheKeyboard) {
   for (int read = 0; read < 5; ++read) EXPECT_EQ(device_->ReadKeyByte(), 'b');
 
   std::vector<Step> arrows;
-  for (int press = 0; press < 20; ++press) arrows.push_back(Down(SDLK_UP));  // two bytes, one key each
+  for (int press = 0; press < 20; ++press)
+    arrows.push_back(Down(SDLK_UP));  // two bytes, one key each
   std::vector<int> expected(10, 'b');
   for (int key = 0; key < 5; ++key) expected.insert(expected.end(), {0, 72});
   EXPECT_EQ(BytesAfter(arrows), expected);
-  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_UP), Type(SDLK_c, "c")})), (std::vector<int>{0, 72, 'c'}));  // room again
+  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_UP), Type(SDLK_c, "c")})),
+            (std::vector<int>{0, 72, 'c'}));  // room again
   recorder.reset();
 
   std::ifstream file(path);
@@ -384,7 +412,8 @@ TEST_F(WindowDeviceTest, CtrlBreakEndsTheProgramAtTheNextRead) {
 }
 
 TEST_F(WindowDeviceTest, ScreenshotsNeverOverwriteEachOther) {
-  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_F12), Tap(SDLK_PRINTSCREEN), Tap(SDLK_F12)})), std::vector<int>{});
+  EXPECT_EQ(BytesAfter(Join({Tap(SDLK_F12), Tap(SDLK_PRINTSCREEN), Tap(SDLK_F12)})),
+            std::vector<int>{});
   const std::regex name(R"(pagedit-\d{8}-\d{6}(-\d+)?\.png)");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory_)) {
@@ -488,7 +517,8 @@ TEST_F(WindowDeviceTest, ATapIsHeldThroughOnePass) {
 // A button let go while another window has the pointer or the focus never reaches this
 // window: it is released when the window loses it, and the late release counts nothing.
 TEST_F(WindowDeviceTest, AButtonDownWhenTheWindowLosesThePointerIsReleased) {
-  for (Uint8 lost : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+  for (Uint8 lost :
+       {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
     SCOPED_TRACE(static_cast<int>(lost));
     PushMouse(SDL_MOUSEBUTTONDOWN, 30, 40, SDL_BUTTON_LEFT);
     device_->AtPollPoint();
@@ -547,7 +577,8 @@ TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
   int width = 0, height = 0;
   SDL_GetWindowSize(Window(), &width, &height);
   SDL_SetWindowMinimumSize(Window(), 1, 1);  // as a manager that ignores the hint
-  const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {1, 3}, {300, 200}, {639, 479}, {1000, 300}, {width, height}};
+  const std::pair<int, int> sizes[] = {{1, 1},     {2, 1},      {1, 3},         {300, 200},
+                                       {639, 479}, {1000, 300}, {width, height}};
   for (auto [window_width, window_height] : sizes) {
     SCOPED_TRACE(std::to_string(window_width) + "x" + std::to_string(window_height));
     SDL_SetWindowSize(Window(), window_width, window_height);
@@ -561,11 +592,13 @@ TEST_F(WindowDeviceTest, AnyWindowSizeShowsTheWholePage) {
     const PagePlacement place = PlacePage(shown->w, shown->h);
     auto pixel = [&](int x, int y) {
       Uint8 red = 0, green = 0, blue = 0;
-      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &red, &green, &blue);
+      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format,
+                 &red, &green, &blue);
       return std::uint32_t{red} << 16 | green << 8 | blue;
     };
     const int right = place.Left + place.Width - 1, bottom = place.Top + place.Height - 1;
-    const std::uint32_t corner = place.Height >= ScreenHeight / 2 ? 0xFFFFFFu : 0xAA0000u;  // small: the middle
+    const std::uint32_t corner =
+        place.Height >= ScreenHeight / 2 ? 0xFFFFFFu : 0xAA0000u;  // small: the middle
     EXPECT_EQ(pixel(place.Left, place.Top), corner);
     EXPECT_EQ(pixel(right, bottom), corner);
     EXPECT_EQ(pixel((place.Left + right) / 2, (place.Top + bottom) / 2), 0xAA0000u);
@@ -587,10 +620,11 @@ TEST_F(WindowDeviceTest, ChangesAtBothEndsOfRowsAreShownWhereTheyAre) {
   ASSERT_NE(shown, nullptr);
   const PagePlacement place = PlacePage(shown->w, shown->h);
   auto pixel = [&](int x, int y) {
-    const int window_x = place.Left + x * place.Width / ScreenWidth, window_y = place.Top + y * place.Height / ScreenHeight;
+    const int window_x = place.Left + x * place.Width / ScreenWidth,
+              window_y = place.Top + y * place.Height / ScreenHeight;
     Uint8 red = 0, green = 0, blue = 0;
-    SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[window_y * shown->pitch / 4 + window_x], shown->format, &red,
-               &green, &blue);
+    SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[window_y * shown->pitch / 4 + window_x],
+               shown->format, &red, &green, &blue);
     return std::uint32_t{red} << 16 | green << 8 | blue;
   };
   for (auto [x, y] : changes) EXPECT_EQ(pixel(x, y), 0xFF5555u) << x << "," << y;
@@ -616,7 +650,8 @@ TEST(WindowPagePlacement, TheWholePageCentredAtAWholeScaleOrShrunk) {
       {0, 0, {0, 0, 1, 1}, 320, 240},
   };
   for (const Case& placement : cases) {
-    SCOPED_TRACE(std::to_string(placement.WindowWidth) + "x" + std::to_string(placement.WindowHeight));
+    SCOPED_TRACE(std::to_string(placement.WindowWidth) + "x" +
+                 std::to_string(placement.WindowHeight));
     const PagePlacement place = PlacePage(placement.WindowWidth, placement.WindowHeight);
     EXPECT_EQ(place.Left, placement.Place.Left);
     EXPECT_EQ(place.Top, placement.Place.Top);
@@ -695,21 +730,36 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   auto keys = [&](const std::vector<Step>& steps) {
     for (const Step& step : steps) PushStep(step, device_->WindowId());
   };
-  auto press = [&](int x, int y, Uint8 button) { PushMouse(SDL_MOUSEBUTTONDOWN, left + x * scale, top + y * scale, button); };
-  auto release = [&](int x, int y, Uint8 button) { PushMouse(SDL_MOUSEBUTTONUP, left + x * scale, top + y * scale, button); };
+  auto press = [&](int x, int y, Uint8 button) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, left + x * scale, top + y * scale, button);
+  };
+  auto release = [&](int x, int y, Uint8 button) {
+    PushMouse(SDL_MOUSEBUTTONUP, left + x * scale, top + y * scale, button);
+  };
   // Types, paints, selects and pastes a block, saves, clears and loads the page again.
   const std::vector<std::function<void()>> inputs = {
       [&] { move(300, 200); },
       [&] { click(120, 90); },
-      [&] { keys(Join({Type(SDLK_h, "H"), Type(SDLK_i, "i"), Tap(SDLK_RETURN), Type(SDLK_o, "\xC5\x91")})); },
+      [&] {
+        keys(Join(
+            {Type(SDLK_h, "H"), Type(SDLK_i, "i"), Tap(SDLK_RETURN), Type(SDLK_o, "\xC5\x91")}));
+      },
       [&] { move(593, 478); },
       [&] { click(593, 478); },  // PA: the round brush
-      [&] { keys(Join({Tap(SDLK_F5), Tap(SDLK_x, KMOD_LCTRL)})); },
+      [&] {
+        keys(Join({Tap(SDLK_F5), Tap(SDLK_x, KMOD_LCTRL)}));
+      },
       [&] { press(200, 250, SDL_BUTTON_LEFT); },
       [&] { move(240, 270); },
       [&] { release(240, 270, SDL_BUTTON_LEFT); },
-      [&] { press(240, 270, SDL_BUTTON_LEFT); press(240, 270, SDL_BUTTON_RIGHT); },  // both: text mode
-      [&] { release(240, 270, SDL_BUTTON_LEFT); release(240, 270, SDL_BUTTON_RIGHT); },
+      [&] {
+        press(240, 270, SDL_BUTTON_LEFT);
+        press(240, 270, SDL_BUTTON_RIGHT);
+      },  // both: text mode
+      [&] {
+        release(240, 270, SDL_BUTTON_LEFT);
+        release(240, 270, SDL_BUTTON_RIGHT);
+      },
       [&] { press(100, 80, SDL_BUTTON_RIGHT); },
       [&] { move(200, 160); },
       [&] { release(200, 160, SDL_BUTTON_RIGHT); },
@@ -753,7 +803,8 @@ TEST_F(WindowDeviceTest, RecordedSessionReplaysToTheSamePage) {
   player.SetStateSource([&replay] { return ListStateVariables(replay); });
   EXPECT_EQ(RunEditor(replay, options), 0);
   for (int y = 0; y < ScreenHeight; ++y)
-    ASSERT_EQ(0, std::memcmp(recorded.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
+    ASSERT_EQ(0, std::memcmp(recorded.Row(y), replayed.Row(y), ScreenWidth)) << "row " << y << "\n"
+                                                                             << text;
   const auto original = ListStateVariables(state), again = ListStateVariables(replay);
   ASSERT_EQ(original.size(), again.size());
   for (std::size_t index = 0; index < original.size(); ++index)
@@ -777,10 +828,13 @@ class WindowSessionTest : public WindowDeviceTest {
     top_ = (height - ScreenHeight * scale_) / 2;
   }
   void Turns(int count) {
-    for (int turn = 0; turn < count && next_ != PassEnd::EndProgram; ++turn) next_ = session_->RunTurn(next_);
+    for (int turn = 0; turn < count && next_ != PassEnd::EndProgram; ++turn)
+      next_ = session_->RunTurn(next_);
   }
   void Move(int x, int y) { PushMouse(SDL_MOUSEMOTION, left_ + x * scale_, top_ + y * scale_); }
-  void Button(Uint32 type, int x, int y) { PushMouse(type, left_ + x * scale_, top_ + y * scale_, SDL_BUTTON_LEFT); }
+  void Button(Uint32 type, int x, int y) {
+    PushMouse(type, left_ + x * scale_, top_ + y * scale_, SDL_BUTTON_LEFT);
+  }
   // Held for some passes, as a hand does: a press and release within one pass places nothing.
   void Press(int x, int y) {
     Move(x, y);
@@ -817,7 +871,8 @@ class WindowSessionTest : public WindowDeviceTest {
     device_->SetRecorder(nullptr);
     recorder_.reset();
     std::ifstream file(script_path_);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     std::string error;
     auto script = ParseScript(text, script_path_, error);
     EXPECT_TRUE(script) << error;
@@ -825,7 +880,9 @@ class WindowSessionTest : public WindowDeviceTest {
     replay = std::make_unique<ScriptedSession>(std::move(*script));
     EXPECT_EQ(replay->Run(), 0);
     for (int y = 0; y < ScreenHeight; ++y)
-      EXPECT_EQ(0, std::memcmp(screen_.Row(y), replay->screen.Row(y), ScreenWidth)) << "row " << y << "\n" << text;
+      EXPECT_EQ(0, std::memcmp(screen_.Row(y), replay->screen.Row(y), ScreenWidth))
+          << "row " << y << "\n"
+          << text;
     return text;
   }
 
@@ -842,7 +899,8 @@ class WindowSessionTest : public WindowDeviceTest {
 // damaged page's message. NAME: keeps its name throughout.
 TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   fs::create_directories(directory_ / "elsewhere");
-  const std::uint8_t page[] = {0, 0, 14, 0, 0x2C, 0x01, 200, 0, 200, 0};  // background 0, colour 14 at 200..300 of row 200
+  const std::uint8_t page[] = {0,   0, 14,  0, 0x2C, 0x01,
+                               200, 0, 200, 0};  // background 0, colour 14 at 200..300 of row 200
   std::ofstream(directory_ / "elsewhere" / "dropped page.vrn", std::ios::binary)
       .write(reinterpret_cast<const char*>(page), sizeof page);
   fs::copy_file(PAGEDIT_ASSETS_DIR "/wk2.bmp", directory_ / "elsewhere" / "picture.bmp");
@@ -855,7 +913,8 @@ TEST_F(WindowSessionTest, DroppedPageAndPicture) {
   EXPECT_EQ(screen_.getpixel(250, 200), 14);
   EXPECT_EQ(state_->Documents.FileName, "");
   EXPECT_TRUE(session_->Modified());
-  EXPECT_NE(std::string(SDL_GetWindowTitle(Window())).find("vrn.vrn \u2022 modified \u2014 text, colour 12"),
+  EXPECT_NE(std::string(SDL_GetWindowTitle(Window()))
+                .find("vrn.vrn \u2022 modified \u2014 text, colour 12"),
             std::string::npos);
   PushStep(Down(SDLK_z, KMOD_LCTRL), device_->WindowId());
   PushStep(Up(SDLK_z, KMOD_LCTRL), device_->WindowId());
@@ -944,11 +1003,14 @@ TEST_F(WindowSessionTest, CopiedAndPastedTextIsRecordedAndReplays) {
   SDL_SetClipboardText(" and a text of more than fifteen keys\xe2\x86\x90\nnext line");
   Keys(Tap(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT));
   Turns(60);
-  EXPECT_EQ(PageText(session_->Steps().PageRows()), "Hi and a text of more than fifteen keys\nnext line\n");
+  EXPECT_EQ(PageText(session_->Steps().PageRows()),
+            "Hi and a text of more than fifteen keys\nnext line\n");
   std::unique_ptr<ScriptedSession> replay;
   const std::string text = EscAndReplay(replay);
   EXPECT_NE(text.find("copy-text\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("paste-text \" and a text of more than fifteen keys\xe2\x86\x90\\nnext line\"\n"), std::string::npos)
+  EXPECT_NE(
+      text.find("paste-text \" and a text of more than fifteen keys\xe2\x86\x90\\nnext line\"\n"),
+      std::string::npos)
       << text;
 }
 
@@ -981,12 +1043,15 @@ TEST(WindowDroppedAddress, LocalhostFileAddressesAreThisMachinesFiles) {
 constexpr std::uint32_t Untouched = 0x12345678;
 constexpr std::uint32_t Black = 0xFF000000, Blue = 0xFF0000AA, Red = 0xFFAA0000, White = 0xFFFFFFFF;
 
-std::uint32_t PixelAt(const std::vector<std::uint32_t>& pixels, int x, int y) { return pixels[y * ScreenWidth + x]; }
+std::uint32_t PixelAt(const std::vector<std::uint32_t>& pixels, int x, int y) {
+  return pixels[y * ScreenWidth + x];
+}
 
 TEST(WindowFrameConversion, ConvertsOnlyTheChangedRowThroughThePalette) {
   Surface screen;
   std::vector<std::uint32_t> pixels(ScreenWidth * ScreenHeight, Untouched);
-  EXPECT_EQ(ConvertChangedRows(screen, pixels).count(), std::size_t{ScreenHeight});  // a new screen is all new
+  EXPECT_EQ(ConvertChangedRows(screen, pixels).count(),
+            std::size_t{ScreenHeight});  // a new screen is all new
   screen.ForgetChanges();
   std::fill(pixels.begin(), pixels.end(), Untouched);
 
@@ -1008,7 +1073,8 @@ TEST(WindowFrameConversion, NewColoursConvertEveryRow) {
   } cases[] = {
       {"setbkcolor", [](Surface& screen) { screen.setbkcolor(1); }, Blue, Red},
       {"setpalette", [](Surface& screen) { screen.setpalette(4, 63); }, Black, White},
-      {"setrgbpalette", [](Surface& screen) { screen.setrgbpalette(4, 0, 0, 63); }, Black, 0xFF0000FF},
+      {"setrgbpalette", [](Surface& screen) { screen.setrgbpalette(4, 0, 0, 63); }, Black,
+       0xFF0000FF},
   };
   for (const Case& colour_case : cases) {
     SCOPED_TRACE(colour_case.Name);

@@ -44,13 +44,17 @@ class DragSource {
     message.xclient.message_type = Atom("_NET_ACTIVE_WINDOW");
     message.xclient.format = 32;
     message.xclient.data.l[0] = 2;  // a pager's request: no focus stealing rules apply
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(display_);
   }
 
-  void Enter(::Window target) { Send(target, "XdndEnter", 5L << 24, static_cast<long>(Atom("text/uri-list"))); }
+  void Enter(::Window target) {
+    Send(target, "XdndEnter", 5L << 24, static_cast<long>(Atom("text/uri-list")));
+  }
   void Position(::Window target, int x, int y) {
-    Send(target, "XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime, static_cast<long>(Atom("XdndActionCopy")));
+    Send(target, "XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
+         static_cast<long>(Atom("XdndActionCopy")));
   }
   void Drop(::Window target, std::string uri_list) {
     uri_list_ = std::move(uri_list);
@@ -62,7 +66,8 @@ class DragSource {
     while (XPending(display_)) {
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type == ClientMessage && event.xclient.message_type == Atom("XdndFinished")) return true;
+      if (event.type == ClientMessage && event.xclient.message_type == Atom("XdndFinished"))
+        return true;
       if (event.type == SelectionRequest) GiveSelection(event.xselectionrequest);
     }
     return false;
@@ -87,8 +92,9 @@ class DragSource {
   }
 
   void GiveSelection(const XSelectionRequestEvent& request) {
-    XChangeProperty(display_, request.requestor, request.property, request.target, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(uri_list_.data()), static_cast<int>(uri_list_.size()));
+    XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(uri_list_.data()),
+                    static_cast<int>(uri_list_.size()));
     XEvent notify{};
     notify.xselection.type = SelectionNotify;
     notify.xselection.requestor = request.requestor;
@@ -123,7 +129,8 @@ TEST(WindowDropFromAnotherProgram, EveryFileIsTakenAndTheWindowTakesTheKeyboard)
   if (manager) {
     source.TakeFocus();
     device->WaitMilliseconds(300);
-    ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS, 0u) << "the source did not take the keyboard";
+    ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS, 0u)
+        << "the source did not take the keyboard";
   }
 
   SDL_SysWMinfo info;
@@ -154,7 +161,8 @@ TEST(WindowDropFromAnotherProgram, EveryFileIsTakenAndTheWindowTakesTheKeyboard)
   std::vector<std::string> dropped;
   while (auto command = device->EditorCommands().Take())
     if (command->Kind == EditorCommandKind::DropFile) dropped.push_back(command->Path);
-  std::sort(dropped.begin(), dropped.end());  // SDL hands on its own addresses after the display's news
+  std::sort(dropped.begin(),
+            dropped.end());  // SDL hands on its own addresses after the display's news
   EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/first page.vrn", "/tmp/Ádám.bmp"}));
   if (manager) {
     EXPECT_TRUE(focused);

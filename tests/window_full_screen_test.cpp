@@ -23,8 +23,8 @@ struct Geometry {
 };
 
 std::string Shown(const Geometry& geometry) {
-  return std::to_string(geometry.Width) + "x" + std::to_string(geometry.Height) + "+" + std::to_string(geometry.X) +
-         "+" + std::to_string(geometry.Y);
+  return std::to_string(geometry.Width) + "x" + std::to_string(geometry.Height) + "+" +
+         std::to_string(geometry.X) + "+" + std::to_string(geometry.Y);
 }
 
 class FullScreenTest : public ::testing::Test {
@@ -37,7 +37,8 @@ class FullScreenTest : public ::testing::Test {
     device_->AtPollPoint();
     screen_.setfillstyle(SOLID_FILL, 4);  // red page, white corners
     screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) screen_.putpixel(x, y, 15);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
+      screen_.putpixel(x, y, 15);
     device_->WaitMilliseconds(1);
   }
   void TearDown() override {
@@ -77,7 +78,8 @@ class FullScreenTest : public ::testing::Test {
     EXPECT_EQ(place.Left, (shown->w - place.Width) / 2);
     auto pixel = [&](int x, int y) {
       Uint8 red = 0, green = 0, blue = 0;
-      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &red, &green, &blue);
+      SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format,
+                 &red, &green, &blue);
       return std::uint32_t{red} << 16 | green << 8 | blue;
     };
     EXPECT_EQ(pixel(place.Left, place.Top), 0xFFFFFFu);
@@ -111,8 +113,8 @@ Geometry RealGeometry(SDL_Window* window) {
   XSync(info.info.x11.display, False);
   XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
   ::Window child;
-  XTranslateCoordinates(info.info.x11.display, info.info.x11.window, attributes.root, 0, 0, &geometry.X, &geometry.Y,
-                        &child);
+  XTranslateCoordinates(info.info.x11.display, info.info.x11.window, attributes.root, 0, 0,
+                        &geometry.X, &geometry.Y, &child);
   geometry.Width = attributes.width;
   geometry.Height = attributes.height;
   return geometry;
@@ -139,7 +141,8 @@ TEST_F(FullScreenTest, WithoutAWindowManagerTheWindowCoversTheDisplayItself) {
 
 // What a panel or the manager's own key does: asks the manager, as the desktop standard says,
 // to add states to the window (or remove them: action 0).
-void AskManager(SDL_Window* window, long action, const char* state, const char* second_state = nullptr) {
+void AskManager(SDL_Window* window, long action, const char* state,
+                const char* second_state = nullptr) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
@@ -151,9 +154,11 @@ void AskManager(SDL_Window* window, long action, const char* state, const char* 
   message.xclient.format = 32;
   message.xclient.data.l[0] = action;
   message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state, False));
-  message.xclient.data.l[2] = second_state ? static_cast<long>(XInternAtom(display, second_state, False)) : 0;
+  message.xclient.data.l[2] =
+      second_state ? static_cast<long>(XInternAtom(display, second_state, False)) : 0;
   message.xclient.data.l[3] = 2;  // a pager's request
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &message);
   XFlush(display);
 }
 

@@ -54,7 +54,8 @@ void DeleteBack(EditorState& state) {
 // RightMargin - 7 .. RightMargin are not written, so what stood there shows twice.
 void ShiftRowLeft(EditorState& state) {
   const int x = state.Text.TextCursor.X;
-  if (x + CellWidth <= state.Text.RightMargin) MoveBandSpan(state, x + CellWidth, state.Text.RightMargin, x);
+  if (x + CellWidth <= state.Text.RightMargin)
+    MoveBandSpan(state, x + CellWidth, state.Text.RightMargin, x);
 }
 
 void ToggleInsertMode(EditorState& state) {

@@ -20,7 +20,8 @@ std::int16_t SnappedPointerX(const EditorState& state) {
   return static_cast<std::int16_t>(GridColumnAt(state.Pointer.PointerX) * CellWidth);
 }
 
-// The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the next frame.
+// The old marker is drawn in colour 0, the background: over a frame line it leaves a gap until the
+// next frame.
 void MoveMarker(EditorState& state, std::int16_t& margin, int marker_y, std::string_view glyph) {
   Surface& screen = state.screen;
   screen.setcolor(BLACK);
@@ -39,8 +40,12 @@ void DrawGuideLine(EditorState& state, int margin) {
 
 void DragMargins(EditorState& state) {
   if (state.Paint.ToolMode != TextTool) return;
-  if (state.Hits.TopStripState == HitLeftButton && state.Pointer.PointerX < state.Text.RightMargin - HalfCell) DragLeftMargin(state);
-  if (state.Hits.BottomStripState == HitLeftButton && state.Pointer.PointerX > state.Text.LeftMargin + HalfCell) DragRightMargin(state);
+  if (state.Hits.TopStripState == HitLeftButton &&
+      state.Pointer.PointerX < state.Text.RightMargin - HalfCell)
+    DragLeftMargin(state);
+  if (state.Hits.BottomStripState == HitLeftButton &&
+      state.Pointer.PointerX > state.Text.LeftMargin + HalfCell)
+    DragRightMargin(state);
 }
 
 // The drag pulls the cursor back onto a grid cell and shows no click guide, unlike a click.
@@ -54,15 +59,18 @@ void DragLeftMargin(EditorState& state) {
 void DragRightMargin(EditorState& state) {
   ErasePointer(state);
   MoveMarker(state, state.Text.RightMargin, RightMarkerY(state.screen), RightMarkerGlyph);
-  if (state.Text.TextCursor.X > state.Text.RightMargin) state.Text.TextCursor.X = CellAcrossRightMargin(state);
+  if (state.Text.TextCursor.X > state.Text.RightMargin)
+    state.Text.TextCursor.X = CellAcrossRightMargin(state);
   DrawPointer(state);
 }
 
 // XOR lines: the removing half draws the showing half's lines again, in its own order.
 void DrawMarginGuides(EditorState& state, OverlayHalf half) {
   if (state.Paint.ToolMode != TextTool) return;
-  const bool left_dragged = state.Hits.TopStripState == HitLeftButton, right_dragged = state.Hits.BottomStripState == HitLeftButton;
-  const bool left_clicked = state.Text.MarginGuide == LeftMarginGuide, right_clicked = state.Text.MarginGuide == RightMarginGuide;
+  const bool left_dragged = state.Hits.TopStripState == HitLeftButton,
+             right_dragged = state.Hits.BottomStripState == HitLeftButton;
+  const bool left_clicked = state.Text.MarginGuide == LeftMarginGuide,
+             right_clicked = state.Text.MarginGuide == RightMarginGuide;
   if (half == OverlayHalf::Showing) {
     if (left_dragged) DrawGuideLine(state, state.Text.LeftMargin);
     if (right_dragged) DrawGuideLine(state, state.Text.RightMargin);

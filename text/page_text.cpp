@@ -37,7 +37,9 @@ std::uint64_t FilledPattern(const Glyph& glyph) {
 struct PatternEntry {
   std::uint64_t Pattern;
   std::uint8_t Code;
-  bool operator<(const PatternEntry& other) const { return std::tie(Pattern, Code) < std::tie(other.Pattern, other.Code); }
+  bool operator<(const PatternEntry& other) const {
+    return std::tie(Pattern, Code) < std::tie(other.Pattern, other.Code);
+  }
 };
 
 const std::array<PatternEntry, 256>& GlyphsByPattern() {
@@ -68,11 +70,12 @@ struct Reading {
 
 // The glyphs whose filled columns are `pattern`, with their eighth-column pixels in the ink. An
 // ink not yet known (a cell of paper alone) is the colour those pixels have.
-void ConsiderPattern(const CellPixels& pixels, std::uint64_t pattern, std::optional<int> ink, std::optional<int> paper,
-                     std::optional<Reading>& best) {
+void ConsiderPattern(const CellPixels& pixels, std::uint64_t pattern, std::optional<int> ink,
+                     std::optional<int> paper, std::optional<Reading>& best) {
   const auto& table = GlyphsByPattern();
-  const auto [first, last] = std::equal_range(table.begin(), table.end(), PatternEntry{pattern, 0},
-                                              [](const PatternEntry& a, const PatternEntry& b) { return a.Pattern < b.Pattern; });
+  const auto [first, last] = std::equal_range(
+      table.begin(), table.end(), PatternEntry{pattern, 0},
+      [](const PatternEntry& a, const PatternEntry& b) { return a.Pattern < b.Pattern; });
   for (auto entry = first; entry != last; ++entry) {
     const Glyph& glyph = Cp437Glyphs[entry->Code];
     std::optional<int> glyph_ink = ink;
@@ -133,7 +136,8 @@ std::string ReadRow(const TextCells& cells, int row) {
   std::string codes;
   const int y = cells.Top + row * RowHeight;
   for (int column = 0; column < cells.Columns; ++column)
-    codes.push_back(static_cast<char>(ReadCell(cells, cells.Left + column * CellWidth, y).value_or('?')));
+    codes.push_back(
+        static_cast<char>(ReadCell(cells, cells.Left + column * CellWidth, y).value_or('?')));
   codes.erase(codes.find_last_not_of(' ') + 1);
   return codes;
 }
@@ -164,7 +168,8 @@ std::string PageText(std::span<const std::uint8_t> page) {
 }
 
 std::string PageText(const Surface& screen) {
-  return PageText(std::span<const std::uint8_t>(screen.Row(0), static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
+  return PageText(std::span<const std::uint8_t>(
+      screen.Row(0), static_cast<std::size_t>(ScreenWidth) * ScreenHeight));
 }
 
 std::string BlockText(const ImageBuffer& block) {

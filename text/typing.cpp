@@ -13,7 +13,8 @@ namespace {
 void DrawKeyGlyph(EditorState& state) {
   const char code = static_cast<char>(state.Key.KeyCode);
   state.screen.setcolor(state.Colours.DrawColour);
-  state.screen.outtextxy(state.Text.TextCursor.X, state.Text.TextCursor.Y, std::string_view(&code, 1));
+  state.screen.outtextxy(state.Text.TextCursor.X, state.Text.TextCursor.Y,
+                         std::string_view(&code, 1));
 }
 
 // The eighth column of a cell is never filled: the vertical grid lines run there.
@@ -29,7 +30,9 @@ int CentreColour(const EditorState& state) {
 
 // A centre in the glyph colour belongs to an older glyph: the new one gets paper 0 under it, so
 // that it never lands on a block of its own colour.
-int PaperUnderGlyph(const EditorState& state, int centre) { return centre == GlyphColour(state) ? BLACK : centre; }
+int PaperUnderGlyph(const EditorState& state, int centre) {
+  return centre == GlyphColour(state) ? BLACK : centre;
+}
 
 void RunTypingStep(EditorState& state) {
   Advance(state.Text.TextCursor.Column, 1);
@@ -81,7 +84,8 @@ void RunTypingSteps(EditorState& state) {
   const bool typed = !state.Key.KeyHandled && state.Key.KeyCode != CharacterCode::Backspace;
   if (typed && cursor.X >= state.Text.RightMargin) WrapLine(state);
   if (typed && cursor.Column == state.Text.ColumnLimit - 1) BreakAtLimit(state);
-  if (cursor.Column >= 0 && cursor.Column < state.Text.ColumnLimit && !state.Key.KeyHandled) RunTypingStep(state);
+  if (cursor.Column >= 0 && cursor.Column < state.Text.ColumnLimit && !state.Key.KeyHandled)
+    RunTypingStep(state);
 }
 
 void NormaliseColumn(EditorState& state) {
@@ -117,7 +121,9 @@ void TypeCharacter(EditorState& state) {
   DrawKeyGlyph(state);
 }
 
-void FillCell(EditorState& state) { FillCellWith(state, PaperUnderGlyph(state, CentreColour(state))); }
+void FillCell(EditorState& state) {
+  FillCellWith(state, PaperUnderGlyph(state, CentreColour(state)));
+}
 
 // The cursor cell keeps its old pixels until the fill covers it, so the fill samples the
 // character that was pushed on. The last cell before RightMargin is lost.

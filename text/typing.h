@@ -12,7 +12,9 @@
 namespace pagedit {
 
 // The cursor fields are 16-bit numbers and wrap as such.
-inline void Advance(std::int16_t& field, int amount) { field = static_cast<std::int16_t>(field + amount); }
+inline void Advance(std::int16_t& field, int amount) {
+  field = static_cast<std::int16_t>(field + amount);
+}
 
 // The colour of typed glyphs on the page: DrawColour has no bounds and is drawn by its low four
 // bits, so pixels are compared with that.

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "app/sprite_lookup.h"
+#include "backends/browser/browser_device.h"
 #include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
-#include "backends/browser/browser_device.h"
 #include "drawing/paint_tools.h"
-#include "pc/cp437.h"
 #include "formats/bmp_reader.h"
 #include "formats/decoded_picture.h"
 #include "formats/screen_file.h"
 #include "loop/startup.h"
+#include "pc/cp437.h"
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
 #include "web/page_picture_decoder.h"
@@ -27,11 +27,14 @@ using PageRequest = pagedit::BrowserDevice::PageRequest;
 
 // The editor's folder: the browser's stored copy is read in before the editor starts.
 // A refusal leaves the reason on the page and the program does not start.
+// The bodies below are JavaScript, not C++ to format.
+// clang-format off
 EM_ASYNC_JS(int, OpenEditorFolder, (), {
   try {
     FS.mkdir("/pagedit");
     FS.mount(IDBFS, {}, "/pagedit");
-    await new Promise((resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
+    await new Promise(
+        (resolve, reject) => FS.syncfs(true, (error) => error ? reject(error) : resolve()));
     FS.chdir("/pagedit");
     // The kept pages' folder is stored with the first page kept in it.
     if (!FS.analyzePath("/pagedit/.kept").exists) FS.mkdir("/pagedit/.kept");
@@ -48,7 +51,8 @@ EM_ASYNC_JS(int, OpenEditorFolder, (), {
     readOnly("/");
     return 1;
   } catch (error) {
-    Module["startFailed"]("the browser refused its storage (" + (error && error.message || error) + ")");
+    const reason = error && error.message || error;
+    Module["startFailed"]("the browser refused its storage (" + reason + ")");
     return 0;
   }
 });
@@ -57,7 +61,9 @@ EM_JS(void, TellPageTheEnd, (int code), { Module["programEnded"](code); });
 
 // The page runs the session for a moment when the tab is being hidden, and asks it whether
 // leaving would lose something.
-EM_JS(void, TellPageTheSession, (pagedit::EditingSession* session), { Module["session"] = session; });
+EM_JS(void, TellPageTheSession, (pagedit::EditingSession* session), {
+  Module["session"] = session;
+});
 
 EM_JS(void, TellPageAPageWasKept, (), { Module["pageWasKept"](); });
 
@@ -76,6 +82,7 @@ std::string PageText(const char* field) {
 EM_JS(void, HandOverDownload, (const char* file, const char* name), {
   Module["downloadFile"](FS.readFile(UTF8ToString(file)), UTF8ToString(name));
 });
+// clang-format on
 
 constexpr const char* ScratchFolder = "/tmp";
 constexpr const char* KeptFolder = "/pagedit/.kept";
@@ -84,7 +91,9 @@ constexpr const char* KeptFolder = "/pagedit/.kept";
 // a place in the editor's folder.
 std::string DownloadName(const std::string& file_name) {
   const std::string plain = file_name.substr(file_name.rfind('/') + 1);
-  return (plain.empty() || plain == "." || plain == ".." ? std::string(pagedit::DefaultPageName) : plain) + ".vrn";
+  return (plain.empty() || plain == "." || plain == ".." ? std::string(pagedit::DefaultPageName)
+                                                         : plain) +
+         ".vrn";
 }
 
 // The scratch folder takes a file only while the page is written for the download.
@@ -116,10 +125,10 @@ void DropOnEditor(pagedit::EditorState& state, const std::string& path) {
 // session as a file dropped on the window is: a step of its own, the Pointer kept whole (a
 // damaged one shows the damaged page's message there, and the page is told). A dropped
 // picture arms the next stamp the same way, once the page has decoded what it decodes.
-std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request, const std::string& argument) {
+std::string AnswerPageRequest(pagedit::EditorState& state, PageRequest request,
+                              const std::string& argument) {
   switch (request) {
-    case PageRequest::WritePageFile:
-      return DownloadPage(state) ? "1" : "";
+    case PageRequest::WritePageFile: return DownloadPage(state) ? "1" : "";
     case PageRequest::DrawScreenFile: {
       const std::string answer = ScreenFileRefusal(argument);
       if (answer != "missing") DropOnEditor(state, argument);

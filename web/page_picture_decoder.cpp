@@ -10,6 +10,8 @@ namespace pagedit {
 namespace {
 
 // The size of the picture the page decoded under that name; 0 when it holds none.
+// The bodies below are JavaScript, not C++ to format.
+// clang-format off
 EM_JS(int, DecodedPictureSize, (const char* name, int* width, int* height), {
   const picture = Module["decodedPicture"](UTF8ToString(name));
   if (!picture) return 0;
@@ -23,6 +25,7 @@ EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
   HEAPU8.set(Module["decodedPicture"](UTF8ToString(name)).data, rgba);
   Module["forgetDecodedPicture"]();
 });
+// clang-format on
 
 }  // namespace
 

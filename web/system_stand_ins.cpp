@@ -15,6 +15,8 @@ namespace {
 
 enum LockAnswer { Locked, NoSuchDescriptor, HeldElsewhere };
 
+// The bodies below are JavaScript, not C++ to format.
+// clang-format off
 EM_JS(int, LockPageFile, (int descriptor, int unlock), {
   const stream = FS.getStream(descriptor);
   if (!stream) return 1;
@@ -23,7 +25,8 @@ EM_JS(int, LockPageFile, (int descriptor, int unlock), {
     node.pageditLock = null;
     return 0;
   }
-  const held = node.pageditLock && FS.streams.some((other) => other && other !== stream && other.node === node);
+  const held = node.pageditLock &&
+               FS.streams.some((other) => other && other !== stream && other.node === node);
   if (held) return 2;
   node.pageditLock = stream;
   return 0;
@@ -32,9 +35,11 @@ EM_JS(int, LockPageFile, (int descriptor, int unlock), {
 }  // namespace
 
 EM_JS(int, ProgramNumber, (), {
-  if (!Module["programNumber"]) Module["programNumber"] = 2 + Math.floor(Math.random() * 2147483000);
+  if (!Module["programNumber"])
+    Module["programNumber"] = 2 + Math.floor(Math.random() * 2147483000);
   return Module["programNumber"];
 });
+// clang-format on
 
 extern "C" pid_t __wrap_getpid() { return ProgramNumber(); }
 

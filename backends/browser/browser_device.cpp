@@ -20,12 +20,21 @@ constexpr double MostBehindMilliseconds = 100;
 
 // What the page script queues; the same numbers stand in web/pagedit_page.js.
 enum PageEventKind {
-  KeyDownEvent = 1, KeyUpEvent, MoveEvent, PressEvent, ReleaseEvent, PageRequestEvent, CopyTextEvent, PasteTextEvent
+  KeyDownEvent = 1,
+  KeyUpEvent,
+  MoveEvent,
+  PressEvent,
+  ReleaseEvent,
+  PageRequestEvent,
+  CopyTextEvent,
+  PasteTextEvent
 };
 enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
 constexpr int EventFields = 4;  // and a text: a key's characters, a file name, a pasted text
 
 // The fields of the oldest queued event, left in the queue. 0 when none waits.
+// The bodies below are JavaScript, not C++ to format.
+// clang-format off
 EM_JS(int, PeekPageEvent, (int* fields), {
   const event = Module["pageEvents"][0];
   if (!event) return 0;
@@ -34,7 +43,9 @@ EM_JS(int, PeekPageEvent, (int* fields), {
 });
 
 // The bytes of the oldest queued event's text in UTF-8, its ending 0 included.
-EM_JS(int, PageEventTextSize, (), { return lengthBytesUTF8(Module["pageEvents"][0].text || "") + 1; });
+EM_JS(int, PageEventTextSize, (), {
+  return lengthBytesUTF8(Module["pageEvents"][0].text || "") + 1;
+});
 
 // Takes the oldest queued event: its fields and its text (UTF-8, ended by 0).
 EM_JS(void, TakePageEvent, (int* fields, char* text, int text_size), {
@@ -79,9 +90,12 @@ EM_JS(void, AskPageAction, (int action), { Module["pageAction"](action); });
 
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 
-EM_JS(void, AnswerPage, (int request, const char* answer), { Module["pageAnswered"](request, UTF8ToString(answer)); });
+EM_JS(void, AnswerPage, (int request, const char* answer), {
+  Module["pageAnswered"](request, UTF8ToString(answer));
+});
 
 EM_JS(void, PutTextOnClipboard, (const char* text), { Module["textCopied"](UTF8ToString(text)); });
+// clang-format on
 
 MouseButton ButtonOf(int number) {
   switch (number) {
@@ -105,7 +119,10 @@ PcKeyDown KeyOf(const int* fields) {
 }  // namespace
 
 BrowserDevice::BrowserDevice(Surface& screen)
-    : screen_(screen), keys_(Keyboard()), pixels_(std::size_t{ScreenWidth} * ScreenHeight), clock_start_(PageMilliseconds()) {
+    : screen_(screen),
+      keys_(Keyboard()),
+      pixels_(std::size_t{ScreenWidth} * ScreenHeight),
+      clock_start_(PageMilliseconds()) {
   ShowPageThePicture(pixels_.data());
   ShowSystemPointerAsDriverDoes();
 }
@@ -124,7 +141,8 @@ void BrowserDevice::PollPointReached() {
   CountPass(static_cast<double>(program_clock_));
   HandBack(HandBackPoint::PollPoint);
   for (const auto& [request, argument] : std::exchange(page_requests_, {})) {
-    const std::string answer = page_request_handler_ ? page_request_handler_(request, argument) : "";
+    const std::string answer =
+        page_request_handler_ ? page_request_handler_(request, argument) : "";
     AnswerPage(static_cast<int>(request), answer.c_str());
   }
 }
@@ -171,7 +189,8 @@ void BrowserDevice::HandleEvent(const int* fields, const std::string& text, Hand
     case KeyDownEvent: {
       const WindowAction action = keys_.KeyDown(KeyOf(fields));
       if (action == WindowAction::Undo || action == WindowAction::Redo)
-        EditorCommands().Push({.Kind = action == WindowAction::Undo ? EditorCommandKind::Undo : EditorCommandKind::Redo});
+        EditorCommands().Push({.Kind = action == WindowAction::Undo ? EditorCommandKind::Undo
+                                                                    : EditorCommandKind::Redo});
       else if (action == WindowAction::CopyText)
         EditorCommands().Push({.Kind = EditorCommandKind::CopyText});
       else if (action != WindowAction::None)
@@ -181,17 +200,21 @@ void BrowserDevice::HandleEvent(const int* fields, const std::string& text, Hand
     }
     case KeyUpEvent: keys_.KeyUp(static_cast<PcKey>(fields[1])); break;
     case MoveEvent:
-      Mouse().MoveTo(std::clamp(fields[1], 0, ScreenWidth - 1), std::clamp(fields[2], 0, ScreenHeight - 1));
+      Mouse().MoveTo(std::clamp(fields[1], 0, ScreenWidth - 1),
+                     std::clamp(fields[2], 0, ScreenHeight - 1));
       break;
     case PressEvent:
       Mouse().Press(ButtonOf(fields[1]));
       PressGiven(ButtonOf(fields[1]), point);
       break;
     case ReleaseEvent: Mouse().Release(ButtonOf(fields[1])); break;
-    case PageRequestEvent: page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text); break;
+    case PageRequestEvent:
+      page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text);
+      break;
     case CopyTextEvent: EditorCommands().Push({.Kind = EditorCommandKind::CopyText}); break;
     case PasteTextEvent:
-      if (!text.empty()) EditorCommands().Push({.Kind = EditorCommandKind::PasteText, .Text = text});
+      if (!text.empty())
+        EditorCommands().Push({.Kind = EditorCommandKind::PasteText, .Text = text});
       break;
     default: break;
   }

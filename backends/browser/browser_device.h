@@ -27,7 +27,9 @@ class BrowserDevice : public Device {
   enum class PageRequest { WritePageFile = 1, DrawScreenFile = 2, DropPicture = 3 };
 
   using PageRequestHandler = std::function<std::string(PageRequest, const std::string& argument)>;
-  void SetPageRequestHandler(PageRequestHandler handler) { page_request_handler_ = std::move(handler); }
+  void SetPageRequestHandler(PageRequestHandler handler) {
+    page_request_handler_ = std::move(handler);
+  }
 
   // The sum of the program's waits; it stands still while the tab is hidden.
   long long ClockMilliseconds() const override { return program_clock_; }

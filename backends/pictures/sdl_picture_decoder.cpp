@@ -31,11 +31,12 @@ class SdlPictureRows final : public PictureRows {
 
 SurfaceHandle SdlPictureRows::RowSurface(int row) const {
   SDL_Surface* whole = picture_.get();
-  SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(static_cast<std::uint8_t*>(whole->pixels) + row * whole->pitch,
-                                                        whole->w, 1, whole->format->BitsPerPixel, whole->pitch,
-                                                        whole->format->format));
+  SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<std::uint8_t*>(whole->pixels) + row * whole->pitch, whole->w, 1,
+      whole->format->BitsPerPixel, whole->pitch, whole->format->format));
   if (!view) return nullptr;
-  if (whole->format->palette && SDL_SetSurfacePalette(view.get(), whole->format->palette) != 0) return nullptr;
+  if (whole->format->palette && SDL_SetSurfacePalette(view.get(), whole->format->palette) != 0)
+    return nullptr;
   Uint32 key = 0;
   if (SDL_GetColorKey(whole, &key) == 0) SDL_SetColorKey(view.get(), SDL_TRUE, key);
   return view;

@@ -13,11 +13,13 @@ namespace {
 struct NamedEscape {
   char Byte, Name;
 };
-constexpr NamedEscape NamedEscapes[] = {{'"', '"'}, {'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}};
+constexpr NamedEscape NamedEscapes[] = {
+    {'"', '"'}, {'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}};
 
 const NamedEscape* FindEscape(bool (*matches)(const NamedEscape&, char), char byte) {
-  const auto* found = std::find_if(std::begin(NamedEscapes), std::end(NamedEscapes),
-                                   [&](const NamedEscape& escape) { return matches(escape, byte); });
+  const auto* found =
+      std::find_if(std::begin(NamedEscapes), std::end(NamedEscapes),
+                   [&](const NamedEscape& escape) { return matches(escape, byte); });
   return found == std::end(NamedEscapes) ? nullptr : found;
 }
 
@@ -35,7 +37,8 @@ std::string QuotedText(std::string_view bytes) {
   std::string quoted = "\"";
   for (std::size_t position = 0; position < bytes.size();) {
     const char byte = bytes[position];
-    if (const NamedEscape* named = FindEscape([](const NamedEscape& e, char b) { return e.Byte == b; }, byte)) {
+    if (const NamedEscape* named =
+            FindEscape([](const NamedEscape& e, char b) { return e.Byte == b; }, byte)) {
       quoted += {'\\', named->Name};
       ++position;
       continue;
@@ -65,7 +68,8 @@ std::optional<std::string> UnquotedText(std::string_view quoted) {
     }
     if (++position == quoted.size()) return std::nullopt;
     const char name = quoted[position];
-    if (const NamedEscape* named = FindEscape([](const NamedEscape& e, char n) { return e.Name == n; }, name)) {
+    if (const NamedEscape* named =
+            FindEscape([](const NamedEscape& e, char n) { return e.Name == n; }, name)) {
       bytes.push_back(named->Byte);
       continue;
     }

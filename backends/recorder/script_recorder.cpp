@@ -31,7 +31,8 @@ std::string KeyCommand(std::string_view bytes) {
   return command;
 }
 
-std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::string& path, std::string& error) {
+std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::string& path,
+                                                       std::string& error) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
     error = path + ": " + std::strerror(errno);
@@ -80,8 +81,12 @@ void ScriptRecorder::MouseMoved(int x, int y) {
   Line("mouse " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void ScriptRecorder::ButtonPressed(MouseButton button) { Line(std::string("press ") + ButtonName(button)); }
-void ScriptRecorder::ButtonReleased(MouseButton button) { Line(std::string("release ") + ButtonName(button)); }
+void ScriptRecorder::ButtonPressed(MouseButton button) {
+  Line(std::string("press ") + ButtonName(button));
+}
+void ScriptRecorder::ButtonReleased(MouseButton button) {
+  Line(std::string("release ") + ButtonName(button));
+}
 void ScriptRecorder::KeysTyped(std::string_view bytes) { Line(KeyCommand(bytes)); }
 void ScriptRecorder::BreakPressed() { Line("break"); }
 

@@ -8,13 +8,13 @@
 #include <utility>
 #include <variant>
 
-#include "pc/cp437.h"
-#include "formats/png_writer.h"
-#include "host/output_file.h"
-#include "pc/program_exit.h"
 #include "backends/recorder/quoted_text.h"
 #include "backends/script/state_json.h"
+#include "formats/png_writer.h"
+#include "host/output_file.h"
 #include "host/terminal_text.h"
+#include "pc/cp437.h"
+#include "pc/program_exit.h"
 
 namespace pagedit {
 namespace {
@@ -31,13 +31,16 @@ std::string ShownValue(const std::variant<long long, std::string>& value) {
 bool Matches(const std::variant<long long, std::string>& value, const std::string& expected) {
   if (const auto* text = std::get_if<std::string>(&value)) return Cp437ToUtf8(*text) == expected;
   long long number = 0;
-  const auto [end, result] = std::from_chars(expected.data(), expected.data() + expected.size(), number);
-  return result == std::errc() && end == expected.data() + expected.size() && number == std::get<long long>(value);
+  const auto [end, result] =
+      std::from_chars(expected.data(), expected.data() + expected.size(), number);
+  return result == std::errc() && end == expected.data() + expected.size() &&
+         number == std::get<long long>(value);
 }
 
 }  // namespace
 
-ScriptDevice::ScriptDevice(Surface& screen, Script script) : screen_(screen), script_(std::move(script)) {}
+ScriptDevice::ScriptDevice(Surface& screen, Script script)
+    : screen_(screen), script_(std::move(script)) {}
 
 void ScriptDevice::SetStateSource(StateSource source) { source_ = std::move(source); }
 
@@ -53,7 +56,8 @@ void ScriptDevice::WaitForInput() {
 
 void ScriptDevice::PollPointReached() {
   pass_started_at_ = clock_;
-  if (hold_ == Hold::FirstPollPoint || (hold_ == Hold::Passes && --passes_left_ == 0)) RunCommands();
+  if (hold_ == Hold::FirstPollPoint || (hold_ == Hold::Passes && --passes_left_ == 0))
+    RunCommands();
 }
 
 void ScriptDevice::ClockMoved() {
@@ -113,8 +117,9 @@ void ScriptDevice::Run(const ScriptCommand& command) {
     case ScriptCommandKind::ExpectPixel: {
       const int found = screen_.getpixel(command.X, command.Y);
       if (found != command.Amount)
-        Fail(command.Line, "expected pixel " + std::to_string(command.X) + " " + std::to_string(command.Y) + " " +
-                               std::to_string(command.Amount) + ", found " + std::to_string(found));
+        Fail(command.Line, "expected pixel " + std::to_string(command.X) + " " +
+                               std::to_string(command.Y) + " " + std::to_string(command.Amount) +
+                               ", found " + std::to_string(found));
       break;
     }
     case ScriptCommandKind::CopyText:
@@ -126,7 +131,8 @@ void ScriptDevice::Run(const ScriptCommand& command) {
       break;
     case ScriptCommandKind::ExpectClipboard:
       if (clipboard_ != command.Expected)
-        Fail(command.Line, "expected clipboard " + QuotedText(command.Expected) + ", found " + QuotedText(clipboard_));
+        Fail(command.Line, "expected clipboard " + QuotedText(command.Expected) + ", found " +
+                               QuotedText(clipboard_));
       break;
     case ScriptCommandKind::Passes:
     case ScriptCommandKind::Wait: break;  // zero: nothing to wait for
@@ -143,23 +149,28 @@ void ScriptDevice::TextCopied(const EditorCommand& command, const std::string& u
   const auto write = [&utf8_text](std::FILE* file) {
     return std::fwrite(utf8_text.data(), 1, utf8_text.size(), file) == utf8_text.size();
   };
-  if (!WriteOutputFile(command.Path, write, error)) Fail(line, "the text cannot be written to " + error);
+  if (!WriteOutputFile(command.Path, write, error))
+    Fail(line, "the text cannot be written to " + error);
 }
 
 void ScriptDevice::CheckVariable(const ScriptCommand& command) {
   const auto variables = StateVariables();
-  const auto found = std::find_if(variables.begin(), variables.end(),
-                                  [&command](const StateVariable& variable) { return variable.Name == command.Argument; });
+  const auto found = std::find_if(
+      variables.begin(), variables.end(),
+      [&command](const StateVariable& variable) { return variable.Name == command.Argument; });
   const std::string wanted =
       "expected " + command.Argument + " " + (command.Expected.empty() ? "\"\"" : command.Expected);
   if (found == variables.end()) Fail(command.Line, wanted + ", found no such variable");
-  if (!Matches(found->Value, command.Expected)) Fail(command.Line, wanted + ", found " + ShownValue(found->Value));
+  if (!Matches(found->Value, command.Expected))
+    Fail(command.Line, wanted + ", found " + ShownValue(found->Value));
 }
 
 void ScriptDevice::WriteState(const ScriptCommand& command) {
   const std::string json = StateToJson(StateVariables());
   std::string error;
-  const auto write = [&json](std::FILE* file) { return std::fwrite(json.data(), 1, json.size(), file) == json.size(); };
+  const auto write = [&json](std::FILE* file) {
+    return std::fwrite(json.data(), 1, json.size(), file) == json.size();
+  };
   if (!WriteOutputFile(command.Argument, write, error))
     Fail(command.Line, "the state cannot be written to " + error);
 }
@@ -169,16 +180,22 @@ std::vector<StateVariable> ScriptDevice::StateVariables() const {
   if (source_) variables = source_();
   const MouseDriver& mouse = Mouse();
   const std::pair<const char*, long long> own[] = {
-      {"getbkcolor", screen_.getbkcolor()}, {"MouseX", mouse.X()},       {"MouseY", mouse.Y()},
-      {"MouseMinX", mouse.MinX()},          {"MouseMaxX", mouse.MaxX()}, {"MouseMinY", mouse.MinY()},
-      {"MouseMaxY", mouse.MaxY()},          {"Clock", clock_},
+      {"getbkcolor", screen_.getbkcolor()},
+      {"MouseX", mouse.X()},
+      {"MouseY", mouse.Y()},
+      {"MouseMinX", mouse.MinX()},
+      {"MouseMaxX", mouse.MaxX()},
+      {"MouseMinY", mouse.MinY()},
+      {"MouseMaxY", mouse.MaxY()},
+      {"Clock", clock_},
   };
   for (const auto& [name, value] : own) variables.push_back({name, value});
   return variables;
 }
 
 void ScriptDevice::Fail(int line, const std::string& message) const {
-  std::fprintf(stderr, "%s:%d: %s\n", TerminalSafe(script_.FileName).c_str(), line, TerminalSafe(message).c_str());
+  std::fprintf(stderr, "%s:%d: %s\n", TerminalSafe(script_.FileName).c_str(), line,
+               TerminalSafe(message).c_str());
   throw ProgramExit{FailedExitCode};
 }
 

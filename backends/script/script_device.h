@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/device.h"
 #include "backends/script/script_parser.h"
+#include "pc/device.h"
 #include "pc/state_report.h"
 #include "pc/surface.h"
 
@@ -26,7 +26,7 @@ class ScriptDevice : public Device {
  protected:
   void Wait(int milliseconds) override;  // returns at once, moves the clock on
   void PollPointReached() override;      // the main loop is about to begin a pass
-  void WaitForInput() override;  // a key read found the buffer empty: a short wait
+  void WaitForInput() override;          // a key read found the buffer empty: a short wait
 
  private:
   // What the script waits for before its next command.

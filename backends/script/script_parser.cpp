@@ -22,15 +22,31 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"Enter", CharacterCode::Enter, 0}, {"Esc", CharacterCode::Esc, 0}, {"Tab", CharacterCode::Tab, 0},
-    {"Backspace", CharacterCode::Backspace, 0}, {"Space", ' ', 0},
-    {"F1", 0, ScanCode::F1},         {"F2", 0, ScanCode::F2},         {"F3", 0, ScanCode::F3},
-    {"F4", 0, ScanCode::F4},         {"F5", 0, ScanCode::F5},         {"F6", 0, ScanCode::F6},
-    {"F7", 0, ScanCode::F7},         {"F8", 0, ScanCode::F8},         {"F9", 0, ScanCode::F9},
-    {"F10", 0, ScanCode::F10},       {"Up", 0, ScanCode::Up},         {"Down", 0, ScanCode::Down},
-    {"Left", 0, ScanCode::Left},     {"Right", 0, ScanCode::Right},   {"Home", 0, ScanCode::Home},
-    {"End", 0, ScanCode::End},       {"PgUp", 0, ScanCode::PgUp},     {"PgDn", 0, ScanCode::PgDn},
-    {"Insert", 0, ScanCode::Insert}, {"Delete", 0, ScanCode::Delete},
+    {"Enter", CharacterCode::Enter, 0},
+    {"Esc", CharacterCode::Esc, 0},
+    {"Tab", CharacterCode::Tab, 0},
+    {"Backspace", CharacterCode::Backspace, 0},
+    {"Space", ' ', 0},
+    {"F1", 0, ScanCode::F1},
+    {"F2", 0, ScanCode::F2},
+    {"F3", 0, ScanCode::F3},
+    {"F4", 0, ScanCode::F4},
+    {"F5", 0, ScanCode::F5},
+    {"F6", 0, ScanCode::F6},
+    {"F7", 0, ScanCode::F7},
+    {"F8", 0, ScanCode::F8},
+    {"F9", 0, ScanCode::F9},
+    {"F10", 0, ScanCode::F10},
+    {"Up", 0, ScanCode::Up},
+    {"Down", 0, ScanCode::Down},
+    {"Left", 0, ScanCode::Left},
+    {"Right", 0, ScanCode::Right},
+    {"Home", 0, ScanCode::Home},
+    {"End", 0, ScanCode::End},
+    {"PgUp", 0, ScanCode::PgUp},
+    {"PgDn", 0, ScanCode::PgDn},
+    {"Insert", 0, ScanCode::Insert},
+    {"Delete", 0, ScanCode::Delete},
 };
 
 std::string BytesOf(const NamedKey& key) {
@@ -52,12 +68,14 @@ std::string_view Trim(std::string_view text) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "#N" is a key byte, not a comment, among the key command's arguments.
@@ -93,13 +111,15 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 long long Number(std::string_view word, long long minimum, long long maximum) {
   long long value = 0;
   const auto [end, result] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (result != std::errc() || end != word.data() + word.size() || value < minimum || value > maximum)
+  if (result != std::errc() || end != word.data() + word.size() || value < minimum ||
+      value > maximum)
     throw ParseFailure{"bad number '" + std::string(word) + "'"};
   return value;
 }
 
 int Coordinate(std::string_view word) {
-  return static_cast<int>(Number(word, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      Number(word, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 MouseButton Button(std::string_view word) {
@@ -109,10 +129,12 @@ MouseButton Button(std::string_view word) {
   throw ParseFailure{"unknown button '" + std::string(word) + "'"};
 }
 
-void RequireWords(const std::vector<std::string_view>& words, std::size_t count, std::string_view command) {
+void RequireWords(const std::vector<std::string_view>& words, std::size_t count,
+                  std::string_view command) {
   if (words.size() < count) throw ParseFailure{"missing argument to " + std::string(command)};
   if (words.size() > count)
-    throw ParseFailure{"unexpected argument '" + std::string(words[count]) + "' to " + std::string(command)};
+    throw ParseFailure{"unexpected argument '" + std::string(words[count]) + "' to " +
+                       std::string(command)};
 }
 
 std::string_view RequireRest(std::string_view rest, std::string_view command) {
@@ -139,14 +161,16 @@ void ParseExpect(std::string_view rest, ScriptCommand& command) {
 }
 
 // paste-text "TEXT", expect clipboard "TEXT".
-void ParseQuotedCommand(std::string_view name, std::string_view after_name, ScriptCommand& command) {
+void ParseQuotedCommand(std::string_view name, std::string_view after_name,
+                        ScriptCommand& command) {
   std::string_view quoted = Trim(after_name);
   if (name == "expect") quoted = Trim(quoted.substr(std::string_view("clipboard").size()));
   const std::string shown_name = name == "expect" ? "expect clipboard" : std::string(name);
   if (quoted.empty()) throw ParseFailure{"missing argument to " + shown_name};
   const std::optional<std::string> text = UnquotedText(quoted);
   if (!text) throw ParseFailure{shown_name + " takes one text in double quotes"};
-  command.Kind = name == "expect" ? ScriptCommandKind::ExpectClipboard : ScriptCommandKind::PasteText;
+  command.Kind =
+      name == "expect" ? ScriptCommandKind::ExpectClipboard : ScriptCommandKind::PasteText;
   (name == "expect" ? command.Expected : command.Argument) = *text;
 }
 
@@ -156,14 +180,16 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
   const std::string_view content = Trim(line);
   if (content.empty() || content.front() == '#') return false;
   const auto name_end = std::find_if(content.begin(), content.end(), IsBlank);
-  const std::string_view name = content.substr(0, static_cast<std::size_t>(name_end - content.begin()));
+  const std::string_view name =
+      content.substr(0, static_cast<std::size_t>(name_end - content.begin()));
   const std::string_view after_name = line.substr(name.data() + name.size() - line.data());
 
   // Typed text is taken as it stands, '#' and trailing spaces included.
   if (name == "text") {
     if (after_name.empty()) throw ParseFailure{"missing argument to text"};
     const auto bytes = Utf8ToCp437Completely(after_name.substr(1));
-    if (!bytes) throw ParseFailure{"text that is not UTF-8 or holds a character outside code page 437"};
+    if (!bytes)
+      throw ParseFailure{"text that is not UTF-8 or holds a character outside code page 437"};
     command.Kind = ScriptCommandKind::Text;
     command.Bytes = *bytes;
     return true;
@@ -171,7 +197,8 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
 
   // A quoted text is taken whole, '#' included.
   const auto first_word = SplitWords(after_name);
-  if (name == "paste-text" || (name == "expect" && !first_word.empty() && first_word.front() == "clipboard")) {
+  if (name == "paste-text" ||
+      (name == "expect" && !first_word.empty() && first_word.front() == "clipboard")) {
     ParseQuotedCommand(name, after_name, command);
     return true;
   }
@@ -200,7 +227,7 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
     }
   } else if (name == "break" || name == "undo" || name == "redo") {
     RequireWords(words, 0, name);
-    command.Kind = name == "break" ? ScriptCommandKind::Break
+    command.Kind = name == "break"  ? ScriptCommandKind::Break
                    : name == "undo" ? ScriptCommandKind::Undo
                                     : ScriptCommandKind::Redo;
   } else if (name == "drop") {
@@ -227,15 +254,18 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
 }  // namespace
 
 std::optional<std::string> KeyBytes(std::string_view name) {
-  if (auto character = Utf8ToCp437Completely(name); character && character->size() == 1) return character;
+  if (auto character = Utf8ToCp437Completely(name); character && character->size() == 1)
+    return character;
   if (name.size() > 1 && name.front() == '#' && AllDigits(name.substr(1))) {
     int value = 0;
     const auto [end, result] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
-    if (result != std::errc() || end != name.data() + name.size() || value > 255) return std::nullopt;
+    if (result != std::errc() || end != name.data() + name.size() || value > 255)
+      return std::nullopt;
     return std::string(1, static_cast<char>(value));
   }
   constexpr std::string_view CtrlPrefix = "Ctrl+";
-  if (name.size() == CtrlPrefix.size() + 1 && SameIgnoringCase(name.substr(0, CtrlPrefix.size()), CtrlPrefix)) {
+  if (name.size() == CtrlPrefix.size() + 1 &&
+      SameIgnoringCase(name.substr(0, CtrlPrefix.size()), CtrlPrefix)) {
     const int letter = std::toupper(static_cast<unsigned char>(name.back()));
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     return std::string(1, static_cast<char>(ControlCode(static_cast<char>(letter))));
@@ -245,7 +275,8 @@ std::optional<std::string> KeyBytes(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Script> ParseScript(std::string_view text, const std::string& file_name, std::string& error) {
+std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
+                                  std::string& error) {
   Script script;
   script.FileName = file_name;
   int line_number = 0;

@@ -12,24 +12,24 @@
 namespace pagedit {
 
 enum class ScriptCommandKind {
-  Mouse,           // X, Y
-  Press,           // Button
-  Release,         // Button
-  Key,             // Bytes
-  Text,            // Bytes
+  Mouse,    // X, Y
+  Press,    // Button
+  Release,  // Button
+  Key,      // Bytes
+  Text,     // Bytes
   Break,
   Undo,
   Redo,
-  Drop,            // Argument: the file, as the host names it
-  Passes,          // Amount
-  Wait,            // Amount (milliseconds)
-  Screenshot,      // Argument: the file
-  State,           // Argument: the file
-  ExpectVariable,  // Argument: the name, Expected: the value in UTF-8
-  ExpectPixel,     // X, Y, Amount: the colour number
-  CopyText,        // Argument: the file the text also goes to, or empty
-  PasteText,       // Argument: the text, UTF-8
-  ExpectClipboard, // Expected: the text, UTF-8
+  Drop,             // Argument: the file, as the host names it
+  Passes,           // Amount
+  Wait,             // Amount (milliseconds)
+  Screenshot,       // Argument: the file
+  State,            // Argument: the file
+  ExpectVariable,   // Argument: the name, Expected: the value in UTF-8
+  ExpectPixel,      // X, Y, Amount: the colour number
+  CopyText,         // Argument: the file the text also goes to, or empty
+  PasteText,        // Argument: the text, UTF-8
+  ExpectClipboard,  // Expected: the text, UTF-8
 };
 
 struct ScriptCommand {
@@ -49,7 +49,8 @@ struct Script {
 };
 
 // Refuses a script that cannot be parsed: error is "FILE:LINE: reason".
-std::optional<Script> ParseScript(std::string_view text, const std::string& file_name, std::string& error);
+std::optional<Script> ParseScript(std::string_view text, const std::string& file_name,
+                                  std::string& error);
 
 // The bytes one key name of the key command queues, or nothing for an unknown name.
 std::optional<std::string> KeyBytes(std::string_view name);

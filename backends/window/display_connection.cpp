@@ -14,8 +14,10 @@ namespace pagedit {
 namespace {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  return text.size() >= start.size() &&
+         std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
          });
 }
 
@@ -76,20 +78,22 @@ std::vector<std::string> DisplayConnection::Follow(const SDL_SysWMmsg& message) 
     return {};
   }
   if (event.type == SelectionNotify && event.xselection.selection == drop_selection_ &&
-      event.xselection.target == uri_list_ && event.xselection.property != None && !SdlTakesLocalhost())
+      event.xselection.target == uri_list_ && event.xselection.property != None &&
+      !SdlTakesLocalhost())
     return DroppedFilesLeftOut(event.xselection.requestor, event.xselection.property);
   return {};
 }
 
 // The dropped addresses are lines of the selection that SDL read into the window's property.
-std::vector<std::string> DisplayConnection::DroppedFilesLeftOut(unsigned long window, unsigned long property) const {
+std::vector<std::string> DisplayConnection::DroppedFilesLeftOut(unsigned long window,
+                                                                unsigned long property) const {
   Atom type = None;
   int format = 0;
   unsigned long items = 0, bytes_after = 0;
   unsigned char* data = nullptr;
   std::vector<std::string> files;
-  if (XGetWindowProperty(display_, window, property, 0, LONG_MAX / 4, False, AnyPropertyType, &type, &format, &items,
-                         &bytes_after, &data) == Success &&
+  if (XGetWindowProperty(display_, window, property, 0, LONG_MAX / 4, False, AnyPropertyType, &type,
+                         &format, &items, &bytes_after, &data) == Success &&
       data && format == 8) {
     const std::string_view list(reinterpret_cast<const char*>(data), items);
     for (std::size_t start = 0; start < list.size();) {

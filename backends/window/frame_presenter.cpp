@@ -46,17 +46,24 @@ PagePlacement PlacePage(int window_width, int window_height) {
   return place;
 }
 
-int PagePlacement::ScreenX(int window_x) const { return SourceOf(window_x - Left, Width, ScreenWidth); }
-int PagePlacement::ScreenY(int window_y) const { return SourceOf(window_y - Top, Height, ScreenHeight); }
+int PagePlacement::ScreenX(int window_x) const {
+  return SourceOf(window_x - Left, Width, ScreenWidth);
+}
+int PagePlacement::ScreenY(int window_y) const {
+  return SourceOf(window_y - Top, Height, ScreenHeight);
+}
 
 FramePresenter::FramePresenter(SDL_Window* window)
-    : window_(window), pixels_(std::size_t{ScreenWidth} * ScreenHeight), converted_(pixels_.size()) {}
+    : window_(window),
+      pixels_(std::size_t{ScreenWidth} * ScreenHeight),
+      converted_(pixels_.size()) {}
 
 bool FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   // A new framebuffer (the window was resized or went full screen) starts black.
   const bool whole_window = redraw_needed_ || target != last_target_;
-  const ConvertedRows rows = TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
+  const ConvertedRows rows =
+      TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
   screen.ForgetChanges();
   if (!target || target->w < 1 || target->h < 1 || rows.none()) return false;
   if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -106,7 +113,8 @@ ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_
 std::pair<int, int> FramePresenter::WindowColumns() const {
   const auto begin = std::lower_bound(source_column_.begin(), source_column_.end(), first_column_);
   const auto end = std::upper_bound(begin, source_column_.end(), last_column_);
-  return {static_cast<int>(begin - source_column_.begin()), static_cast<int>(end - source_column_.begin())};
+  return {static_cast<int>(begin - source_column_.begin()),
+          static_cast<int>(end - source_column_.begin())};
 }
 
 // The page's place follows the framebuffer, so every row drawn and sent lies inside it.
@@ -114,7 +122,8 @@ void FramePresenter::Place(const PagePlacement& place) {
   if (place == place_ && !source_column_.empty()) return;
   place_ = place;
   source_column_.resize(static_cast<std::size_t>(place.Width));
-  for (int column = 0; column < place.Width; ++column) source_column_[column] = place.ScreenX(place.Left + column);
+  for (int column = 0; column < place.Width; ++column)
+    source_column_[column] = place.ScreenX(place.Left + column);
   scaled_row_.resize(static_cast<std::size_t>(place.Width));
 }
 
@@ -125,10 +134,12 @@ void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, in
     if (!rows.test(y)) continue;
     if (y != scaled_from) {
       const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
-      for (int column = begin; column < end; ++column) scaled_row_[column] = source[source_column_[column]];
+      for (int column = begin; column < end; ++column)
+        scaled_row_[column] = source[source_column_[column]];
       scaled_from = y;
     }
-    StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row, end - begin);
+    StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row,
+             end - begin);
   }
 }
 

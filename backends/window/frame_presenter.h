@@ -49,13 +49,15 @@ class FramePresenter {
   void SendRows(const ConvertedRows& rows, int begin, int end);
 
   SDL_Window* window_;
-  std::vector<std::uint32_t> pixels_;  // the page as shown, ARGB8888, one row after another
+  std::vector<std::uint32_t> pixels_;     // the page as shown, ARGB8888, one row after another
   std::vector<std::uint32_t> converted_;  // the rows that changed since, before they are compared
   std::vector<std::uint32_t> scaled_row_;
   PagePlacement place_;
-  std::vector<int> source_column_;  // for each window column of the page, the screen column it shows
+  std::vector<int>
+      source_column_;  // for each window column of the page, the screen column it shows
   std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
-  int first_column_ = 0, last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
+  int first_column_ = 0,
+      last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };

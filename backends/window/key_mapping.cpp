@@ -13,16 +13,36 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {SDLK_HOME, PcKey::Home},       {SDLK_UP, PcKey::Up},           {SDLK_PAGEUP, PcKey::PageUp},
-    {SDLK_LEFT, PcKey::Left},       {SDLK_RIGHT, PcKey::Right},     {SDLK_END, PcKey::End},
-    {SDLK_DOWN, PcKey::Down},       {SDLK_PAGEDOWN, PcKey::PageDown}, {SDLK_INSERT, PcKey::Insert},
-    {SDLK_DELETE, PcKey::Delete},   {SDLK_RETURN, PcKey::Enter},    {SDLK_RETURN2, PcKey::Enter},
-    {SDLK_KP_ENTER, PcKey::KeypadEnter},  {SDLK_BACKSPACE, PcKey::Backspace}, {SDLK_TAB, PcKey::Tab},
-    {SDLK_ESCAPE, PcKey::Escape},   {SDLK_PAUSE, PcKey::Pause},     {SDLK_PRINTSCREEN, PcKey::PrintScreen},
-    {SDLK_KP_PERIOD, PcKey::KeypadPeriod}, {SDLK_LALT, PcKey::Alt}, {SDLK_RALT, PcKey::Alt},
-    {SDLK_LCTRL, PcKey::Modifier},  {SDLK_RCTRL, PcKey::Modifier},  {SDLK_LSHIFT, PcKey::Modifier},
-    {SDLK_RSHIFT, PcKey::Modifier}, {SDLK_LGUI, PcKey::Modifier},   {SDLK_RGUI, PcKey::Modifier},
-    {SDLK_MODE, PcKey::Modifier},   {SDLK_CAPSLOCK, PcKey::Modifier}, {SDLK_NUMLOCKCLEAR, PcKey::Modifier},
+    {SDLK_HOME, PcKey::Home},
+    {SDLK_UP, PcKey::Up},
+    {SDLK_PAGEUP, PcKey::PageUp},
+    {SDLK_LEFT, PcKey::Left},
+    {SDLK_RIGHT, PcKey::Right},
+    {SDLK_END, PcKey::End},
+    {SDLK_DOWN, PcKey::Down},
+    {SDLK_PAGEDOWN, PcKey::PageDown},
+    {SDLK_INSERT, PcKey::Insert},
+    {SDLK_DELETE, PcKey::Delete},
+    {SDLK_RETURN, PcKey::Enter},
+    {SDLK_RETURN2, PcKey::Enter},
+    {SDLK_KP_ENTER, PcKey::KeypadEnter},
+    {SDLK_BACKSPACE, PcKey::Backspace},
+    {SDLK_TAB, PcKey::Tab},
+    {SDLK_ESCAPE, PcKey::Escape},
+    {SDLK_PAUSE, PcKey::Pause},
+    {SDLK_PRINTSCREEN, PcKey::PrintScreen},
+    {SDLK_KP_PERIOD, PcKey::KeypadPeriod},
+    {SDLK_LALT, PcKey::Alt},
+    {SDLK_RALT, PcKey::Alt},
+    {SDLK_LCTRL, PcKey::Modifier},
+    {SDLK_RCTRL, PcKey::Modifier},
+    {SDLK_LSHIFT, PcKey::Modifier},
+    {SDLK_RSHIFT, PcKey::Modifier},
+    {SDLK_LGUI, PcKey::Modifier},
+    {SDLK_RGUI, PcKey::Modifier},
+    {SDLK_MODE, PcKey::Modifier},
+    {SDLK_CAPSLOCK, PcKey::Modifier},
+    {SDLK_NUMLOCKCLEAR, PcKey::Modifier},
     {SDLK_SCROLLLOCK, PcKey::Modifier},
 };
 
@@ -68,7 +88,8 @@ PcKeyDown KeyOf(const SDL_Keysym& key) {
   if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
     return Named(PcKey::KeypadDigit, 1 + (key.scancode - SDL_SCANCODE_KP_1));
   if (key.scancode == SDL_SCANCODE_KP_0) return Named(PcKey::KeypadDigit, 0);
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) return Named(PcKey::Function, 1 + (key.sym - SDLK_F1));
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+    return Named(PcKey::Function, 1 + (key.sym - SDLK_F1));
   for (const NamedKey& named : NamedKeys)
     if (key.sym == named.Symbol) return Named(named.Key);
   if (auto character = CharacterKeyOf(key, false)) return *character;

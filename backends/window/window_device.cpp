@@ -14,14 +14,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "formats/png_writer.h"
-#include "pc/program_exit.h"
-#include "host/terminal_text.h"
-#include "host/time_stamp.h"
 #include "backends/window/display_connection.h"
 #include "backends/window/frame_presenter.h"
 #include "backends/window/key_mapping.h"
 #include "backends/window/window_manager.h"
+#include "formats/png_writer.h"
+#include "host/terminal_text.h"
+#include "host/time_stamp.h"
+#include "pc/program_exit.h"
 
 namespace pagedit {
 namespace {
@@ -30,7 +30,8 @@ constexpr int InputWaitMilliseconds = 10;
 
 // The largest whole scale of the page that fits; at least 1, the window's minimum size.
 int ScaleToFit(const SDL_Rect& usable, int border_width, int border_height) {
-  return std::max(1, std::min((usable.w - border_width) / ScreenWidth, (usable.h - border_height) / ScreenHeight));
+  return std::max(1, std::min((usable.w - border_width) / ScreenWidth,
+                              (usable.h - border_height) / ScreenHeight));
 }
 
 // The frame is known only once the window is shown; a scale that then no longer fits shrinks.
@@ -101,7 +102,8 @@ void UseUtf8CharacterType() {
 int FrameMilliseconds(SDL_Window* window) {
   SDL_DisplayMode mode;
   int hertz = 60;
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hertz = mode.refresh_rate;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    hertz = mode.refresh_rate;
   return (1000 + hertz - 1) / hertz;
 }
 
@@ -150,7 +152,8 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(Surface& screen, std::string& e
   return std::unique_ptr<WindowDevice>(new WindowDevice(screen, window, std::move(presenter)));
 }
 
-WindowDevice::WindowDevice(Surface& screen, SDL_Window* window, std::unique_ptr<FramePresenter> presenter)
+WindowDevice::WindowDevice(Surface& screen, SDL_Window* window,
+                           std::unique_ptr<FramePresenter> presenter)
     : screen_(screen),
       window_(window),
       presenter_(std::move(presenter)),
@@ -218,7 +221,8 @@ bool WindowDevice::NextEvent(Uint64 deadline, SDL_Event& event) {
 void WindowDevice::TakeIn(const SDL_Event& first) {
   HandleEvent(first);
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    HandleEvent(event);
   SettleKeys();
 }
 
@@ -293,7 +297,9 @@ void WindowDevice::DropKeysBeyondRoom() {
   std::size_t room = Keyboard().KeyboardRoom();
   for (StagedInput& input : staged_)
     if (input.What == StagedInput::Keys) input.Bytes = KeyboardBuffer::FitKeys(input.Bytes, room);
-  std::erase_if(staged_, [](const StagedInput& input) { return input.What == StagedInput::Keys && input.Bytes.empty(); });
+  std::erase_if(staged_, [](const StagedInput& input) {
+    return input.What == StagedInput::Keys && input.Bytes.empty();
+  });
 }
 
 // Moves what the key translator produced into the ordered list of staged input.
@@ -340,7 +346,9 @@ void WindowDevice::PresentNow() {
   ShowSystemPointerAsDriverDoes();
 }
 
-Uint64 WindowDevice::NextFrameAt() const { return static_cast<Uint64>(last_frame_period_ + 1) * frame_milliseconds_; }
+Uint64 WindowDevice::NextFrameAt() const {
+  return static_cast<Uint64>(last_frame_period_ + 1) * frame_milliseconds_;
+}
 
 void WindowDevice::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -400,7 +408,8 @@ void WindowDevice::StageButton(MouseButton button, bool down) {
 // A button let go where the window cannot see it (another window took the pointer or the
 // focus, the window was minimised) would stay down for ever, and every move would paint.
 void WindowDevice::ReleaseHeldButtons() {
-  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) StageButton(button, false);
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+    StageButton(button, false);
 }
 
 // The user who dropped a file goes on at the page: the window takes the keyboard.
@@ -426,7 +435,9 @@ void WindowDevice::TextCopied(const EditorCommand& /*command*/, const std::strin
   SDL_SetClipboardText(utf8_text.c_str());
 }
 
-void WindowDevice::SetTitle(const std::string& utf8_title) { SDL_SetWindowTitle(window_, utf8_title.c_str()); }
+void WindowDevice::SetTitle(const std::string& utf8_title) {
+  SDL_SetWindowTitle(window_, utf8_title.c_str());
+}
 
 void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
@@ -436,16 +447,12 @@ void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
       ReleaseHeldButtons();
       break;
     case SDL_WINDOWEVENT_LEAVE:
-    case SDL_WINDOWEVENT_MINIMIZED:
-      ReleaseHeldButtons();
-      break;
+    case SDL_WINDOWEVENT_MINIMIZED: ReleaseHeldButtons(); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-      presenter_->NeedRedraw();
-      break;
+    case SDL_WINDOWEVENT_RESTORED: presenter_->NeedRedraw(); break;
     default: break;
   }
 }
@@ -517,9 +524,12 @@ void WindowDevice::SaveScreenshot() {
   const std::string path = FreeScreenshotPath();
   std::string error;
   // The reason names the file already.
-  if (!WriteScreenPng(screen_, path, error)) std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
+  if (!WriteScreenPng(screen_, path, error))
+    std::fprintf(stderr, "pagedit: %s\n", TerminalSafe(error).c_str());
 }
 
-void WindowDevice::ShowSystemPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void WindowDevice::ShowSystemPointer(bool shown) {
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 }  // namespace pagedit

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/device.h"
 #include "backends/recorder/script_recorder.h"
-#include "pc/surface.h"
 #include "backends/window/display_connection.h"
+#include "pc/device.h"
+#include "pc/surface.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -93,15 +93,15 @@ class WindowDevice : public Device {
   std::vector<StagedInput> staged_;
   ScriptRecorder* recorder_ = nullptr;
   bool loop_started_ = false;
-  std::array<bool, 3> buttons_down_{};        // as staged
+  std::array<bool, 3> buttons_down_{};  // as staged
   bool frame_held_back_ = false;
   long long last_frame_period_ = -1;  // SDL ticks / frame_milliseconds_ of the last frame shown
   int frame_milliseconds_;            // one refresh of the display
-  long long program_clock_ = 0;  // the sum of the program's waits
+  long long program_clock_ = 0;       // the sum of the program's waits
   struct WindowPlace {
     int X = 0, Y = 0, Width = 0, Height = 0;
   };
-  std::optional<WindowPlace> covered_from_;  // the window's place while it covers the display
+  std::optional<WindowPlace> covered_from_;       // the window's place while it covers the display
   int windowed_width_ = 0, windowed_height_ = 0;  // its size before it went full screen
   bool windowed_maximised_ = false;
 };

@@ -16,8 +16,8 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
   unsigned long items = 0, bytes_after = 0;
   unsigned char* data = nullptr;
   ::Window announced = 0;
-  if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &bytes_after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                         &bytes_after, &data) == Success &&
       type == XA_WINDOW && format == 32 && items == 1)
     announced = *reinterpret_cast<::Window*>(data);
   if (data) XFree(data);
@@ -66,8 +66,8 @@ bool ManagerShowsFullScreen(SDL_Window* window) {
   unsigned long items = 0, bytes_after = 0;
   unsigned char* data = nullptr;
   bool shown = false;
-  if (XGetWindowProperty(display, x_window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &bytes_after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, x_window, state, 0, 64, False, XA_ATOM, &type, &format, &items,
+                         &bytes_after, &data) == Success &&
       type == XA_ATOM && format == 32) {
     const Atom* atoms = reinterpret_cast<const Atom*>(data);
     for (unsigned long index = 0; index < items; ++index) shown = shown || atoms[index] == full;
@@ -87,9 +87,11 @@ void AskManagerToLeaveFullScreen(SDL_Window* window) {
   message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   message.xclient.format = 32;
   message.xclient.data.l[0] = 0;  // remove
-  message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  message.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
   message.xclient.data.l[3] = 1;  // asked by the application
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &message);
   XFlush(display);
 }
 

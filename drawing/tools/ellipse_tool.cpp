@@ -12,7 +12,8 @@ namespace {
 void DrawEllipse(EditorState& state) {
   const FigureDragRecord& drag = state.Paint.FigureDrag;
   const EllipseRecord& ellipse = state.Paint.Ellipse;
-  state.screen.ellipse(drag.AnchorX, drag.AnchorY, 0, 360, ellipse.EllipseRadiusX, ellipse.EllipseRadiusY);
+  state.screen.ellipse(drag.AnchorX, drag.AnchorY, 0, 360, ellipse.EllipseRadiusX,
+                       ellipse.EllipseRadiusY);
 }
 
 void ListEllipseState(const EditorState& state, std::vector<StateVariable>& variables) {
@@ -34,8 +35,10 @@ const PaintTool EllipseTool{.Name = "ellipse",
 void UpdateEllipseRadii(EditorState& state) {
   const FigureDragRecord& drag = state.Paint.FigureDrag;
   EllipseRecord& ellipse = state.Paint.Ellipse;
-  ellipse.EllipseRadiusX = static_cast<std::int16_t>(std::abs(state.Pointer.PointerX - drag.AnchorX));
-  ellipse.EllipseRadiusY = static_cast<std::int16_t>(std::abs(state.Pointer.PointerY - drag.AnchorY));
+  ellipse.EllipseRadiusX =
+      static_cast<std::int16_t>(std::abs(state.Pointer.PointerX - drag.AnchorX));
+  ellipse.EllipseRadiusY =
+      static_cast<std::int16_t>(std::abs(state.Pointer.PointerY - drag.AnchorY));
 }
 
 }  // namespace pagedit

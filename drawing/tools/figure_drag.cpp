@@ -17,6 +17,8 @@ void ClearFigure(EditorState& state) {
   state.Paint.FigureDrag.AnchorTaken = FlagClear;
 }
 
-bool FigurePending(const EditorState& state) { return state.Paint.FigureDrag.RubberBand == FlagSet; }
+bool FigurePending(const EditorState& state) {
+  return state.Paint.FigureDrag.RubberBand == FlagSet;
+}
 
 }  // namespace pagedit

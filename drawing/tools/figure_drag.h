@@ -20,7 +20,8 @@ bool FigurePending(const EditorState& state);
 template <void (Surface::*DrawShape)(int, int, int, int)>
 void DrawFromAnchorToPointer(EditorState& state) {
   const FigureDragRecord& drag = state.Paint.FigureDrag;
-  (state.screen.*DrawShape)(drag.AnchorX, drag.AnchorY, state.Pointer.PointerX, state.Pointer.PointerY);
+  (state.screen.*DrawShape)(drag.AnchorX, drag.AnchorY, state.Pointer.PointerX,
+                            state.Pointer.PointerY);
 }
 
 // A figure tool's preview: its figure from the anchor, while one is pending.

@@ -4,10 +4,11 @@
 
 namespace pagedit {
 
-const PaintTool RectangleTool{.Name = "rectangle",
-                              .Look = PressedLook(DARKGRAY),
-                              .Press = TakeAnchor,
-                              .Release = DrawFromAnchorToPointer<&Surface::rectangle>,
-                              .DrawPreview = DrawPendingFigure<DrawFromAnchorToPointer<&Surface::rectangle>>};
+const PaintTool RectangleTool{
+    .Name = "rectangle",
+    .Look = PressedLook(DARKGRAY),
+    .Press = TakeAnchor,
+    .Release = DrawFromAnchorToPointer<&Surface::rectangle>,
+    .DrawPreview = DrawPendingFigure<DrawFromAnchorToPointer<&Surface::rectangle>>};
 
 }  // namespace pagedit

@@ -13,13 +13,15 @@ void LayRoundDab(EditorState& state) {
 
 // The edge of the dab it would lay; it follows the Pointer everywhere, frame and toolbar included.
 void DrawRoundOutline(EditorState& state) {
-  state.screen.ellipse(state.Pointer.PointerX, state.Pointer.PointerY, 0, 360, state.Paint.BrushWidth,
-                       state.Paint.BrushHeight);
+  state.screen.ellipse(state.Pointer.PointerX, state.Pointer.PointerY, 0, 360,
+                       state.Paint.BrushWidth, state.Paint.BrushHeight);
 }
 
 }  // namespace
 
-const PaintTool RoundBrush{
-    .Name = "round brush", .Look = PressedLook(GREEN), .Press = LayRoundDab, .DrawPreview = DrawRoundOutline};
+const PaintTool RoundBrush{.Name = "round brush",
+                           .Look = PressedLook(GREEN),
+                           .Press = LayRoundDab,
+                           .DrawPreview = DrawRoundOutline};
 
 }  // namespace pagedit

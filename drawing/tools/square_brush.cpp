@@ -20,7 +20,9 @@ void DrawSquareOutline(EditorState& state) {
 
 }  // namespace
 
-const PaintTool SquareBrush{
-    .Name = "square brush", .Look = PressedLook(LIGHTGREEN), .Press = LaySquareDab, .DrawPreview = DrawSquareOutline};
+const PaintTool SquareBrush{.Name = "square brush",
+                            .Look = PressedLook(LIGHTGREEN),
+                            .Press = LaySquareDab,
+                            .DrawPreview = DrawSquareOutline};
 
 }  // namespace pagedit

@@ -17,14 +17,17 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 // The page is loaded over a screen of its own background, so that what no record covers
 // scans as background again.
-bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes, const std::filesystem::path& scratch) {
+bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes,
+                    const std::filesystem::path& scratch) {
   if (path.extension() != ".vrn" || bytes.size() < 2) return false;
-  const int background = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+  const int background = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1])
+                                                                    << 8;
   if (background > 15) return false;
   Surface screen;
   screen.setfillstyle(SOLID_FILL, background);
   screen.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-  if (!LoadScreen(screen, path.string()) || !SaveScreen(screen, (scratch / "resaved.vrn").string())) return false;
+  if (!LoadScreen(screen, path.string()) || !SaveScreen(screen, (scratch / "resaved.vrn").string()))
+    return false;
   return ReadBytes(scratch / "resaved.vrn") == bytes;
 }
 
@@ -40,7 +43,8 @@ FolderSnapshot TakeSnapshot(const std::filesystem::path& folder) {
   return snapshot;
 }
 
-std::vector<std::string> FolderFaults(const FolderSnapshot& before, const std::filesystem::path& folder,
+std::vector<std::string> FolderFaults(const FolderSnapshot& before,
+                                      const std::filesystem::path& folder,
                                       const std::filesystem::path& scratch) {
   std::vector<std::string> faults;
   const FolderSnapshot after = TakeSnapshot(folder);
@@ -55,7 +59,8 @@ std::vector<std::string> FolderFaults(const FolderSnapshot& before, const std::f
       faults.push_back("the temporary file '" + name + "' is left");
     else if (entry.IsFolder || !IsCompleteSave(folder / name, entry.Bytes, scratch))
       faults.push_back("'" + name + "' is " + (earlier == before.end() ? "new" : "changed") +
-                       " and not a complete save (" + std::to_string(entry.Bytes.size()) + " bytes)");
+                       " and not a complete save (" + std::to_string(entry.Bytes.size()) +
+                       " bytes)");
   }
   return faults;
 }

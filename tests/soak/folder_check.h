@@ -18,7 +18,8 @@ using FolderSnapshot = std::map<std::string, FolderEntry>;
 FolderSnapshot TakeSnapshot(const std::filesystem::path& folder);
 
 // One line for each file that is not as it should be; scratch is a folder for the re-save.
-std::vector<std::string> FolderFaults(const FolderSnapshot& before, const std::filesystem::path& folder,
+std::vector<std::string> FolderFaults(const FolderSnapshot& before,
+                                      const std::filesystem::path& folder,
                                       const std::filesystem::path& scratch);
 
 }  // namespace pagedit::soak

@@ -11,11 +11,13 @@ using Bytes = std::string;
 enum class FileKind { Missing, Sound, CutOff, Damaged, Empty, Folder };
 
 void PutNumber(Bytes& bytes, std::int64_t value, int size) {
-  for (int index = 0; index < size; ++index) bytes.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
+  for (int index = 0; index < size; ++index)
+    bytes.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
 }
 
 void SetNumber(Bytes& bytes, std::size_t offset, std::int64_t value, int size) {
-  for (int index = 0; index < size; ++index) bytes[offset + index] = static_cast<char>((value >> (8 * index)) & 0xFF);
+  for (int index = 0; index < size; ++index)
+    bytes[offset + index] = static_cast<char>((value >> (8 * index)) & 0xFF);
 }
 
 // Records inside the screen, or (wild) any 16-bit numbers at all.
@@ -26,7 +28,8 @@ Bytes Page(SoakRandom& random, bool wild) {
   const int records = random.OneIn(20) ? 100'000 : random.OneIn(8) ? 0 : random.Between(0, 600);
   for (int record = 0; record < records; ++record) {
     const int limits[4] = {15, 639, 479, 639};
-    for (int limit : limits) PutNumber(bytes, wild ? random.Between(-32768, 32767) : random.Between(0, limit), 2);
+    for (int limit : limits)
+      PutNumber(bytes, wild ? random.Between(-32768, 32767) : random.Between(0, limit), 2);
   }
   return bytes;
 }
@@ -46,8 +49,11 @@ Bytes Picture(SoakRandom& random) {
   for (std::int64_t field : {0, pixel_bytes, 0, 0, 0, 0}) PutNumber(bytes, field, 4);
   const int transparent = random.Between(0, 16);  // 16: no entry is all zero
   for (int entry = 0; entry < 16; ++entry)
-    PutNumber(bytes, entry == transparent ? 0 : static_cast<std::int64_t>(random.Next() % 0xFFFFFF) + 1, 4);
-  for (int index = 0; index < pixel_bytes; ++index) bytes.push_back(static_cast<char>(random.Between(0, 255)));
+    PutNumber(bytes,
+              entry == transparent ? 0 : static_cast<std::int64_t>(random.Next() % 0xFFFFFF) + 1,
+              4);
+  for (int index = 0; index < pixel_bytes; ++index)
+    bytes.push_back(static_cast<char>(random.Between(0, 255)));
   return bytes;
 }
 
@@ -57,13 +63,17 @@ Bytes DamagedPicture(SoakRandom& random) {
   const std::vector<std::int64_t> sizes = {0, -1, -0x80000000LL, 0x7FFFFFFF, 1 << 16, 1 << 20};
   switch (random.Between(0, 7)) {
     case 0: bytes[1] = 'X'; break;
-    case 1: SetNumber(bytes, 6, 1, 2); break;                                       // reserved
-    case 2: SetNumber(bytes, 26, 2, 2); break;                                      // planes
-    case 3: SetNumber(bytes, 30, random.Between(1, 3), 4); break;                   // compression
-    case 4: SetNumber(bytes, 28, random.Pick<std::int64_t>({0, 1, 2, 8, 16, 24, 32}), 2); break;  // bits
-    case 5: SetNumber(bytes, 18, random.Pick(sizes), 4); break;                     // width
-    case 6: SetNumber(bytes, 22, random.Pick(sizes), 4); break;                     // height
-    default: SetNumber(bytes, 10, static_cast<std::int64_t>(random.Next() & 0xFFFFFFFF), 4); break;  // offset
+    case 1: SetNumber(bytes, 6, 1, 2); break;                      // reserved
+    case 2: SetNumber(bytes, 26, 2, 2); break;                     // planes
+    case 3: SetNumber(bytes, 30, random.Between(1, 3), 4); break;  // compression
+    case 4:
+      SetNumber(bytes, 28, random.Pick<std::int64_t>({0, 1, 2, 8, 16, 24, 32}), 2);
+      break;                                                     // bits
+    case 5: SetNumber(bytes, 18, random.Pick(sizes), 4); break;  // width
+    case 6: SetNumber(bytes, 22, random.Pick(sizes), 4); break;  // height
+    default:
+      SetNumber(bytes, 10, static_cast<std::int64_t>(random.Next() & 0xFFFFFFFF), 4);
+      break;  // offset
   }
   return bytes;
 }
@@ -83,7 +93,9 @@ void WriteOdd(const std::filesystem::path& path, FileKind kind, SoakRandom& rand
     case FileKind::Missing: break;
     case FileKind::Sound: WriteFile(path, sound()); break;
     case FileKind::CutOff: WriteFile(path, CutOff(sound(), random)); break;
-    case FileKind::Damaged: WriteFile(path, picture ? DamagedPicture(random) : Page(random, true)); break;
+    case FileKind::Damaged:
+      WriteFile(path, picture ? DamagedPicture(random) : Page(random, true));
+      break;
     case FileKind::Empty: WriteFile(path, ""); break;
     case FileKind::Folder: std::filesystem::create_directory(path); break;
   }

@@ -10,16 +10,16 @@
 #include <optional>
 
 #include "app/sprite_lookup.h"
+#include "backends/script/script_device.h"
+#include "backends/script/state_json.h"
 #include "documents/document_commands.h"
 #include "drawing/paint_tools.h"
+#include "formats/screen_file.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
 #include "pc/cp437.h"
-#include "formats/screen_file.h"
 #include "pc/program_exit.h"
-#include "backends/script/script_device.h"
-#include "backends/script/state_json.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
 #include "session/saved_page.h"
@@ -56,7 +56,8 @@ class WatchedDevice : public ScriptDevice {
     given_ = given_in_field_ = 0;
   }
   void Wait(int milliseconds) override {
-    const bool in_field = milliseconds == FieldBlinkMilliseconds && NameFieldOpen && NameFieldOpen();
+    const bool in_field =
+        milliseconds == FieldBlinkMilliseconds && NameFieldOpen && NameFieldOpen();
     const std::size_t before = QueuedCommands().size();
     ScriptDevice::Wait(milliseconds);
     CountGiven(before, in_field);
@@ -102,29 +103,35 @@ struct PageLook {
 std::string SettingsDifference(const PageLook& before, const PageLook& after, bool with_cursor) {
   const auto& a = before.Settings;
   const auto& b = after.Settings;
-  const auto pair = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  const auto pair = [](int x, int y) {
+    return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")";
+  };
   if (a.Colours.Background != b.Colours.Background)
-    return "background " + std::to_string(b.Colours.Background) + ", not " + std::to_string(a.Colours.Background);
+    return "background " + std::to_string(b.Colours.Background) + ", not " +
+           std::to_string(a.Colours.Background);
   if (before.BackgroundKeys != after.BackgroundKeys)
     return "the background keys' colour " + std::to_string(after.BackgroundKeys) + ", not " +
            std::to_string(before.BackgroundKeys);
   if (!SamePalette(a.Colours, b.Colours)) return "other colours";
   const bool cursor_moved = a.Cursor.X != b.Cursor.X || a.Cursor.Y != b.Cursor.Y ||
-                            a.Cursor.LineStartX != b.Cursor.LineStartX || a.Cursor.Column != b.Cursor.Column ||
-                            a.ColumnLimit != b.ColumnLimit;
+                            a.Cursor.LineStartX != b.Cursor.LineStartX ||
+                            a.Cursor.Column != b.Cursor.Column || a.ColumnLimit != b.ColumnLimit;
   if (with_cursor && cursor_moved)
-    return "the cursor at " + pair(b.Cursor.X, b.Cursor.Y) + ", not " + pair(a.Cursor.X, a.Cursor.Y);
+    return "the cursor at " + pair(b.Cursor.X, b.Cursor.Y) + ", not " +
+           pair(a.Cursor.X, a.Cursor.Y);
   if (a.LeftMargin != b.LeftMargin || a.RightMargin != b.RightMargin)
-    return "the margins " + pair(b.LeftMargin, b.RightMargin) + ", not " + pair(a.LeftMargin, a.RightMargin);
-  if (before.FileName != after.FileName) return "the name " + Quoted(after.FileName) + ", not " + Quoted(before.FileName);
+    return "the margins " + pair(b.LeftMargin, b.RightMargin) + ", not " +
+           pair(a.LeftMargin, a.RightMargin);
+  if (before.FileName != after.FileName)
+    return "the name " + Quoted(after.FileName) + ", not " + Quoted(before.FileName);
   return "";
 }
 
 // The model of the file the page should equal while the session says it is unmodified.
 struct SavedModel {
-  std::string Name;         // NAME: when the file was last saved or loaded
-  std::string Path;         // that file; empty before any
-  PageColours Colours;      // the colours then
+  std::string Name;          // NAME: when the file was last saved or loaded
+  std::string Path;          // that file; empty before any
+  PageColours Colours;       // the colours then
   std::uint64_t Events = 0;  // saves and loads so far, to know when the file may have changed
 };
 
@@ -141,7 +148,8 @@ ReloadedPage Reload(const std::string& path, const PageColours& colours) {
   if (!path.empty()) LoadScreen(scratch, path);
   ReloadedPage page;
   for (int y = 0; y < ScreenHeight; ++y)
-    std::memcpy(page.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y), ScreenWidth);
+    std::memcpy(page.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y),
+                ScreenWidth);
   page.Background = scratch.getbkcolor();
   return page;
 }
@@ -149,7 +157,10 @@ ReloadedPage Reload(const std::string& path, const PageColours& colours) {
 class SessionWatcher {
  public:
   SessionWatcher(EditingSession& session, const ModelOptions& options)
-      : session_(session), state_(session.State()), options_(options), random_(options.Seed ^ 0x5EED) {
+      : session_(session),
+        state_(session.State()),
+        options_(options),
+        random_(options.Seed ^ 0x5EED) {
     model_.Colours = ReadColours(state_.screen);
     saves_ = saves_noted_ = state_.Documents.PagesSaved;
     name_ = state_.Documents.FileName;
@@ -178,15 +189,19 @@ class SessionWatcher {
     const StepTaker& steps = session_.Steps();
     const PageColours& colours = steps.Settings().Colours;
     // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
-    const std::string name = state_.Documents.FileName.empty() ? std::string(DefaultPageName) : state_.Documents.FileName;
-    const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName ? model_.Path : NamedFile(name + ".vrn");
+    const std::string name = state_.Documents.FileName.empty() ? std::string(DefaultPageName)
+                                                               : state_.Documents.FileName;
+    const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName
+                                 ? model_.Path
+                                 : NamedFile(name + ".vrn");
     std::string difference = Difference(path, steps.PageRows(), colours);
     if (difference.empty() || SameAsNamedFile(steps.PageRows(), colours)) return "";
     // Before any save or load the page start-up drew (a picture of the user's own may leave
     // some of itself on it) is what closing would give back, under no name or the default
     // one, which names the same file (one that may not draw, being damaged).
     if (model_.Events == 0 && NameSavedUnder(state_.Documents.FileName) == NameSavedUnder("") &&
-        SameColours(colours, start_.Colours) && PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
+        SameColours(colours, start_.Colours) &&
+        PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
       return "";
     if (!state_.Documents.FileName.empty()) return difference;
     const std::string blank = Difference("", steps.PageRows(), colours);
@@ -205,15 +220,18 @@ class SessionWatcher {
       while (steps.Undo()) ++undone;
       while (redone < undone && steps.Redo()) ++redone;
       const PageLook after = LookAtPage();
-      const std::string told = " after " + std::to_string(undone) + " undos and " + std::to_string(redone) + " redos";
+      const std::string told =
+          " after " + std::to_string(undone) + " undos and " + std::to_string(redone) + " redos";
       std::string difference = PageDifference(after.Rows.data(), before.Rows.data(), -1);
       if (!difference.empty()) difference = "pixel " + difference;
       if (difference.empty()) difference = SettingsDifference(before, after, with_cursor);
       if (difference.empty() && redone != undone) difference = "fewer redos than undos";
-      if (!difference.empty()) return Report("history", "the page is not given back" + told + ": " + difference);
+      if (!difference.empty())
+        return Report("history", "the page is not given back" + told + ": " + difference);
       const std::string shadow = PageDifference(steps.PageRows().data(), after.Rows.data(), -1);
       if (!shadow.empty())
-        return Report("history", "the session's copy of the page is not the screen" + told + ": pixel " + shadow);
+        return Report("history", "the session's copy of the page is not the screen" + told +
+                                     ": pixel " + shadow);
     }
   }
 
@@ -227,15 +245,18 @@ class SessionWatcher {
     end.Unsaved = !SavedDifference().empty();
     end.EndedByItself = ended_by_itself;
     if (!ended_by_itself && state_.device.Keyboard().Size() > 0)
-      end.Faults.push_back("the script ends with keys not yet taken, so its page is not the one it ends with");
+      end.Faults.push_back(
+          "the script ends with keys not yet taken, so its page is not the one it ends with");
     // Kept pages are written from the session's copy of the page.
-    const std::string copy = PageDifference(session_.Steps().PageRows().data(), end.Rows.data(), -1);
+    const std::string copy =
+        PageDifference(session_.Steps().PageRows().data(), end.Rows.data(), -1);
     if ((options_.CheckSaved || options_.CheckHistory) && !copy.empty())
       Report("copy", "the session's copy of the page is not the screen at the end: pixel " + copy);
     if (options_.CheckHistory && !ended_by_itself) TryHistory();
     for (const auto& [check, first] : first_faults_) {
       const int more = fault_counts_[check] - 1;
-      end.Faults.push_back(check + ": " + first + (more > 0 ? " (and " + std::to_string(more) + " more)" : ""));
+      end.Faults.push_back(check + ": " + first +
+                           (more > 0 ? " (and " + std::to_string(more) + " more)" : ""));
     }
   }
 
@@ -268,7 +289,8 @@ class SessionWatcher {
   // Undo and redo may rename the page and give the name back between two looks, holding it
   // to the .vrn of its name since: that file is then what the page must equal.
   bool SameAsNamedFile(const std::vector<std::uint8_t>& rows, const PageColours& colours) {
-    const std::string path = NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
+    const std::string path =
+        NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
     Surface scratch;
     if (path == model_.Path || !LoadScreen(scratch, path)) return false;
     const auto known = colours_of_files_.find(path);
@@ -283,7 +305,8 @@ class SessionWatcher {
   // the file keeps none. With no such file the page is held to nothing it could equal.
   void NoteRename() {
     if (state_.Documents.FileName == name_) return;
-    const std::string path = NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
+    const std::string path =
+        NamedFile(std::string(NameSavedUnder(state_.Documents.FileName)) + ".vrn");
     Surface scratch;
     if (!LoadScreen(scratch, path)) return;
     const auto known = colours_of_files_.find(path);
@@ -298,13 +321,15 @@ class SessionWatcher {
     if (!field_only_) return;
     field_only_ = false;
     if (options_.CheckHistory && session_.Steps().History().RedoCount() > redo_before_take_)
-      Report("history in NAME:", "an undo given while the NAME: field was open is done after it closed");
+      Report("history in NAME:",
+             "an undo given while the NAME: field was open is done after it closed");
   }
 
   // What the session did last, for the failure message.
   void NoteEvents() {
     const PageHistory& history = session_.Steps().History();
-    if (history.RedoCount() > redo_count_) Event(std::to_string(history.RedoCount() - redo_count_) + " undos");
+    if (history.RedoCount() > redo_count_)
+      Event(std::to_string(history.RedoCount() - redo_count_) + " undos");
     else if (history.RedoCount() < redo_count_ && history.UndoCount() > undo_count_)
       Event(std::to_string(redo_count_ - history.RedoCount()) + " redos");
     if (state_.Documents.FileName != name_) Event("NAME: " + Quoted(state_.Documents.FileName));
@@ -321,7 +346,9 @@ class SessionWatcher {
   }
 
   void Note(const std::string& path) {
-    Event((path.ends_with(".rpg") ? "L RPG of " : state_.Documents.PagesSaved != saves_noted_ ? "SAVE VRN to " : "LOAD VRN of ") +
+    Event((path.ends_with(".rpg")                        ? "L RPG of "
+           : state_.Documents.PagesSaved != saves_noted_ ? "SAVE VRN to "
+                                                         : "LOAD VRN of ") +
           Quoted(path));
     saves_noted_ = state_.Documents.PagesSaved;
     model_.Name = state_.Documents.FileName;
@@ -331,27 +358,31 @@ class SessionWatcher {
     ++model_.Events;
   }
 
-  std::string Difference(const std::string& path, const std::vector<std::uint8_t>& rows, const PageColours& colours) {
+  std::string Difference(const std::string& path, const std::vector<std::uint8_t>& rows,
+                         const PageColours& colours) {
     if (!reloaded_ || reloaded_path_ != path || reloaded_events_ != model_.Events) {
       reloaded_ = Reload(path, model_.Colours);
       reloaded_path_ = path;
       reloaded_events_ = model_.Events;
     }
-    const std::string shown = path.empty() ? std::string("a NEW page") : Quoted(path) + " reloaded onto a NEW page";
+    const std::string shown =
+        path.empty() ? std::string("a NEW page") : Quoted(path) + " reloaded onto a NEW page";
     if (colours.Background != reloaded_->Background)
       return "its background is " + std::to_string(colours.Background) + ", " + shown + " has " +
              std::to_string(reloaded_->Background);
     if (!SamePalette(colours, model_.Colours)) return "its colours are not those of " + shown;
-    const std::string pixel = PageDifference(rows.data(), reloaded_->Rows.data(), colours.Background);
+    const std::string pixel =
+        PageDifference(rows.data(), reloaded_->Rows.data(), colours.Background);
     return pixel.empty() ? "" : "it is not " + shown + ": pixel " + pixel;
   }
 
   PageLook LookAtPage() {
-    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(), state_.Documents.FileName,
-                  state_.Colours.BackgroundColour};
+    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(),
+                  state_.Documents.FileName, state_.Colours.BackgroundColour};
     const bool pointer = PointerDrawn(state_);
     for (int y = 0; y < ScreenHeight; ++y)
-      ReadPageRow(state_, grid_, pointer, y, look.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
+      ReadPageRow(state_, grid_, pointer, y,
+                  look.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
     return look;
   }
 
@@ -384,7 +415,8 @@ class SessionWatcher {
 // The working directory for the length of one run.
 class InFolder {
  public:
-  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+  explicit InFolder(const std::filesystem::path& folder)
+      : before_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
   ~InFolder() { std::filesystem::current_path(before_); }
@@ -400,22 +432,26 @@ std::string PageDifference(const std::uint8_t* page, const std::uint8_t* wanted,
   int count = 0, left = ScreenWidth, right = -1, top = ScreenHeight, bottom = -1;
   for (int y = PageTop; y <= PageBottom; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
-    if (std::memcmp(page + row + PageLeft, wanted + row + PageLeft, PageRight - PageLeft + 1) == 0) continue;
+    if (std::memcmp(page + row + PageLeft, wanted + row + PageLeft, PageRight - PageLeft + 1) == 0)
+      continue;
     for (int x = PageLeft; x <= PageRight; ++x) {
       const std::size_t at = row + x;
       const int found = page[at], expected = wanted[at];
-      const bool blank = (found == 0 || found == background) && (expected == 0 || expected == background);
+      const bool blank =
+          (found == 0 || found == background) && (expected == 0 || expected == background);
       if (found == expected || blank) continue;
       if (first.empty())
-        first = std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(found) +
-                ", not " + std::to_string(expected);
+        first = std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                std::to_string(found) + ", not " + std::to_string(expected);
       ++count;
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
     }
   }
   if (count < 2) return first;
-  return first + ", " + std::to_string(count) + " pixels in all, in (" + std::to_string(left) + ", " +
-         std::to_string(top) + ")-(" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
+  return first + ", " + std::to_string(count) + " pixels in all, in (" + std::to_string(left) +
+         ", " + std::to_string(top) + ")-(" + std::to_string(right) + ", " +
+         std::to_string(bottom) + ")";
 }
 
 ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::path& folder,
@@ -450,7 +486,9 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     }
     watcher.emplace(session, options);
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
-    device.BeforeCommandsTaken = [&watcher](int given, int in_field) { watcher->NoteCommandsTaken(given, in_field); };
+    device.BeforeCommandsTaken = [&watcher](int given, int in_field) {
+      watcher->NoteCommandsTaken(given, in_field);
+    };
     device.NameFieldOpen = [&state] { return state.Hits.NameFieldState == HitClicked; };
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);

@@ -19,7 +19,7 @@ namespace pagedit::soak {
 
 struct ModelOptions {
   bool CheckSaved = false, CheckHistory = false;
-  std::uint64_t Seed = 0;   // where in the session the history is tried
+  std::uint64_t Seed = 0;        // where in the session the history is tried
   std::string ProgramDirectory;  // where pagedit looks for its pointer picture
 };
 
@@ -29,13 +29,14 @@ struct ModelEnd {
   std::vector<std::uint8_t> Rows;
   PageColours Colours;
   std::string FileName;
-  bool Modified = false;  // as the session says
-  bool Unsaved = false;   // as the model says: the page is not its named file reloaded
+  bool Modified = false;       // as the session says
+  bool Unsaved = false;        // as the model says: the page is not its named file reloaded
   bool EndedByItself = false;  // an Esc in the session ended it before the script's end
 };
 
 // The script runs in folder, which the process makes its working directory while it runs.
-ModelEnd RunModelSession(const std::string& script, const std::filesystem::path& folder, const ModelOptions& options);
+ModelEnd RunModelSession(const std::string& script, const std::filesystem::path& folder,
+                         const ModelOptions& options);
 
 // The first pixel inside the border where two pages differ, as "(X, Y) is A, not B"; empty when
 // none does. A pixel 0 and one of the background number look alike, and a screen file does not

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "pc/cp437.h"
 #include "backends/script/state_json.h"
+#include "pc/cp437.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
 #include "tests/soak/folder_check.h"
@@ -36,7 +36,11 @@ const WayOfEnding WaysOfEnding[] = {
     {"SIGTERM", "wait 2000000000\n", {SIGTERM}, 128 + SIGTERM},
     {"SIGHUP", "wait 2000000000\n", {SIGHUP}, 128 + SIGHUP},
     {"SIGINT", "wait 2000000000\n", {SIGINT}, 128 + SIGINT},
-    {"SIGHUP under nohup, then SIGTERM", "wait 2000000000\n", {SIGHUP, SIGTERM}, 128 + SIGTERM, true},
+    {"SIGHUP under nohup, then SIGTERM",
+     "wait 2000000000\n",
+     {SIGHUP, SIGTERM},
+     128 + SIGTERM,
+     true},
 };
 
 constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
@@ -56,7 +60,8 @@ void PlantUsersFiles(const fs::path& kept, SoakRandom& random) {
     }
   // Older than anything the session writes, whatever "newest" is taken to mean.
   const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
-  for (const auto& entry : fs::directory_iterator(kept)) fs::last_write_time(entry.path(), long_ago);
+  for (const auto& entry : fs::directory_iterator(kept))
+    fs::last_write_time(entry.path(), long_ago);
 }
 
 bool IsKeptPageName(const std::string& name) {
@@ -72,18 +77,22 @@ bool NewPageKept(const FolderSnapshot& before, const fs::path& kept) {
 
 // The user's files that are gone or changed, and the new files that are neither kept pages nor
 // the one note that a page was kept.
-std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept, bool page_kept) {
+std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept,
+                                          bool page_kept) {
   std::vector<std::string> faults;
   const FolderSnapshot after = TakeSnapshot(kept);
   for (const auto& [name, entry] : before) {
     const auto now = after.find(name);
-    if (now == after.end()) faults.push_back("the user's '" + name + "' in the kept folder is gone");
-    else if (now->second.Bytes != entry.Bytes) faults.push_back("the user's '" + name + "' in the kept folder is changed");
+    if (now == after.end())
+      faults.push_back("the user's '" + name + "' in the kept folder is gone");
+    else if (now->second.Bytes != entry.Bytes)
+      faults.push_back("the user's '" + name + "' in the kept folder is changed");
   }
   int notes = 0;
   for (const auto& [name, entry] : after) {
     if (before.contains(name) || IsKeptPageName(name)) continue;
-    if (page_kept && !name.starts_with(".pagedit-") && !name.ends_with(".vrn") && ++notes == 1) continue;
+    if (page_kept && !name.starts_with(".pagedit-") && !name.ends_with(".vrn") && ++notes == 1)
+      continue;
     faults.push_back("'" + name + "' in the kept folder is no kept page of this session");
   }
   return faults;
@@ -106,9 +115,11 @@ std::string FirstDifferentLine(const std::string& a, const std::string& b) {
   std::istringstream first(a), second(b);
   std::string one, other;
   while (true) {
-    const bool more = static_cast<bool>(std::getline(first, one)), more_other = static_cast<bool>(std::getline(second, other));
+    const bool more = static_cast<bool>(std::getline(first, one)),
+               more_other = static_cast<bool>(std::getline(second, other));
     if (!more && !more_other) return "";
-    if (!more || !more_other || one != other) return (more ? one : "nothing") + " against " + (more_other ? other : "nothing");
+    if (!more || !more_other || one != other)
+      return (more ? one : "nothing") + " against " + (more_other ? other : "nothing");
   }
 }
 
@@ -142,9 +153,11 @@ std::vector<std::uint8_t> ScreenshotPixels(const fs::path& path) {
   }
   png_init_io(png, file.get());
   png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-  if (png_get_image_width(png, info) == ScreenWidth && png_get_image_height(png, info) == ScreenHeight) {
+  if (png_get_image_width(png, info) == ScreenWidth &&
+      png_get_image_height(png, info) == ScreenHeight) {
     png_bytepp rows = png_get_rows(png, info);
-    for (int y = 0; y < ScreenHeight; ++y) pixels.insert(pixels.end(), rows[y], rows[y] + ScreenWidth);
+    for (int y = 0; y < ScreenHeight; ++y)
+      pixels.insert(pixels.end(), rows[y], rows[y] + ScreenWidth);
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return pixels;
@@ -155,30 +168,35 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
   const FolderSnapshot before = TakeSnapshot(kept);
   const fs::path folder = run.Session / "recover";
   fs::create_directories(folder);
-  std::ofstream(run.Session / "recover.script") << "mouse 0 0\npasses 2\nscreenshot ../recovered.png\nstate ../recovered.json\n";
+  std::ofstream(run.Session / "recover.script")
+      << "mouse 0 0\npasses 2\nscreenshot ../recovered.png\nstate ../recovered.json\n";
   ProgramRun recover;
   recover.Program = run.Program;
   recover.Folder = folder;
   recover.ErrorFile = run.Session / "recover-stderr.txt";
-  recover.Arguments = {"--script", "../recover.script", "--recover", "--recovery-dir", kept.string()};
+  recover.Arguments = {"--script", "../recover.script", "--recover", "--recovery-dir",
+                       kept.string()};
   recover.TimeoutSeconds = run.TimeoutSeconds;
   const Ending ending = RunProgram(recover);
   const std::string told = "pagedit --recover";
   if (ending.TimedOut || ending.Signalled || ending.Code != 0) {
     const auto said = Lines(run.Session / "recover-stderr.txt");
-    return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) + (said.empty() ? "" : ": " + said.front())};
+    return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) +
+            (said.empty() ? "" : ": " + said.front())};
   }
   std::vector<std::string> faults;
-  if (NewPageKept(before, kept)) faults.push_back(told + ", ended with no change, keeps a second copy of the page");
+  if (NewPageKept(before, kept))
+    faults.push_back(told + ", ended with no change, keeps a second copy of the page");
   const std::vector<std::uint8_t> pixels = ScreenshotPixels(run.Session / "recovered.png");
   const std::string json = ReadText(run.Session / "recovered.json");
   const int background = run.Expected.Colours.Background;
   if (pixels.empty()) return {told + " left no screenshot that can be read"};
-  const std::string difference = PageDifference(pixels.data(), run.Expected.Rows.data(), background);
+  const std::string difference =
+      PageDifference(pixels.data(), run.Expected.Rows.data(), background);
   if (!difference.empty()) faults.push_back(told + " opens another page: pixel " + difference);
   if (StateValue(json, "getbkcolor") != std::to_string(background))
-    faults.push_back(told + " opens the page with background " + StateValue(json, "getbkcolor") + ", not " +
-                     std::to_string(background));
+    faults.push_back(told + " opens the page with background " + StateValue(json, "getbkcolor") +
+                     ", not " + std::to_string(background));
   if (StateValue(json, "ShownColours") != ShownColoursValue(run.Expected.Colours))
     faults.push_back(told + " shows the colours " + StateValue(json, "ShownColours") + ", not " +
                      ShownColoursValue(run.Expected.Colours));
@@ -192,7 +210,8 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
 
 std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) {
   // An Esc that closed no NAME: field ended the session before its planned end.
-  const WayOfEnding& way = run.Expected.EndedByItself ? WaysOfEnding[0] : WaysOfEnding[seed % std::size(WaysOfEnding)];
+  const WayOfEnding& way =
+      run.Expected.EndedByItself ? WaysOfEnding[0] : WaysOfEnding[seed % std::size(WaysOfEnding)];
   SoakRandom random(seed ^ 0xE4D);
   const fs::path files = run.Session / "files-ended", kept = run.Session / "kept";
   fs::remove_all(files);
@@ -200,7 +219,8 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   fs::copy(run.Session / "given", files, fs::copy_options::recursive);
   PlantUsersFiles(kept, random);
   const FolderSnapshot users_files = TakeSnapshot(kept);
-  std::ofstream(run.Session / "ended.script") << run.Script << "state ../ready.json\n" << way.Script;
+  std::ofstream(run.Session / "ended.script") << run.Script << "state ../ready.json\n"
+                                              << way.Script;
   fs::remove(run.Session / "ready.json");
 
   ProgramRun ended;
@@ -213,30 +233,39 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   ended.Signals = way.Signals;
   ended.IgnoreHangUp = way.IgnoresHangUp;
   const Ending ending = RunProgram(ended);
-  const std::string told = std::string("ended by ") + way.Name +
-                           (run.Expected.Unsaved ? " with unsaved changes" : " with nothing unsaved") +
-                           (run.Expected.Modified ? ", shown modified: " : ", shown unmodified: ");
+  const std::string told =
+      std::string("ended by ") + way.Name +
+      (run.Expected.Unsaved ? " with unsaved changes" : " with nothing unsaved") +
+      (run.Expected.Modified ? ", shown modified: " : ", shown unmodified: ");
   std::vector<std::string> faults;
   const bool signals_sent = ending.SignalsSent == way.Signals.size();
   if (ending.TimedOut || ending.Signalled || ending.Code != way.Code || !signals_sent)
-    faults.push_back(told + EndingText(ending, run.TimeoutSeconds) + ", not exit code " + std::to_string(way.Code) +
-                     (signals_sent ? "" : " (it ended before signal " + std::to_string(ending.SignalsSent + 1) + ")"));
+    faults.push_back(told + EndingText(ending, run.TimeoutSeconds) + ", not exit code " +
+                     std::to_string(way.Code) +
+                     (signals_sent ? ""
+                                   : " (it ended before signal " +
+                                         std::to_string(ending.SignalsSent + 1) + ")"));
   bool told_kept = false;
   for (const std::string& line : Lines(run.Session / "ended-stderr.txt")) {
-    if (line.starts_with(KeptLine)) told_kept = true;
-    else faults.push_back(told + "wrote to standard error: " + line);
+    if (line.starts_with(KeptLine))
+      told_kept = true;
+    else
+      faults.push_back(told + "wrote to standard error: " + line);
   }
   const bool page_kept = NewPageKept(users_files, kept);
   for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
     faults.push_back(told + fault);
-  if (run.Expected.Unsaved && !page_kept) faults.push_back(told + "no page of this session is kept");
-  if (!run.Expected.Modified && page_kept) faults.push_back(told + "a page of this session is left in the kept folder");
+  if (run.Expected.Unsaved && !page_kept)
+    faults.push_back(told + "no page of this session is kept");
+  if (!run.Expected.Modified && page_kept)
+    faults.push_back(told + "a page of this session is left in the kept folder");
   else if (page_kept != told_kept)
     faults.push_back(told + (page_kept ? "a page is kept, but standard error does not say so"
                                        : "standard error says a page is kept, but none is"));
   // The page the process ended with is the one this process's run ended with, unless the two
   // runs of the script went different ways; then no kept page can be judged.
-  const std::string process_state = ReadText(run.Session / "ready.json"), model_state = ReadText(run.Session / "model-ready.json");
+  const std::string process_state = ReadText(run.Session / "ready.json"),
+                    model_state = ReadText(run.Session / "model-ready.json");
   if (process_state != model_state) {
     faults.push_back(told + "the run as a process went another way than the run in this process (" +
                      FirstDifferentLine(process_state, model_state) + ")");

@@ -22,8 +22,8 @@ struct Point {
 };
 
 // Mouse positions of the toolbar buttons (the Pointer is 8 pixels up and left of the mouse).
-const std::vector<Point> ToolbarButtons = {
-    {40, 476}, {91, 476}, {136, 476}, {202, 472}, {283, 476}, {450, 476}, {593, 476}, {620, 476}};
+const std::vector<Point> ToolbarButtons = {{40, 476},  {91, 476},  {136, 476}, {202, 472},
+                                           {283, 476}, {450, 476}, {593, 476}, {620, 476}};
 constexpr Point NameField = {450, 476}, SaveButton = {283, 476};
 
 class SessionWriter {
@@ -32,8 +32,12 @@ class SessionWriter {
   SessionWriter(SoakRandom& random, bool settled) : random_(random), settled_(settled) {}
 
   void Line(const std::string& line) { text_ += line + "\n"; }
-  void Wait() { Line("wait " + std::to_string(random_.Between(10, random_.OneIn(10) ? 3000 : 120))); }
-  void MouseTo(Point point) { Line("mouse " + std::to_string(point.X) + " " + std::to_string(point.Y)); }
+  void Wait() {
+    Line("wait " + std::to_string(random_.Between(10, random_.OneIn(10) ? 3000 : 120)));
+  }
+  void MouseTo(Point point) {
+    Line("mouse " + std::to_string(point.X) + " " + std::to_string(point.Y));
+  }
 
   // Anywhere, the driver's limits and beyond; now and then hugging an edge.
   Point AnyPoint() {
@@ -116,7 +120,8 @@ class SessionWriter {
 
   // Brush sizes run to their limit of 300 and push against both ends.
   void Brush() {
-    const std::string key = random_.Pick<std::string>({"Ctrl+S", "Ctrl+A", "Ctrl+E", "Ctrl+R", "Ctrl+X", "Ctrl+Y"});
+    const std::string key =
+        random_.Pick<std::string>({"Ctrl+S", "Ctrl+A", "Ctrl+E", "Ctrl+R", "Ctrl+X", "Ctrl+Y"});
     std::string line = "key";
     for (int count = random_.Between(1, 35); count > 0; --count) line += " " + key;
     Line(line);
@@ -149,7 +154,8 @@ class SessionWriter {
   // Now and then more undos or redos than the history holds steps.
   void History() {
     const std::string command = random_.OneIn(3) ? "redo" : "undo";
-    for (int count = random_.OneIn(8) ? 250 : random_.Between(1, 12); count > 0; --count) Line(command);
+    for (int count = random_.OneIn(8) ? 250 : random_.Between(1, 12); count > 0; --count)
+      Line(command);
     Wait();
   }
 
@@ -173,10 +179,12 @@ class SessionWriter {
   void Action() {
     using Step = void (SessionWriter::*)();
     static const std::vector<std::pair<int, Step>> steps = {
-        {15, &SessionWriter::Move},  {8, &SessionWriter::PressOrRelease}, {10, &SessionWriter::Drag},
-        {6, &SessionWriter::Block},  {12, &SessionWriter::ClickToolbar},  {4, &SessionWriter::Brush},
-        {15, &SessionWriter::Keys},  {3, &SessionWriter::Passes},         {4, &SessionWriter::Background},
-        {5, &SessionWriter::History}, {4, &SessionWriter::Drop},          {2, &SessionWriter::StepRun},
+        {15, &SessionWriter::Move},         {8, &SessionWriter::PressOrRelease},
+        {10, &SessionWriter::Drag},         {6, &SessionWriter::Block},
+        {12, &SessionWriter::ClickToolbar}, {4, &SessionWriter::Brush},
+        {15, &SessionWriter::Keys},         {3, &SessionWriter::Passes},
+        {4, &SessionWriter::Background},    {5, &SessionWriter::History},
+        {4, &SessionWriter::Drop},          {2, &SessionWriter::StepRun},
     };
     int total = 0;
     for (const auto& step : steps) total += step.first;

@@ -55,13 +55,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   for (int index = 1; index + 1 < argc; index += 2) {
     const std::string_view name = argv[index];
     const char* value = argv[index + 1];
-    if (name == "--pagedit") options.Program = fs::absolute(value);
-    else if (name == "--work") options.Work = fs::absolute(value);
-    else if (name == "--sessions") options.Sessions = std::atoll(value);
-    else if (name == "--first-seed") options.FirstSeed = std::atoll(value);
-    else if (name == "--timeout") options.TimeoutSeconds = std::atoi(value);
-    else if (name == "--checks") options.Checks = value;
-    else return false;
+    if (name == "--pagedit")
+      options.Program = fs::absolute(value);
+    else if (name == "--work")
+      options.Work = fs::absolute(value);
+    else if (name == "--sessions")
+      options.Sessions = std::atoll(value);
+    else if (name == "--first-seed")
+      options.FirstSeed = std::atoll(value);
+    else if (name == "--timeout")
+      options.TimeoutSeconds = std::atoi(value);
+    else if (name == "--checks")
+      options.Checks = value;
+    else
+      return false;
   }
   return argc % 2 == 1 && !options.Program.empty() && !options.Work.empty() && options.Sessions > 0;
 }
@@ -74,7 +81,8 @@ std::string FirstLines(const fs::path& file, int count) {
 }
 
 // The session's own script with its folder, for the run as a process.
-std::vector<std::string> FileFaults(const Options& options, long long seed, const fs::path& session) {
+std::vector<std::string> FileFaults(const Options& options, long long seed,
+                                    const fs::path& session) {
   fs::create_directories(session / "files");
   fs::create_directories(session / "scratch");
   SoakRandom random(static_cast<std::uint64_t>(seed));
@@ -91,51 +99,65 @@ std::vector<std::string> FileFaults(const Options& options, long long seed, cons
   run.TimeoutSeconds = options.TimeoutSeconds;
   const Ending ending = RunProgram(run);
   std::vector<std::string> faults;
-  if (ending.TimedOut) faults.push_back("did not end within " + std::to_string(options.TimeoutSeconds) + " s");
-  else if (ending.Signalled) faults.push_back("ended by signal " + std::to_string(ending.Code));
+  if (ending.TimedOut)
+    faults.push_back("did not end within " + std::to_string(options.TimeoutSeconds) + " s");
+  else if (ending.Signalled)
+    faults.push_back("ended by signal " + std::to_string(ending.Code));
   else if (ending.Code != 0 && !(ending.Code == 255 && script.SendsBreak))
     faults.push_back("exit code " + std::to_string(ending.Code));
   if (fs::file_size(session / "stderr.txt") > 0)
     faults.push_back("wrote to standard error:" + FirstLines(session / "stderr.txt", 8));
-  for (std::string& fault : FolderFaults(before, session / "files", session / "scratch")) faults.push_back(fault);
+  for (std::string& fault : FolderFaults(before, session / "files", session / "scratch"))
+    faults.push_back(fault);
   return faults;
 }
 
 // The same folder with a settled script: the checks in this process, then the endings, whose
 // page is the one a run of the script without the history's tries leaves.
-std::vector<std::string> InvariantFaults(const Options& options, long long seed, const fs::path& session) {
+std::vector<std::string> InvariantFaults(const Options& options, long long seed,
+                                         const fs::path& session) {
   SoakRandom random(static_cast<std::uint64_t>(seed));
   fs::create_directories(session / "given");
   WriteOddFiles(session / "given", random);
   const std::string script = WriteSessionScript(random, SessionEnd::Settled).Text;
   std::ofstream(session / "settled.script") << script;
-  const ModelOptions checks{.CheckSaved = options.Runs("saved"), .CheckHistory = options.Runs("history"),
+  const ModelOptions checks{.CheckSaved = options.Runs("saved"),
+                            .CheckHistory = options.Runs("history"),
                             .Seed = static_cast<std::uint64_t>(seed),
                             .ProgramDirectory = options.Program.parent_path().string()};
-  const auto model_run = [&](const char* folder, const std::string& text, const ModelOptions& model) {
+  const auto model_run = [&](const char* folder, const std::string& text,
+                             const ModelOptions& model) {
     fs::remove_all(session / folder);
     fs::copy(session / "given", session / folder, fs::copy_options::recursive);
     return RunModelSession(text, session / folder, model);
   };
   std::vector<std::string> faults;
-  if (checks.CheckSaved || checks.CheckHistory) faults = model_run("files-checked", script, checks).Faults;
+  if (checks.CheckSaved || checks.CheckHistory)
+    faults = model_run("files-checked", script, checks).Faults;
   if (!options.Runs("endings")) return faults;
   // Its state at the end, to tell the process's run from this one if they went different ways.
   const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
-  ModelEnd expected = model_run("files-model", script + state_line, {.ProgramDirectory = checks.ProgramDirectory});
+  ModelEnd expected =
+      model_run("files-model", script + state_line, {.ProgramDirectory = checks.ProgramDirectory});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
-  const EndingRun ending{.Program = options.Program, .Session = session, .Script = script,
-                         .Expected = std::move(expected), .TimeoutSeconds = options.TimeoutSeconds};
-  for (std::string& fault : EndingFaults(ending, static_cast<std::uint64_t>(seed))) faults.push_back("endings: " + fault);
+  const EndingRun ending{.Program = options.Program,
+                         .Session = session,
+                         .Script = script,
+                         .Expected = std::move(expected),
+                         .TimeoutSeconds = options.TimeoutSeconds};
+  for (std::string& fault : EndingFaults(ending, static_cast<std::uint64_t>(seed)))
+    faults.push_back("endings: " + fault);
   return faults;
 }
 
-std::vector<std::string> SessionFaults(const Options& options, long long seed, const fs::path& session) {
+std::vector<std::string> SessionFaults(const Options& options, long long seed,
+                                       const fs::path& session) {
   fs::remove_all(session);
   std::vector<std::string> faults;
   if (options.Runs("files"))
-    for (std::string& fault : FileFaults(options, seed, session)) faults.push_back("files: " + fault);
+    for (std::string& fault : FileFaults(options, seed, session))
+      faults.push_back("files: " + fault);
   if (options.Runs("saved") || options.Runs("history") || options.Runs("endings"))
     for (std::string& fault : InvariantFaults(options, seed, session)) faults.push_back(fault);
   return faults;
@@ -146,9 +168,11 @@ std::vector<std::string> SessionFaults(const Options& options, long long seed, c
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fputs("usage: pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] [--timeout SECONDS]\n"
-               "                    [--checks files,saved,history,endings]\n",
-               stderr);
+    std::fputs(
+        "usage: pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] "
+        "[--timeout SECONDS]\n"
+        "                    [--checks files,saved,history,endings]\n",
+        stderr);
     return 64;
   }
   long long failed = 0;
@@ -168,11 +192,14 @@ int main(int argc, char** argv) {
       fs::create_directories(session / "given");
       WriteOddFiles(session / "given", random);
     }
-    std::printf("  replay: ./soak.sh 1 %lld CHECK, or in a copy of %s: %s --script ../SCRIPT\n"
-                "  (session.script for files, settled.script for saved and history, ended.script for endings)\n",
-                seed, (session / "given").c_str(), options.Program.c_str());
+    std::printf(
+        "  replay: ./soak.sh 1 %lld CHECK, or in a copy of %s: %s --script ../SCRIPT\n"
+        "  (session.script for files, settled.script for saved and history, ended.script for "
+        "endings)\n",
+        seed, (session / "given").c_str(), options.Program.c_str());
     std::fflush(stdout);
   }
-  std::printf("%lld sessions from seed %lld: %lld failed\n", options.Sessions, options.FirstSeed, failed);
+  std::printf("%lld sessions from seed %lld: %lld failed\n", options.Sessions, options.FirstSeed,
+              failed);
   return failed == 0 ? 0 : 1;
 }
