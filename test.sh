@@ -26,8 +26,10 @@ pagedit_ensure_packages "${pagedit_display_packages[@]}" "${pagedit_tidy_package
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-# clang-tidy's checks (.clang-tidy) over the program's sources, with this build's commands.
+# clang-tidy's checks (.clang-tidy) over the program's sources, with this build's commands, and
+# every source as .clang-format writes it.
 tools/clang_tidy.sh build
+tools/check_format.sh
 # The window tests that need a real X display, one at a time: under a window manager, and the
 # window's place on a display that none runs.
 tools/on_x_display.sh --window-manager ctest --test-dir build --output-on-failure -R 'Window|FullScreen'

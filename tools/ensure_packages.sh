@@ -11,8 +11,9 @@ pagedit_desktop_packages=(libxml2-utils desktop-file-utils shared-mime-info)
 pagedit_package_packages=(dpkg-dev file)
 # The browser version: the emscripten compiler, and chromium for its tests.
 pagedit_web_packages=(emscripten chromium)
-# clang-tidy, run by test.sh over the program's sources (tools/clang_tidy.sh).
-pagedit_tidy_packages=(clang-tidy-14)
+# clang-tidy and clang-format, run by test.sh over the program's sources (tools/clang_tidy.sh,
+# tools/check_format.sh).
+pagedit_tidy_packages=(clang-tidy-14 clang-format-14)
 # The coverage report of tools/coverage.sh.
 pagedit_coverage_packages=(gcovr)
 
