@@ -21,6 +21,7 @@
 #include "loop/state_listing.h"
 #include "pc/key_codes.h"
 #include "test_device.h"
+#include "title_strip.h"
 
 namespace pagedit {
 namespace {
@@ -78,15 +79,7 @@ class Documents : public ::testing::Test {
   }
 
   // The title strip holds this message and nothing else.
-  bool TitleShows(std::string_view message) {
-    const Surface shown = screen;
-    ShowTitleMessage(state, message);
-    bool same = true;
-    for (int y = 0; y < 20; ++y)
-      same = same && std::memcmp(screen.Row(y), shown.Row(y), ScreenWidth) == 0;
-    screen = shown;
-    return same;
-  }
+  bool TitleShows(std::string_view message) { return pagedit::TitleShows(state, message); }
 
   // Colour 15 appears in the title strip only with a message.
   bool MessageShown() {
