@@ -5,6 +5,8 @@
 
 #include "editor/pointer.h"
 #include "editor/toolbar_layout.h"
+#include "host/host_file_name.h"
+#include "pc/cp437.h"
 #include "pc/image_allocation.h"
 #include "pc/key_codes.h"
 
@@ -106,6 +108,14 @@ void EditFileName(EditorState& state) {
   screen.outtextxy(NameLabelX, NameTextY, NameLabel);
   ForgetPointerBackground(state);
   screen.setcolor(state.Colours.DrawColour);
+}
+
+std::optional<std::string> NameFieldValueFor(std::string_view host_base_name) {
+  std::optional<std::string> typed = Utf8ToCp437Completely(host_base_name);
+  if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength))
+    return std::nullopt;
+  if (HostFileName(*typed) != host_base_name) return std::nullopt;
+  return typed;
 }
 
 }  // namespace pagedit

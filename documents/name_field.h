@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/editor_state.h"
 
@@ -11,6 +13,11 @@ namespace pagedit {
 
 // How many characters NAME: holds.
 inline constexpr std::int16_t NameFieldLength = 20;
+
+// The NAME: value that names the file of this base name (the host's, without its extension):
+// every character one NAME: can type, no more than it holds, and the same name given back.
+// Nothing for a name NAME: cannot give.
+std::optional<std::string> NameFieldValueFor(std::string_view host_base_name);
 
 // The NAME: command: FileName typed anew, at most NameFieldLength characters; extended keys give
 // two.

@@ -12,20 +12,10 @@
 #include "editor/frame.h"
 #include "host/host_file_name.h"
 #include "host/terminal_text.h"
-#include "pc/cp437.h"
 #include "session/page_view.h"
 
 namespace pagedit {
 namespace {
-
-// The base name as NAME: holds it, when the field can hold it and gives the same file back.
-std::optional<std::string> FieldName(const std::string& base_name) {
-  std::optional<std::string> typed = Utf8ToCp437Completely(base_name);
-  if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength))
-    return std::nullopt;
-  if (HostFileName(*typed) != base_name) return std::nullopt;
-  return typed;
-}
 
 bool Missing(const std::string& host_name) {
   struct stat status {};
@@ -49,7 +39,7 @@ void DrawPage(EditorState& state, const std::string& host_name, const std::strin
 
 std::string OpenPage(EditorState& state, const std::string& host_name) {
   const std::filesystem::path path(host_name);
-  const std::optional<std::string> name = FieldName(path.stem().string());
+  const std::optional<std::string> name = NameFieldValueFor(path.stem().string());
   if (name)
     state.Documents.FileName = *name;
   else

@@ -11,6 +11,7 @@
 #include "backends/browser/browser_device.h"
 #include "documents/decoded_pictures.h"
 #include "documents/document_commands.h"
+#include "documents/name_field.h"
 #include "drawing/paint_tools.h"
 #include "formats/bmp_reader.h"
 #include "formats/decoded_picture.h"
@@ -166,10 +167,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int KeepPageAsAtEnd(pagedit::EditingSession* ses
 // without its extension): at most as many characters as it takes, each one it can type, no folder.
 extern "C" EMSCRIPTEN_KEEPALIVE int NameableInFolder() {
   const std::string base = PageText("nameAskedAbout");
-  const auto typed = pagedit::Utf8ToCp437Completely(base);
-  return typed && !typed->empty() && typed->size() <= pagedit::NameFieldLength &&
-                 typed->find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
-                 pagedit::NamedFile(*typed) == base && !base.starts_with(".pagedit-")
+  const auto typed = pagedit::NameFieldValueFor(base);
+  return typed && typed->find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+                 !base.starts_with(".pagedit-")
              ? 1
              : 0;
 }
