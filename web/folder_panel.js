@@ -6,7 +6,7 @@
 "use strict";
 
 // page: { program() (the running instance or null), say(text, trouble), download(blob, name),
-// usable(name) (a file the editor uses) }.
+// usable(name) (a file the editor uses), kinds (the words that say which files those are) }.
 function createFolderPanel(page) {
   const Folder = "/pagedit", KeptFolder = "/pagedit/.kept";
   const panel = document.getElementById("folder-panel");
@@ -109,7 +109,7 @@ function createFolderPanel(page) {
   // Why NAME: could not name the file, or nothing when it can.
   function nameRefusal(name) {
     const dot = name.lastIndexOf(".");
-    if (!page.usable(name)) return "the editor uses .vrn and .rpg pages and .bmp pictures";
+    if (!page.usable(name)) return page.kinds;
     const base = name.slice(0, dot);
     page.program().nameAskedAbout = base;
     if (!page.program()._NameableInFolder())

@@ -608,7 +608,11 @@
     });
   }
 
-  function isUsableFile(name) { return /\.(vrn|rpg|bmp)$/i.test(name); }
+  // The files the editor takes: its pages, the pictures its own reader draws and those the browser
+  // decodes.
+  function isUsableFile(name) { return /\.(vrn|rpg|bmp)$/i.test(name) || isDecodedPicture(name); }
+
+  const UsableKinds = "the editor uses .vrn and .rpg pages and .bmp, .png, .jpg and .gif pictures";
 
   function isScreenFile(name) { return /\.(vrn|rpg)$/i.test(name); }
 
@@ -641,8 +645,8 @@
   // the decoder takes arms it from the bar too, for the BMP button stamps NAME.bmp alone.
   async function openFiles(files, draw) {
     for (const file of files) {
-      if (!isUsableFile(file.name) && !isDecodedPicture(file.name)) {
-        say(file.name + " is not taken: the editor uses .vrn and .rpg pages and .bmp, .png, .jpg and .gif pictures", true);
+      if (!isUsableFile(file.name)) {
+        say(`${file.name} is not taken: ${UsableKinds}`, true);
         continue;
       }
       try {
@@ -740,7 +744,8 @@
   const fileInput = document.getElementById("files");
   fromBar("open", () => fileInput.click());
   fileInput.addEventListener("change", () => { if (program) openFiles([...fileInput.files], false); fileInput.value = ""; });
-  const folder = createFolderPanel({ program: () => program, say, download, usable: isUsableFile });
+  const folder = createFolderPanel({ program: () => program, say, download, usable: isUsableFile,
+                                    kinds: UsableKinds });
   fromBar("folder", () => folder.toggle());
   fromBar("download", () => { if (program) events.push({ fields: [Event.PageRequest, Request.WritePageFile, 0, 0] }); });
   fromBar("screenshot", saveScreenshot);

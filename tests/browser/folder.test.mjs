@@ -129,6 +129,28 @@ test("a file is deleted only when the user agrees, and renamed only to a name NA
   await page.close();
 });
 
+// One pixel of PNG, a picture the browser decodes for the stamp.
+const Pixel = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
+                          "base64");
+
+test("a picture the browser decodes is renamed as the pages are", async () => {
+  const { page, problems } = await h.openEditor(browser, server.url);
+  const answers = answering(page);
+  const file = path.join(scratch, "kep.png");
+  fs.writeFileSync(file, Pixel);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
+  await chooser.accept([file]);
+  await page.click("#folder");
+  await waitListed(page, "kep.png");
+  answers.push("virag.png");
+  await act(page, "kep.png", "rename");
+  await waitListed(page, "virag.png");
+  assert.deepEqual(await h.storedFile(page, "virag.png"), Pixel);
+  assert.equal((await stored(page)).includes("/pagedit/kep.png"), false);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("another tab's save shows in the list, and LOAD VRN finds it, when the tab comes back", async () => {
   const first = await h.openEditor(browser, server.url);
   const second = await h.openEditor(browser, server.url);
