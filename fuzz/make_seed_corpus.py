@@ -78,6 +78,31 @@ write("read_picture_header", {
 })
 
 
+def tiff(order, entries, directory=8):
+    """A TIFF structure in that byte order ("<" or ">") whose first directory, at that offset,
+    holds (tag, type, count, value) entries."""
+    mark = b"II" if order == "<" else b"MM"
+    body = struct.pack(order + "HIH", 42, directory, len(entries))
+    for tag, kind, count, value in entries:
+        body += struct.pack(order + "HHIHH", tag, kind, count, value, 0)
+    return mark + body + bytes(4)
+
+
+def exif_jpeg(*segments):
+    """A JPEG's start with these APP1 bodies, then a frame."""
+    app1 = b"".join(b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body for body in segments)
+    return b"\xff\xd8" + app1 + b"\xff\xc0\0\x0b\x08" + struct.pack(">HH", 30, 40) + b"\x03"
+
+
+write("read_jpeg_exif", {
+    "little_endian": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x010F, 2, 4, 0), (0x0112, 3, 1, 6)])),
+    "big_endian": exif_jpeg(b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 8)])),
+    "beside_xmp": exif_jpeg(b"http://ns.adobe.com/xap/1.0/\0<x/>", b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 3)])),
+    "directory_outside": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 5)], directory=0xFFFFFFF0)),
+    "cut_short": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 7)]))[:30],
+})
+
+
 def long_screen(background, extra_records, records, cut_at=None):
     """The long screen file target's input: 32704 + extra_records records repeated from
     records, the file ending at cut_at bytes when given."""
