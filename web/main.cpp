@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/sprite_lookup.h"
 #include "backends/browser/browser_device.h"
@@ -15,6 +17,7 @@
 #include "drawing/paint_tools.h"
 #include "formats/bmp_reader.h"
 #include "formats/decoded_picture.h"
+#include "formats/jpeg_orientation.h"
 #include "formats/screen_file.h"
 #include "loop/startup.h"
 #include "pc/cp437.h"
@@ -183,6 +186,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int HowPictureIsRead() {
   if (pagedit::ForPictureDecoder(name)) return pagedit::CheckDecodedPicture(name) ? 2 : 1;
   pagedit::FileSource source(name);
   return pagedit::ParseBmp(source).Picture ? 0 : 2;
+}
+
+// Where the identifier of an Exif segment of the picture asked about starts, counted in bytes
+// from the file's start, for each index up to the last; -1 after it. The browser's decoder would
+// turn a photo upright by its own reading of these segments, which may not be the core's: the
+// page spoils them in the copy it decodes, and the core turns the pixels upright as it does on
+// the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE double ExifIdentifierPlace(int index) {
+  pagedit::FileSource source(PageText("pictureAskedAbout"));
+  const std::vector<std::uint64_t> places = pagedit::ReadJpegExif(source).Identifiers;
+  return index >= 0 && static_cast<std::size_t>(index) < places.size()
+             ? static_cast<double>(places[static_cast<std::size_t>(index)])
+             : -1;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {

@@ -556,7 +556,9 @@
   function isDecodedPicture(name) { return /\.(png|jpe?g|gif)$/i.test(name); }
 
   // Orientation as the file's pixels stand, as the desktop's decoder reads them; a browser that
-  // does not know "none" reads its default.
+  // does not know "none" reads its default. A JPEG comes with its Exif segments spoilt
+  // (asStored), so that its pixels stand as stored whatever the browser's rule: the core turns
+  // them upright as on the desktop.
   async function bitmapOf(file) {
     const options = { colorSpaceConversion: "none", premultiplyAlpha: "none" };
     try {
@@ -567,8 +569,22 @@
     }
   }
 
+  // A byte that makes an Exif segment's identifier no longer "Exif".
+  const SpoiltExif = 0x58;
+
+  // The file as the browser is to decode it: for a JPEG, a copy whose Exif segments (where the
+  // core found them) no decoder reads.
+  async function asStored(file) {
+    const places = [];
+    for (let place; (place = program._ExifIdentifierPlace(places.length)) >= 0;) places.push(place);
+    if (!places.length) return file;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    for (const place of places) bytes[place] = SpoiltExif;
+    return new Blob([bytes]);
+  }
+
   async function decodedPixels(file) {
-    const bitmap = await bitmapOf(file);
+    const bitmap = await bitmapOf(await asStored(file));
     const { width, height } = bitmap;
     const board = new OffscreenCanvas(width, height);
     const board2d = board.getContext("2d", { colorSpace: "srgb", willReadFrequently: true });

@@ -108,6 +108,40 @@ for (const [name, bytes, way] of [["foto.png", Photo, "opened from the bar"], ["
   });
 }
 
+// Squares of greys that every JPEG decoder gives exactly (24 x 16, written by SDL2_image at
+// quality 100), as a phone stores a photo: with an Exif segment naming how it stands upright
+// (a big-endian TIFF structure with the one tag). Whatever the browser's own rule for it, the
+// page's picture stands as the desktop's does.
+const Greys = fs.readFileSync(path.join(import.meta.dirname, "greys.jpg"));
+
+function turned(jpeg, orientation) {
+  const tiff = Buffer.from([0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0]);
+  const body = Buffer.concat([Buffer.from("Exif\0\0", "latin1"), tiff]), length = Buffer.alloc(2);
+  length.writeUInt16BE(body.length + 2);
+  return Buffer.concat([jpeg.subarray(0, 2), Buffer.from([0xff, 0xe1]), length, body, jpeg.subarray(2)]);
+}
+
+for (const orientation of [6, 3]) {
+  test(`a JPEG whose Exif segment names orientation ${orientation} stands as the desktop stands it`, async () => {
+    const name = `forditott${orientation}.jpg`, bytes = turned(Greys, orientation);
+    const { page, problems } = await h.openEditor(browser, server.url);
+    await h.play(page, Before);
+    await Arrivals["opened from the bar"](page, name, bytes);
+    await page.waitForFunction((said) => document.getElementById("status").textContent === said, {},
+                               `${name} is in the editor's folder: the next click on the page stamps it`);
+    await h.sleep(200);
+    await h.play(page, Stamp);
+    assert.deepEqual(await h.storedFile(page, name), bytes);
+    const stamped = (file, contents) => h.scriptScreenshot([...h.scriptOf(Before), `drop ${file}`, "passes 4", ...h.scriptOf(Stamp)],
+                                                           { [file]: contents });
+    const reference = stamped(name, bytes);
+    assert.notDeepEqual(reference.numbers, stamped("tarolt.jpg", Greys).numbers);
+    assert.equal(await h.closestCanvas(page, reference), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
 // A PNG over the size the core takes, refused from its header; a .bmp that is no picture,
 // refused by the editor's own reader.
 for (const [name, bytes] of [["nagy.png", Huge], ["serult.bmp", Buffer.from("BM nem kep")]]) {
