@@ -91,7 +91,8 @@ std::filesystem::path LargeJpegTurned(std::uint16_t orientation) {
   const Bytes jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const Bytes bytes = WithSegment(jpeg, ExifSegment(Tiff(false, {OrientationEntry(orientation)})));
   std::ofstream(turned, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return turned;
 }
 

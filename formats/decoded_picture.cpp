@@ -63,9 +63,9 @@ bool MemoryPicture::ReadStoredColumn(int column, std::span<std::uint8_t> rgba) {
 
 UprightPictureRows::UprightPictureRows(std::unique_ptr<StoredPicture> stored, int orientation)
     : stored_(std::move(stored)) {
-  const Turn turn =
-      orientation >= UprightOrientation && orientation <= LastOrientation ? Turns[orientation]
-                                                                          : Turns[0];
+  const Turn turn = orientation >= UprightOrientation && orientation <= LastOrientation
+                        ? Turns[orientation]
+                        : Turns[0];
   columns_ = turn.Columns;
   last_line_first_ = turn.LastLineFirst;
   reversed_ = turn.Reversed;

@@ -93,7 +93,8 @@ int TiffOrientation(std::span<const std::uint8_t> tiff) {
   const std::optional<TiffNumbers> numbers = ReadTiffHeader(tiff);
   if (!numbers) return UprightOrientation;
   const std::optional<std::uint32_t> directory = numbers->At(4, 4);
-  const std::optional<std::uint32_t> entries = directory ? numbers->At(*directory, 2) : std::nullopt;
+  const std::optional<std::uint32_t> entries =
+      directory ? numbers->At(*directory, 2) : std::nullopt;
   if (!entries) return UprightOrientation;
   for (std::uint64_t entry = 0; entry < *entries; ++entry) {
     const std::uint64_t at = std::uint64_t{*directory} + 2 + DirectoryEntrySize * entry;

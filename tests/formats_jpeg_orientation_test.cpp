@@ -59,8 +59,8 @@ TEST(JpegOrientation, WhatCannotBeReadIsUpright) {
        WithSegment(Photo, ExifSegment(Tiff(true, {OrientationEntry(6)}, 25)))},
       {"directory cut off", WithSegment(Photo, ExifSegment(cut_off_directory))},
       {"more entries than bytes",
-       WithSegment(Photo, ExifSegment(Joined({Bytes(turned.begin(), turned.begin() + 8),
-                                              {0xFF, 0xFF}})))},
+       WithSegment(Photo,
+                   ExifSegment(Joined({Bytes(turned.begin(), turned.begin() + 8), {0xFF, 0xFF}})))},
       {"wrong magic number", WithSegment(Photo, ExifSegment(wrong_magic))},
       {"mixed byte order", WithSegment(Photo, ExifSegment(mixed_order))},
       {"TIFF header cut short",
@@ -69,9 +69,9 @@ TEST(JpegOrientation, WhatCannotBeReadIsUpright) {
        Bytes(with_exif.begin(), with_exif.begin() + 2 + exif.size() - 4)},
       {"segment shorter than its identifier",
        WithSegment(Photo, {0xFF, 0xE1, 0, 5, 'E', 'x', 'i'})},
-      {"another APP1 identifier", WithSegment(Photo, App1Segment({'E', 'x', 'i', 'F', 0, 0}, turned))},
-      {"after the first scan",
-       Joined({{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, ExifSegment(turned)})},
+      {"another APP1 identifier",
+       WithSegment(Photo, App1Segment({'E', 'x', 'i', 'F', 0, 0}, turned))},
+      {"after the first scan", Joined({{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, ExifSegment(turned)})},
       {"no JPEG", Joined({PngHeader(40, 30), ExifSegment(turned)})},
   };
   for (const Case& test : cases) EXPECT_EQ(Read(test.Picture).Orientation, 1) << test.Name;

@@ -126,7 +126,8 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
 TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
   const std::string stored[] = {"WLD", "KWL"};
   const std::map<char, std::uint8_t> grey = {{'W', 255}, {'L', 170}, {'D', 85}, {'K', 0}};
-  const std::map<char, int> colour = {{'W', WHITE}, {'L', LIGHTGRAY}, {'D', DARKGRAY}, {'K', BLACK}};
+  const std::map<char, int> colour = {
+      {'W', WHITE}, {'L', LIGHTGRAY}, {'D', DARKGRAY}, {'K', BLACK}};
   std::vector<std::uint8_t> rgba;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 24; ++x) {
@@ -136,8 +137,8 @@ TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
   SavePicture("stored.jpg", rgba, true, 16);
   const Bytes jpeg = ReadFileBytes("stored.jpg");
   using Squares = std::vector<std::string>;
-  const Squares upright[] = {{"WLD", "KWL"}, {"DLW", "LWK"},     {"LWK", "DLW"},
-                             {"KWL", "WLD"}, {"WK", "LW", "DL"}, {"KW", "WL", "LD"},
+  const Squares upright[] = {{"WLD", "KWL"},     {"DLW", "LWK"},     {"LWK", "DLW"},
+                             {"KWL", "WLD"},     {"WK", "LW", "DL"}, {"KW", "WL", "LD"},
                              {"LD", "WL", "KW"}, {"DL", "LW", "WK"}};
   for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
     const std::string name = "turned" + std::to_string(orientation) + ".jpg";

@@ -116,11 +116,14 @@ inline Bytes App1Segment(const Bytes& identifier, const Bytes& body) {
   return Joined({{0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)}, identifier, body});
 }
 
-inline Bytes ExifSegment(const Bytes& tiff) { return App1Segment({'E', 'x', 'i', 'f', 0, 0}, tiff); }
+inline Bytes ExifSegment(const Bytes& tiff) {
+  return App1Segment({'E', 'x', 'i', 'f', 0, 0}, tiff);
+}
 
 // The JPEG with the segment put right after its start-of-image marker, where cameras put theirs.
 inline Bytes WithSegment(const Bytes& jpeg, const Bytes& segment) {
-  return Joined({Bytes(jpeg.begin(), jpeg.begin() + 2), segment, Bytes(jpeg.begin() + 2, jpeg.end())});
+  return Joined(
+      {Bytes(jpeg.begin(), jpeg.begin() + 2), segment, Bytes(jpeg.begin() + 2, jpeg.end())});
 }
 
 }  // namespace pagedit

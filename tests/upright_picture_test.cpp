@@ -42,12 +42,13 @@ TEST(UprightPicture, EachOrientationPutsTheStoredPixelsWhereTheyStandUpright) {
     int Orientation;
     Rows Upright;
   } cases[] = {
-      {1, Rows{"abc", "def"}},       {2, Rows{"cba", "fed"}},      {3, Rows{"fed", "cba"}},
-      {4, Rows{"def", "abc"}},       {5, Rows{"ad", "be", "cf"}},  {6, Rows{"da", "eb", "fc"}},
-      {7, Rows{"fc", "eb", "da"}},   {8, Rows{"cf", "be", "ad"}},  {0, Rows{"abc", "def"}},
+      {1, Rows{"abc", "def"}},     {2, Rows{"cba", "fed"}},     {3, Rows{"fed", "cba"}},
+      {4, Rows{"def", "abc"}},     {5, Rows{"ad", "be", "cf"}}, {6, Rows{"da", "eb", "fc"}},
+      {7, Rows{"fc", "eb", "da"}}, {8, Rows{"cf", "be", "ad"}}, {0, Rows{"abc", "def"}},
       {9, Rows{"abc", "def"}},
   };
-  for (const Case& test : cases) EXPECT_EQ(UprightRows(test.Orientation), test.Upright) << test.Orientation;
+  for (const Case& test : cases)
+    EXPECT_EQ(UprightRows(test.Orientation), test.Upright) << test.Orientation;
 }
 
 // Fewer bytes than the size says: the rows held are read, a column that would need the missing
