@@ -7,6 +7,7 @@
 #include "formats/byte_source.h"
 #include "formats/jpeg_orientation.h"
 #include "formats/picture_mapping.h"
+#include "formats/png_orientation.h"
 
 namespace pagedit {
 
@@ -114,18 +115,19 @@ MeasuredPicture MeasureDecodedPicture(const std::string& host_name) {
   return {*header, std::nullopt};
 }
 
-// Of the kinds decoded, only JPEG names its orientation in practice; the others are shown as
-// they are stored, as desktop viewers show them.
-int StoredOrientation(const std::string& host_name, const PictureHeader& header) {
-  if (header.Kind != PictureKind::Jpeg) return UprightOrientation;
-  FileSource source(host_name);
-  return ReadJpegExif(source).Orientation;
-}
-
 }  // namespace
 
 std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
   return MeasureDecodedPicture(host_name).Fault;
+}
+
+PictureExif ReadStoredExif(const std::string& host_name) {
+  FileSource header_source(host_name);
+  const std::optional<PictureHeader> header = ReadPictureHeader(header_source);
+  FileSource source(host_name);
+  if (header && header->Kind == PictureKind::Jpeg) return ReadJpegExif(source);
+  if (header && header->Kind == PictureKind::Png) return ReadPngExif(source);
+  return {};
 }
 
 OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name) {
@@ -136,7 +138,7 @@ OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& hos
       std::uint64_t(stored->Width()) * std::uint64_t(stored->Height()) > LargestDecodedPicture)
     return {nullptr, PictureFault::NotAPicture};
   return {std::make_unique<UprightPictureRows>(std::move(stored),
-                                               StoredOrientation(host_name, measured.Header)),
+                                               ReadStoredExif(host_name).Orientation),
           PictureFault::NotAPicture};
 }
 

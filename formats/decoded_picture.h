@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/exif_orientation.h"
 #include "formats/picture_header.h"
 #include "pc/surface.h"
 
@@ -101,8 +102,11 @@ std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name);
 // uncompressed.
 bool TakenBySixteenColourReader(const PictureHeader& header);
 
+// The Exif data of the picture in the file: a JPEG's or a PNG's; GIF and BMP pictures have none.
+PictureExif ReadStoredExif(const std::string& host_name);
+
 // The check, then the decoder; a picture the decoder cannot read, or whose rows are not the
-// size its header named, is no picture. A JPEG's rows stand as its Exif orientation names.
+// size its header named, is no picture. The rows stand as the file's Exif orientation names.
 struct OpenedPicture {
   std::unique_ptr<PictureRows> Rows;
   PictureFault Fault = PictureFault::NotAPicture;

@@ -13,7 +13,7 @@
 namespace pagedit {
 namespace {
 
-JpegExif Read(const Bytes& bytes) {
+PictureExif Read(const Bytes& bytes) {
   MemorySource source(bytes);
   return ReadJpegExif(source);
 }
@@ -24,10 +24,10 @@ TEST(JpegOrientation, EachOrientationIsReadInEitherByteOrder) {
   for (const bool big_endian : {false, true}) {
     for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
       const Bytes tiff = Tiff(big_endian, {{0x010F, 2, 4, 0}, OrientationEntry(orientation)});
-      const JpegExif exif = Read(WithSegment(Photo, ExifSegment(tiff)));
+      const PictureExif exif = Read(WithSegment(Photo, ExifSegment(tiff)));
       EXPECT_EQ(exif.Orientation, orientation) << big_endian;
-      // After the start of image, the segment's marker and its length.
-      EXPECT_EQ(exif.Identifiers, std::vector<std::uint64_t>{6});
+      // After the start of image, the segment's marker and its length: "Xxif".
+      EXPECT_EQ(exif.Spoilers, (std::vector<SpoiltByte>{{6, 'X'}}));
     }
   }
 }
@@ -78,19 +78,20 @@ TEST(JpegOrientation, WhatCannotBeReadIsUpright) {
 }
 
 // Cameras and editors put other APP1 segments (XMP) beside the Exif one; the first Exif
-// segment is the one that counts, and every one is noted for the page's decoder.
+// segment is the one that counts, and every one is spoilt for the page's decoder.
 TEST(JpegOrientation, TheFirstExifSegmentNamesTheOrientation) {
   const Bytes xmp = App1Segment({'h', 't', 't', 'p', ':', '/', '/'}, {'x', 'm', 'p', 0});
   const Bytes first = ExifSegment(Tiff(true, {OrientationEntry(8)}));
   const Bytes second = ExifSegment(Tiff(false, {OrientationEntry(3)}));
-  const JpegExif exif = Read(WithSegment(Photo, Joined({xmp, first, second})));
+  const PictureExif exif = Read(WithSegment(Photo, Joined({xmp, first, second})));
   EXPECT_EQ(exif.Orientation, 8);
   const std::uint64_t first_place = 2 + xmp.size() + 4;
-  EXPECT_EQ(exif.Identifiers,
-            (std::vector<std::uint64_t>{first_place, first_place + first.size()}));
-  // Cut short, a segment is still noted, for a decoder may read what it holds.
+  EXPECT_EQ(exif.Spoilers,
+            (std::vector<SpoiltByte>{{first_place, 'X'}, {first_place + first.size(), 'X'}}));
+  // Cut short, a segment is still spoilt, for a decoder may read what it holds.
   const Bytes cut = WithSegment(Photo, first);
-  EXPECT_EQ(Read(Bytes(cut.begin(), cut.begin() + 12)).Identifiers, std::vector<std::uint64_t>{6});
+  EXPECT_EQ(Read(Bytes(cut.begin(), cut.begin() + 12)).Spoilers,
+            (std::vector<SpoiltByte>{{6, 'X'}}));
 }
 
 }  // namespace

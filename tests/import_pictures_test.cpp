@@ -119,8 +119,9 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
             "pagedit: good.png: not a 16-colour picture that can be drawn\n");
 }
 
-// A photo stored sideways stands upright on the page, as the orientation its Exif segment names
-// says. Stored, it is 3 x 2 squares of 8 pixels, of greys that JPEG keeps exactly:
+// A photo stored sideways stands upright on the page, as the orientation its Exif data names
+// says, in a JPEG's APP1 segment or a PNG's eXIf chunk. Stored, it is 3 x 2 squares of 8
+// pixels, of greys that JPEG keeps exactly:
 //   W L D       white, light grey, dark grey
 //   K W L       black, white, light grey
 TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
@@ -135,25 +136,29 @@ TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
       rgba.insert(rgba.end(), {value, value, value, 255});
     }
   SavePicture("stored.jpg", rgba, true, 16);
-  const Bytes jpeg = ReadFileBytes("stored.jpg");
+  SavePicture("stored.png", rgba, false, 16);
+  const Bytes jpeg = ReadFileBytes("stored.jpg"), png = ReadFileBytes("stored.png");
   using Squares = std::vector<std::string>;
   const Squares upright[] = {{"WLD", "KWL"},     {"DLW", "LWK"},     {"LWK", "DLW"},
                              {"KWL", "WLD"},     {"WK", "LW", "DL"}, {"KW", "WL", "LD"},
                              {"LD", "WL", "KW"}, {"DL", "LW", "WK"}};
   for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
-    const std::string name = "turned" + std::to_string(orientation) + ".jpg";
-    WriteFileBytes(name, WithSegment(jpeg, ExifSegment(Tiff(orientation % 2 == 0,
-                                                            {OrientationEntry(orientation)}))));
-    ASSERT_EQ(ImportPictures({.Pictures = {name}}, decoder), 0) << name;
-    const Surface page = LoadedPage("turned" + std::to_string(orientation) + ".vrn");
-    const Squares& squares = upright[orientation - 1];
-    for (std::size_t row = 0; row < squares.size(); ++row)
-      for (std::size_t column = 0; column < squares[row].size(); ++column)
-        EXPECT_EQ(page.getpixel(CanvasX + 8 * int(column) + 4, CanvasY + 8 * int(row) + 4),
-                  colour.at(squares[row][column]))
-            << orientation << ": " << row << "," << column;
-    // Nothing beyond the upright picture's own width.
-    EXPECT_EQ(page.getpixel(CanvasX + 8 * int(squares[0].size()) + 4, CanvasY + 4), BLACK);
+    const Bytes tiff = Tiff(orientation % 2 == 0, {OrientationEntry(orientation)});
+    const std::string name = "turned" + std::to_string(orientation);
+    WriteFileBytes(name + ".jpg", WithSegment(jpeg, ExifSegment(tiff)));
+    WriteFileBytes(name + ".png", WithChunks(png, PngChunk("eXIf", tiff)));
+    for (const std::string kind : {".jpg", ".png"}) {
+      ASSERT_EQ(ImportPictures({.Pictures = {name + kind}, .OutputDirectory = kind}, decoder), 0);
+      const Surface page = LoadedPage(kind + "/" + name + ".vrn");
+      const Squares& squares = upright[orientation - 1];
+      for (std::size_t row = 0; row < squares.size(); ++row)
+        for (std::size_t column = 0; column < squares[row].size(); ++column)
+          EXPECT_EQ(page.getpixel(CanvasX + 8 * int(column) + 4, CanvasY + 8 * int(row) + 4),
+                    colour.at(squares[row][column]))
+              << name << kind << ": " << row << "," << column;
+      // Nothing beyond the upright picture's own width.
+      EXPECT_EQ(page.getpixel(CanvasX + 8 * int(squares[0].size()) + 4, CanvasY + 4), BLACK);
+    }
   }
 }
 

@@ -3,8 +3,11 @@
 // segments that name a JPEG's orientation.
 #pragma once
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace pagedit {
@@ -118,6 +121,19 @@ inline Bytes App1Segment(const Bytes& identifier, const Bytes& body) {
 
 inline Bytes ExifSegment(const Bytes& tiff) {
   return App1Segment({'E', 'x', 'i', 'f', 0, 0}, tiff);
+}
+
+// A PNG chunk of that type and data, with its length and checksum.
+inline Bytes PngChunk(std::string_view type, const Bytes& data) {
+  const Bytes named = Joined({Bytes(type.begin(), type.end()), data});
+  return Joined({BigEndian32(static_cast<std::uint32_t>(data.size())), named,
+                 BigEndian32(static_cast<std::uint32_t>(
+                     crc32(0, named.data(), static_cast<uInt>(named.size()))))});
+}
+
+// The PNG with the chunks put right after its header chunk (the signature and IHDR's 25 bytes).
+inline Bytes WithChunks(const Bytes& png, const Bytes& chunks) {
+  return Joined({Bytes(png.begin(), png.begin() + 33), chunks, Bytes(png.begin() + 33, png.end())});
 }
 
 // The JPEG with the segment put right after its start-of-image marker, where cameras put theirs.

@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "app/sprite_lookup.h"
 #include "backends/browser/browser_device.h"
@@ -17,7 +15,6 @@
 #include "drawing/paint_tools.h"
 #include "formats/bmp_reader.h"
 #include "formats/decoded_picture.h"
-#include "formats/jpeg_orientation.h"
 #include "formats/screen_file.h"
 #include "loop/startup.h"
 #include "pc/cp437.h"
@@ -85,6 +82,10 @@ std::string PageText(const char* field) {
 
 EM_JS(void, HandOverDownload, (const char* file, const char* name), {
   Module["downloadFile"](FS.readFile(UTF8ToString(file)), UTF8ToString(name));
+});
+
+EM_JS(void, HandSpoiltByte, (double offset, int value), {
+  Module["spoiltByte"](offset, value);
 });
 // clang-format on
 
@@ -188,17 +189,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int HowPictureIsRead() {
   return pagedit::ParseBmp(source).Picture ? 0 : 2;
 }
 
-// Where the identifier of an Exif segment of the picture asked about starts, counted in bytes
-// from the file's start, for each index up to the last; -1 after it. The browser's decoder would
-// turn a photo upright by its own reading of these segments, which may not be the core's: the
-// page spoils them in the copy it decodes, and the core turns the pixels upright as it does on
-// the desktop.
-extern "C" EMSCRIPTEN_KEEPALIVE double ExifIdentifierPlace(int index) {
-  pagedit::FileSource source(PageText("pictureAskedAbout"));
-  const std::vector<std::uint64_t> places = pagedit::ReadJpegExif(source).Identifiers;
-  return index >= 0 && static_cast<std::size_t>(index) < places.size()
-             ? static_cast<double>(places[static_cast<std::size_t>(index)])
-             : -1;
+// The bytes that spoil the Exif data of the picture asked about, each handed to the page
+// (HandSpoiltByte) as its place from the file's start and its new value. The browser's decoder
+// would turn a photo upright by its own reading of the Exif data, which may not be the core's:
+// the page decodes a copy spoilt so, and the core turns the pixels as it does on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void ListExifSpoilers() {
+  for (const pagedit::SpoiltByte& spoilt :
+       pagedit::ReadStoredExif(PageText("pictureAskedAbout")).Spoilers)
+    HandSpoiltByte(static_cast<double>(spoilt.Offset), spoilt.Value);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {

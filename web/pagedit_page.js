@@ -556,7 +556,7 @@
   function isDecodedPicture(name) { return /\.(png|jpe?g|gif)$/i.test(name); }
 
   // Orientation as the file's pixels stand, as the desktop's decoder reads them; a browser that
-  // does not know "none" reads its default. A JPEG comes with its Exif segments spoilt
+  // does not know "none" reads its default. A picture with Exif data comes with it spoilt
   // (asStored), so that its pixels stand as stored whatever the browser's rule: the core turns
   // them upright as on the desktop.
   async function bitmapOf(file) {
@@ -569,17 +569,19 @@
     }
   }
 
-  // A byte that makes an Exif segment's identifier no longer "Exif".
-  const SpoiltExif = 0x58;
+  // The bytes the editor lists to spoil a picture's Exif data (ListExifSpoilers), while it does.
+  let spoilers = null;
 
-  // The file as the browser is to decode it: for a JPEG, a copy whose Exif segments (where the
-  // core found them) no decoder reads.
+  // The file as the browser is to decode it: for a JPEG or a PNG with Exif data, a copy with
+  // that data spoilt where the editor says, so that no decoder reads an orientation from it.
   async function asStored(file) {
-    const places = [];
-    for (let place; (place = program._ExifIdentifierPlace(places.length)) >= 0;) places.push(place);
-    if (!places.length) return file;
+    spoilers = [];
+    program._ListExifSpoilers();
+    const listed = spoilers;
+    spoilers = null;
+    if (!listed.length) return file;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    for (const place of places) bytes[place] = SpoiltExif;
+    for (const [offset, value] of listed) bytes[offset] = value;
     return new Blob([bytes]);
   }
 
@@ -839,6 +841,7 @@
       textCopied,
       decodedPicture: (name) => decodedPicture && decodedPicture.name === name ? decodedPicture : null,
       forgetDecodedPicture: () => { decodedPicture = null; },
+      spoiltByte: (offset, value) => { if (spoilers) spoilers.push([offset, value]); },
       programEnded,
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),
