@@ -35,32 +35,41 @@ std::uint32_t CarryCrc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
   return crc;
 }
 
-// An eXIf chunk's data, after its type: the first one before the picture's data names the
-// orientation; each is spoilt, its checksum made anew over the spoilt type and the same data.
-bool ReadExifChunk(CountingSource& source, std::uint64_t type_place, std::uint32_t length,
-                   bool names_orientation, PictureExif& exif) {
-  std::uint32_t crc = CarryCrc(0xFFFFFFFFu, SpoiltExifChunk);
-  std::vector<std::uint8_t> data;
+// A chunk's data, its checksum carried on over it, and its start kept when asked for.
+bool ReadChunkData(ByteSource& source, std::uint32_t length, std::uint32_t& crc,
+                   std::vector<std::uint8_t>* kept) {
   std::vector<std::uint8_t> piece(std::min<std::size_t>(length, ChunkPiece));
   for (std::uint32_t left = length; left > 0;) {
     const std::span<std::uint8_t> part =
         std::span(piece).first(std::min<std::size_t>(left, ChunkPiece));
     if (!source.Read(part)) return false;
     crc = CarryCrc(crc, part);
-    if (names_orientation)
-      data.insert(data.end(), part.begin(),
-                  part.begin() + static_cast<std::ptrdiff_t>(
-                                     std::min(part.size(), LongestExifKept - data.size())));
+    if (kept)
+      kept->insert(kept->end(), part.begin(),
+                   part.begin() + static_cast<std::ptrdiff_t>(
+                                      std::min(part.size(), LongestExifKept - kept->size())));
     left -= static_cast<std::uint32_t>(part.size());
   }
-  if (names_orientation) exif.Orientation = TiffOrientation(data);
+  return true;
+}
+
+// An eXIf chunk's data, after its type: the first one before the picture's data names the
+// orientation; each is spoilt, its checksum made anew over the spoilt type and the same data.
+// A chunk cut short before its checksum is no chunk a decoder takes, and is left as it is.
+bool ReadExifChunk(CountingSource& source, std::uint64_t type_place, std::uint32_t length,
+                   bool names_orientation, PictureExif& exif) {
+  std::uint32_t crc = CarryCrc(0xFFFFFFFFu, SpoiltExifChunk);
+  std::vector<std::uint8_t> tiff;
+  if (!ReadChunkData(source, length, crc, names_orientation ? &tiff : nullptr)) return false;
+  const std::uint64_t crc_place = source.Position();
+  if (!source.Skip(4)) return false;
+  if (names_orientation) exif.Orientation = TiffOrientation(tiff);
   crc = ~crc;
   exif.Spoilers.push_back({type_place + 3, SpoiltExifChunk[3]});
-  const std::uint64_t crc_place = source.Position();
   for (int index = 0; index < 4; ++index)
     exif.Spoilers.push_back({crc_place + static_cast<std::uint64_t>(index),
                              static_cast<std::uint8_t>(crc >> 8 * (3 - index))});
-  return source.Skip(4);
+  return true;
 }
 
 }  // namespace

@@ -100,15 +100,18 @@ def exif_jpeg(*segments):
     return b"\xff\xd8" + app1 + b"\xff\xc0\0\x0b\x08" + struct.pack(">HH", 30, 40) + b"\x03"
 
 
+EXIF_PNG = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">II", 40, 30) + b"\x08\x06\0\0\0")
+            + png_chunk(b"eXIf", tiff(">", [(0x0112, 3, 1, 6)])) + png_chunk(b"IDAT", b"\x01")
+            + png_chunk(b"eXIf", tiff("<", [(0x0112, 3, 1, 2)])) + png_chunk(b"IEND", b""))
+
 write("read_exif", {
     "little_endian": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x010F, 2, 4, 0), (0x0112, 3, 1, 6)])),
     "big_endian": exif_jpeg(b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 8)])),
     "beside_xmp": exif_jpeg(b"http://ns.adobe.com/xap/1.0/\0<x/>", b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 3)])),
     "directory_outside": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 5)], directory=0xFFFFFFF0)),
     "cut_short": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 7)]))[:30],
-    "png": b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">II", 40, 30) + b"\x08\x06\0\0\0")
-           + png_chunk(b"eXIf", tiff(">", [(0x0112, 3, 1, 6)])) + png_chunk(b"IDAT", b"\x01")
-           + png_chunk(b"eXIf", tiff("<", [(0x0112, 3, 1, 2)])) + png_chunk(b"IEND", b""),
+    "png": EXIF_PNG,
+    "png_cut_in_its_checksum": EXIF_PNG[:33 + 12 + 26 - 2],
 })
 
 

@@ -60,6 +60,7 @@ TEST(PngOrientation, OnlyTheFirstChunkBeforeThePicturesDataCountsAndEveryOneIsSp
       {"damaged", WithChunks(Picture, damaged), 1, 1},
       {"after the end", Joined({Picture, six}), 1, 0},
       {"cut short", Joined({Header, Bytes(six.begin(), six.end() - 6)}), 1, 0},
+      {"cut short in its checksum", Joined({Header, Bytes(six.begin(), six.end() - 2)}), 1, 0},
       {"no PNG", WithChunks(Joined({GifHeader(40, 30), Bytes(40, 0)}), six), 1, 0},
   };
   for (const Case& test : cases) {
