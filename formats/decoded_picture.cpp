@@ -96,29 +96,15 @@ bool TakenBySixteenColourReader(const PictureHeader& header) {
   return header.Kind == PictureKind::Bmp && header.BitCount == 4 && !header.Compressed;
 }
 
-namespace {
-
-// The picture's header, or why it cannot be given to a decoder.
-struct MeasuredPicture {
-  PictureHeader Header;
-  std::optional<PictureFault> Fault;
-};
-
-MeasuredPicture MeasureDecodedPicture(const std::string& host_name) {
+std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
   FileSource source(host_name);
-  if (!source.Opened()) return {{}, PictureFault::Missing};
+  if (!source.Opened()) return PictureFault::Missing;
   const std::optional<PictureHeader> header = ReadPictureHeader(source);
-  if (!header) return {{}, PictureFault::NotAPicture};
+  if (!header) return PictureFault::NotAPicture;
   // Turned upright, a picture has as many pixels as stored.
   if (std::uint64_t{header->Width} * header->Height > LargestDecodedPicture)
-    return {*header, PictureFault::TooLarge};
-  return {*header, std::nullopt};
-}
-
-}  // namespace
-
-std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
-  return MeasureDecodedPicture(host_name).Fault;
+    return PictureFault::TooLarge;
+  return std::nullopt;
 }
 
 PictureExif ReadStoredExif(const std::string& host_name) {
@@ -131,8 +117,8 @@ PictureExif ReadStoredExif(const std::string& host_name) {
 }
 
 OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name) {
-  const MeasuredPicture measured = MeasureDecodedPicture(host_name);
-  if (measured.Fault) return {nullptr, *measured.Fault};
+  if (const std::optional<PictureFault> fault = CheckDecodedPicture(host_name))
+    return {nullptr, *fault};
   std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name);
   if (!stored || stored->Width() <= 0 || stored->Height() <= 0 ||
       std::uint64_t(stored->Width()) * std::uint64_t(stored->Height()) > LargestDecodedPicture)
