@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the screen file loader (as it is, and grown into long files), the
-# bitmap reader, the script parser and the way in of decoded pictures (headers, pixels) with
+# bitmap reader, the script parser and the way in of decoded pictures (headers, the Exif
+# orientation of JPEGs and PNGs, pixels) with
 # clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for the given number of seconds (60 unless told),
 # starting from its seed corpus in fuzz/corpus and with its dictionary fuzz/TARGET.dict if any.
 #   ./fuzz.sh [SECONDS]
@@ -15,7 +16,8 @@ seconds=${1:-60}
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-for target in load_screen load_long_screen draw_bmp_file parse_script map_picture read_picture_header; do
+for target in load_screen load_long_screen draw_bmp_file parse_script map_picture read_picture_header \
+    read_exif; do
   mkdir -p "build-fuzz/corpus/$target"
   log="build-fuzz/fuzz_$target.log"
   dictionary=()

@@ -1,7 +1,8 @@
 // Pictures of any colours onto the 16: mapping a photo-like picture as large as the screen
 // (smooth gradients, texture and noise, so that the error diffusion works everywhere), and
 // pagedit --import of a 4000 x 3000 JPEG run as its own process, with its peak memory (the
-// largest resident set, from the system) as the counter peak_MB.
+// largest resident set, from the system) as the counter peak_MB: as stored (argument 1), and
+// with an Exif segment that turns it a quarter round (6), as a phone's photo held upright.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -12,10 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "formats/picture_mapping.h"
+#include "tests/picture_files.h"
 
 namespace pagedit {
 namespace {
@@ -76,6 +80,22 @@ std::filesystem::path LargeJpeg() {
   return jpeg;
 }
 
+// The large JPEG with an Exif segment naming that orientation, written once beside it.
+std::filesystem::path LargeJpegTurned(std::uint16_t orientation) {
+  const std::filesystem::path stored = LargeJpeg();
+  if (orientation == 1) return stored;
+  const std::filesystem::path turned =
+      stored.parent_path() / ("photo-4000x3000-" + std::to_string(orientation) + ".jpg");
+  if (std::filesystem::exists(turned)) return turned;
+  std::ifstream in(stored, std::ios::binary);
+  const Bytes jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Bytes bytes = WithSegment(jpeg, ExifSegment(Tiff(false, {OrientationEntry(orientation)})));
+  std::ofstream(turned, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return turned;
+}
+
 // The largest resident set of the child, in megabytes; -1 when it failed.
 double RunImport(const std::filesystem::path& jpeg, const std::filesystem::path& out) {
   const pid_t child = fork();
@@ -93,7 +113,7 @@ double RunImport(const std::filesystem::path& jpeg, const std::filesystem::path&
 }
 
 void BM_ImportLargeJpeg(benchmark::State& state) {
-  const std::filesystem::path jpeg = LargeJpeg();
+  const std::filesystem::path jpeg = LargeJpegTurned(static_cast<std::uint16_t>(state.range(0)));
   const std::filesystem::path out = jpeg.parent_path() / "imported";
   double peak = 0;
   for (auto _ : state) {
@@ -106,7 +126,7 @@ void BM_ImportLargeJpeg(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_ImportLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportLargeJpeg)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace pagedit

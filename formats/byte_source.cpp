@@ -34,6 +34,18 @@ bool MemorySource::Skip(std::uint64_t count) {
   return true;
 }
 
+bool CountingSource::Read(std::span<std::uint8_t> into) {
+  if (!source_.Read(into)) return false;
+  position_ += into.size();
+  return true;
+}
+
+bool CountingSource::Skip(std::uint64_t count) {
+  if (!source_.Skip(count)) return false;
+  position_ += count;
+  return true;
+}
+
 // A small file takes a piece of its own size.
 FileSource::FileSource(std::string_view name) : descriptor_(OpenForReading(name)) {
   struct stat status {};

@@ -34,6 +34,20 @@ class MemorySource final : public ByteSource {
   std::size_t position_ = 0;
 };
 
+// Another source, with the count of bytes it has moved past: where it stands from its start.
+class CountingSource final : public ByteSource {
+ public:
+  explicit CountingSource(ByteSource& source) : source_(source) {}
+  std::uint64_t Size() const override { return source_.Size(); }
+  bool Read(std::span<std::uint8_t> into) override;
+  bool Skip(std::uint64_t count) override;
+  std::uint64_t Position() const { return position_; }
+
+ private:
+  ByteSource& source_;
+  std::uint64_t position_ = 0;
+};
+
 // A plain file, opened for reading by OpenForReading's rules and closed with the source. It is
 // read in pieces of a fixed size (a read of a piece or more goes straight to its place), and
 // what is skipped beyond the piece in hand is never read.

@@ -1,21 +1,96 @@
 #include "formats/decoded_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "formats/byte_source.h"
+#include "formats/jpeg_orientation.h"
 #include "formats/picture_mapping.h"
+#include "formats/png_orientation.h"
 
 namespace pagedit {
 
-bool MemoryPictureRows::ReadRow(std::span<std::uint8_t> rgba) {
-  const std::size_t row_size = std::size_t{4} * static_cast<std::size_t>(width_);
-  const std::size_t end = row_size * (static_cast<std::size_t>(next_row_) + 1);
-  if (next_row_ >= height_ || rgba.size() < row_size || rgba_.size() < end) return false;
-  std::memcpy(rgba.data(), rgba_.data() + row_size * static_cast<std::size_t>(next_row_++),
-              row_size);
+namespace {
+
+constexpr std::size_t BytesPerPixel = 4;
+
+// How each orientation's upright rows are read from the stored picture.
+struct Turn {
+  bool Columns, LastLineFirst, Reversed;
+};
+constexpr std::array<Turn, LastOrientation + 1> Turns{{
+    {false, false, false},  // no orientation named: as stored
+    {false, false, false},  // 1 upright
+    {false, false, true},   // 2 mirrored left to right
+    {false, true, true},    // 3 turned half round
+    {false, true, false},   // 4 mirrored top to bottom
+    {true, false, false},   // 5 mirrored along the diagonal from the top-left corner
+    {true, false, true},    // 6 turned a quarter clockwise to stand upright
+    {true, true, true},     // 7 mirrored along the other diagonal
+    {true, true, false},    // 8 turned a quarter anticlockwise to stand upright
+}};
+
+void ReversePixels(std::span<std::uint8_t> rgba) {
+  const std::size_t count = rgba.size() / BytesPerPixel;
+  for (std::size_t left = 0, right = count; left + 1 < right; ++left, --right)
+    std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(BytesPerPixel * left),
+                     rgba.begin() + static_cast<std::ptrdiff_t>(BytesPerPixel * (left + 1)),
+                     rgba.begin() + static_cast<std::ptrdiff_t>(BytesPerPixel * (right - 1)));
+}
+
+}  // namespace
+
+bool MemoryPicture::ReadStoredRow(int row, std::span<std::uint8_t> rgba) {
+  const std::size_t row_size = BytesPerPixel * static_cast<std::size_t>(width_);
+  if (row < 0 || row >= height_ || rgba.size() < row_size ||
+      rgba_.size() / row_size <= static_cast<std::size_t>(row))
+    return false;
+  std::memcpy(rgba.data(), rgba_.data() + row_size * static_cast<std::size_t>(row), row_size);
   return true;
 }
+
+bool MemoryPicture::ReadStoredColumn(int column, std::span<std::uint8_t> rgba) {
+  const std::size_t row_size = BytesPerPixel * static_cast<std::size_t>(width_);
+  if (column < 0 || column >= width_ || rgba.size() < BytesPerPixel * std::size_t(height_) ||
+      rgba_.size() / row_size < static_cast<std::size_t>(height_))
+    return false;
+  for (std::size_t row = 0; row < static_cast<std::size_t>(height_); ++row)
+    std::memcpy(rgba.data() + BytesPerPixel * row,
+                rgba_.data() + row_size * row + BytesPerPixel * static_cast<std::size_t>(column),
+                BytesPerPixel);
+  return true;
+}
+
+UprightPictureRows::UprightPictureRows(std::unique_ptr<StoredPicture> stored, int orientation)
+    : stored_(std::move(stored)) {
+  const Turn turn = orientation >= UprightOrientation && orientation <= LastOrientation
+                        ? Turns[orientation]
+                        : Turns[0];
+  columns_ = turn.Columns;
+  last_line_first_ = turn.LastLineFirst;
+  reversed_ = turn.Reversed;
+}
+
+int UprightPictureRows::Width() const { return columns_ ? stored_->Height() : stored_->Width(); }
+
+int UprightPictureRows::Height() const { return columns_ ? stored_->Width() : stored_->Height(); }
+
+bool UprightPictureRows::ReadRow(std::span<std::uint8_t> rgba) {
+  const std::size_t row_size = BytesPerPixel * static_cast<std::size_t>(std::max(Width(), 0));
+  if (next_row_ >= Height() || rgba.size() < row_size) return false;
+  const int line = last_line_first_ ? Height() - 1 - next_row_ : next_row_;
+  ++next_row_;
+  const std::span<std::uint8_t> row = rgba.first(row_size);
+  if (!(columns_ ? stored_->ReadStoredColumn(line, row) : stored_->ReadStoredRow(line, row)))
+    return false;
+  if (reversed_) ReversePixels(row);
+  return true;
+}
+
+MemoryPictureRows::MemoryPictureRows(int width, int height, std::vector<std::uint8_t> rgba)
+    : UprightPictureRows(std::make_unique<MemoryPicture>(width, height, std::move(rgba)),
+                         UprightOrientation) {}
 
 bool TakenBySixteenColourReader(const PictureHeader& header) {
   return header.Kind == PictureKind::Bmp && header.BitCount == 4 && !header.Compressed;
@@ -26,19 +101,31 @@ std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
   if (!source.Opened()) return PictureFault::Missing;
   const std::optional<PictureHeader> header = ReadPictureHeader(source);
   if (!header) return PictureFault::NotAPicture;
+  // Turned upright, a picture has as many pixels as stored.
   if (std::uint64_t{header->Width} * header->Height > LargestDecodedPicture)
     return PictureFault::TooLarge;
   return std::nullopt;
 }
 
+PictureExif ReadStoredExif(const std::string& host_name) {
+  FileSource header_source(host_name);
+  const std::optional<PictureHeader> header = ReadPictureHeader(header_source);
+  FileSource source(host_name);
+  if (header && header->Kind == PictureKind::Jpeg) return ReadJpegExif(source);
+  if (header && header->Kind == PictureKind::Png) return ReadPngExif(source);
+  return {};
+}
+
 OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name) {
   if (const std::optional<PictureFault> fault = CheckDecodedPicture(host_name))
     return {nullptr, *fault};
-  std::unique_ptr<PictureRows> rows = decoder.Decode(host_name);
-  if (!rows || rows->Width() <= 0 || rows->Height() <= 0 ||
-      std::uint64_t(rows->Width()) * std::uint64_t(rows->Height()) > LargestDecodedPicture)
+  std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name);
+  if (!stored || stored->Width() <= 0 || stored->Height() <= 0 ||
+      std::uint64_t(stored->Width()) * std::uint64_t(stored->Height()) > LargestDecodedPicture)
     return {nullptr, PictureFault::NotAPicture};
-  return {std::move(rows), PictureFault::NotAPicture};
+  return {std::make_unique<UprightPictureRows>(std::move(stored),
+                                               ReadStoredExif(host_name).Orientation),
+          PictureFault::NotAPicture};
 }
 
 bool DrawMappedPicture(Surface& screen, PictureRows& rows, int x, int y) {

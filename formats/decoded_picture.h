@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/exif_orientation.h"
 #include "formats/picture_header.h"
 #include "pc/surface.h"
 
@@ -31,27 +32,65 @@ class PictureRows {
   virtual bool ReadRow(std::span<std::uint8_t> rgba) = 0;
 };
 
+// A decoded picture held whole, as its file stores it, whose rows and columns can be read in
+// any order, each as pixels of red, green, blue and alpha bytes; false when one cannot be had.
+class StoredPicture {
+ public:
+  virtual ~StoredPicture() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Width() pixels, left to right.
+  virtual bool ReadStoredRow(int row, std::span<std::uint8_t> rgba) = 0;
+  // Height() pixels, top to bottom.
+  virtual bool ReadStoredColumn(int column, std::span<std::uint8_t> rgba) = 0;
+};
+
 class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
-  // The picture in the file of that host name, which CheckDecodedPicture has let through;
-  // nothing when it cannot be decoded (damaged, or no memory for it).
-  virtual std::unique_ptr<PictureRows> Decode(const std::string& host_name) = 0;
+  // The picture in the file of that host name, which CheckDecodedPicture has let through, as
+  // the file stores it; nothing when it cannot be decoded (damaged, or no memory for it).
+  virtual std::unique_ptr<StoredPicture> Decode(const std::string& host_name) = 0;
 };
 
-// Rows held in memory, for the hosts whose decoder gives the whole picture at once.
-class MemoryPictureRows final : public PictureRows {
+// RGBA held in memory, for the hosts whose decoder gives the whole picture at once.
+class MemoryPicture final : public StoredPicture {
  public:
-  // rgba holds width x height pixels; the rows it does not hold cannot be had.
-  MemoryPictureRows(int width, int height, std::vector<std::uint8_t> rgba)
+  // rgba holds width x height pixels; the rows and columns it does not hold whole cannot be had.
+  MemoryPicture(int width, int height, std::vector<std::uint8_t> rgba)
       : width_(width), height_(height), rgba_(std::move(rgba)) {}
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  bool ReadStoredRow(int row, std::span<std::uint8_t> rgba) override;
+  bool ReadStoredColumn(int column, std::span<std::uint8_t> rgba) override;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+};
+
+// The stored picture's rows as it stands upright for an Exif orientation (1..8, any other
+// value reads as 1): mirrored, turned or both, its width and height swapped for 5 to 8. Each
+// upright row is one stored row or column, so the picture is never held twice.
+class UprightPictureRows : public PictureRows {
+ public:
+  UprightPictureRows(std::unique_ptr<StoredPicture> stored, int orientation);
+  int Width() const override;
+  int Height() const override;
   bool ReadRow(std::span<std::uint8_t> rgba) override;
 
  private:
-  int width_ = 0, height_ = 0, next_row_ = 0;
-  std::vector<std::uint8_t> rgba_;
+  std::unique_ptr<StoredPicture> stored_;
+  // Upright rows are stored columns; they come from the last stored line up; each line's
+  // pixels run the other way.
+  bool columns_ = false, last_line_first_ = false, reversed_ = false;
+  int next_row_ = 0;
+};
+
+// Rows held in memory, as they stand.
+class MemoryPictureRows final : public UprightPictureRows {
+ public:
+  MemoryPictureRows(int width, int height, std::vector<std::uint8_t> rgba);
 };
 
 enum class PictureFault { Missing, NotAPicture, TooLarge };
@@ -63,8 +102,11 @@ std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name);
 // uncompressed.
 bool TakenBySixteenColourReader(const PictureHeader& header);
 
+// The Exif data of the picture in the file: a JPEG's or a PNG's; GIF and BMP pictures have none.
+PictureExif ReadStoredExif(const std::string& host_name);
+
 // The check, then the decoder; a picture the decoder cannot read, or whose rows are not the
-// size its header named, is no picture.
+// size its header named, is no picture. The rows stand as the file's Exif orientation names.
 struct OpenedPicture {
   std::unique_ptr<PictureRows> Rows;
   PictureFault Fault = PictureFault::NotAPicture;

@@ -9,12 +9,12 @@
 #include <span>
 #include <string_view>
 
+#include "formats/jpeg_markers.h"
+
 namespace pagedit {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Past any segment, a file that has not named its size by now is not read further.
-constexpr int LongestMarkerSearch = 1 << 16;
 
 std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
   std::uint32_t value = 0;
@@ -79,27 +79,6 @@ std::optional<PictureHeader> ReadGif(ByteSource& source) {
     }
     if ((*introducer)[0] != 0x21 || !source.Skip(1) || !SkipSubBlocks(source)) return std::nullopt;
   }
-}
-
-// The start-of-frame markers C0..CF, less DHT (C4), JPG (C8) and DAC (CC).
-bool IsStartOfFrame(std::uint8_t marker) {
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-// A marker: 0xFF, any fill bytes 0xFF, and the marker's code.
-std::optional<std::uint8_t> ReadMarker(ByteSource& source) {
-  auto byte = ReadBytes<1>(source);
-  if (!byte || (*byte)[0] != 0xFF) return std::nullopt;
-  do {
-    byte = ReadBytes<1>(source);
-  } while (byte && (*byte)[0] == 0xFF);
-  if (!byte) return std::nullopt;
-  return (*byte)[0];
-}
-
-// The markers that stand alone, with no length after them.
-bool StandsAlone(std::uint8_t marker) {
-  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
 }
 
 // After the start-of-image marker: segments, each a marker and a length that counts itself,

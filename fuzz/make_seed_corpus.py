@@ -8,6 +8,7 @@ several pieces, and scripts; all made here rather than taken from anywhere.
 
 import pathlib
 import struct
+import zlib
 
 HERE = pathlib.Path(__file__).parent
 
@@ -75,6 +76,42 @@ write("read_picture_header", {
     "jpeg": b"\xff\xd8\xff\xe0\0\x06JFIF\xff\xff\xc0\0\x0b\x08" + struct.pack(">HH", 480, 640) + b"\x03",
     "gif": b"GIF89a\x0a\0\x0a\0\x81\0\0" + bytes(12) + b"\x21\xf9\x04\x01\0\0\0\0\x2c\0\0\0\0\x03\0\x01\0\0",
     "bmp": bitmap([[1, 2, 3]], bit_count=24),
+})
+
+
+def tiff(order, entries, directory=8):
+    """A TIFF structure in that byte order ("<" or ">") whose first directory, at that offset,
+    holds (tag, type, count, value) entries."""
+    mark = b"II" if order == "<" else b"MM"
+    body = struct.pack(order + "HIH", 42, directory, len(entries))
+    for tag, kind, count, value in entries:
+        body += struct.pack(order + "HHIHH", tag, kind, count, value, 0)
+    return mark + body + bytes(4)
+
+
+def png_chunk(kind, data):
+    """A PNG chunk with its length and checksum."""
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def exif_jpeg(*segments):
+    """A JPEG's start with these APP1 bodies, then a frame."""
+    app1 = b"".join(b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body for body in segments)
+    return b"\xff\xd8" + app1 + b"\xff\xc0\0\x0b\x08" + struct.pack(">HH", 30, 40) + b"\x03"
+
+
+EXIF_PNG = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">II", 40, 30) + b"\x08\x06\0\0\0")
+            + png_chunk(b"eXIf", tiff(">", [(0x0112, 3, 1, 6)])) + png_chunk(b"IDAT", b"\x01")
+            + png_chunk(b"eXIf", tiff("<", [(0x0112, 3, 1, 2)])) + png_chunk(b"IEND", b""))
+
+write("read_exif", {
+    "little_endian": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x010F, 2, 4, 0), (0x0112, 3, 1, 6)])),
+    "big_endian": exif_jpeg(b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 8)])),
+    "beside_xmp": exif_jpeg(b"http://ns.adobe.com/xap/1.0/\0<x/>", b"Exif\0\0" + tiff(">", [(0x0112, 3, 1, 3)])),
+    "directory_outside": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 5)], directory=0xFFFFFFF0)),
+    "cut_short": exif_jpeg(b"Exif\0\0" + tiff("<", [(0x0112, 3, 1, 7)]))[:30],
+    "png": EXIF_PNG,
+    "png_cut_in_its_checksum": EXIF_PNG[:33 + 12 + 26 - 2],
 })
 
 

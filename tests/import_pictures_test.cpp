@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "documents_files.h"
 #include "formats/png_writer.h"
 #include "formats/screen_file.h"
+#include "picture_files.h"
 
 namespace pagedit {
 namespace {
@@ -28,11 +30,12 @@ const Bytes KeyedGif = {'G', 'I', 'F', '8', '9',  'a',  2, 0, 1, 0,    0x80, 0, 
                         0,   0,   0,   255, 0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0,   0,
                         0,   0,   2,   0,   1,    0,    0, 2, 2, 0x0C, 0x0A, 0, 0x3B};
 
-// An RGBA picture of one row written by SDL2_image, as PNG or JPEG.
-void SavePicture(const std::string& name, std::vector<std::uint8_t> rgba, bool jpeg) {
-  const int width = static_cast<int>(rgba.size() / 4);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, 1, 32, 4 * width,
-                                                            SDL_PIXELFORMAT_RGBA32);
+// An RGBA picture of one row (or of that many rows) written by SDL2_image, as PNG or JPEG.
+void SavePicture(const std::string& name, std::vector<std::uint8_t> rgba, bool jpeg,
+                 int height = 1) {
+  const int width = static_cast<int>(rgba.size() / 4) / height;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
+                                                            4 * width, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   ASSERT_EQ(jpeg ? IMG_SaveJPG(surface, name.c_str(), 100) : IMG_SavePNG(surface, name.c_str()), 0);
   SDL_FreeSurface(surface);
@@ -114,6 +117,49 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
   EXPECT_EQ(ImportPictures({.Pictures = {"good.png"}, .PaletteFile = "good.png"}, decoder), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "pagedit: good.png: not a 16-colour picture that can be drawn\n");
+}
+
+// A photo stored sideways stands upright on the page, as the orientation its Exif data names
+// says, in a JPEG's APP1 segment or a PNG's eXIf chunk. Stored, it is 3 x 2 squares of 8
+// pixels, of greys that JPEG keeps exactly:
+//   W L D       white, light grey, dark grey
+//   K W L       black, white, light grey
+TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
+  const std::string stored[] = {"WLD", "KWL"};
+  const std::map<char, std::uint8_t> grey = {{'W', 255}, {'L', 170}, {'D', 85}, {'K', 0}};
+  const std::map<char, int> colour = {
+      {'W', WHITE}, {'L', LIGHTGRAY}, {'D', DARKGRAY}, {'K', BLACK}};
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const std::uint8_t value = grey.at(stored[y / 8][x / 8]);
+      rgba.insert(rgba.end(), {value, value, value, 255});
+    }
+  SavePicture("stored.jpg", rgba, true, 16);
+  SavePicture("stored.png", rgba, false, 16);
+  const Bytes jpeg = ReadFileBytes("stored.jpg"), png = ReadFileBytes("stored.png");
+  using Squares = std::vector<std::string>;
+  const Squares upright[] = {{"WLD", "KWL"},     {"DLW", "LWK"},     {"LWK", "DLW"},
+                             {"KWL", "WLD"},     {"WK", "LW", "DL"}, {"KW", "WL", "LD"},
+                             {"LD", "WL", "KW"}, {"DL", "LW", "WK"}};
+  for (std::uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    const Bytes tiff = Tiff(orientation % 2 == 0, {OrientationEntry(orientation)});
+    const std::string name = "turned" + std::to_string(orientation);
+    WriteFileBytes(name + ".jpg", WithSegment(jpeg, ExifSegment(tiff)));
+    WriteFileBytes(name + ".png", WithChunks(png, PngChunk("eXIf", tiff)));
+    for (const std::string kind : {".jpg", ".png"}) {
+      ASSERT_EQ(ImportPictures({.Pictures = {name + kind}, .OutputDirectory = kind}, decoder), 0);
+      const Surface page = LoadedPage(kind + "/" + name + ".vrn");
+      const Squares& squares = upright[orientation - 1];
+      for (std::size_t row = 0; row < squares.size(); ++row)
+        for (std::size_t column = 0; column < squares[row].size(); ++column)
+          EXPECT_EQ(page.getpixel(CanvasX + 8 * int(column) + 4, CanvasY + 8 * int(row) + 4),
+                    colour.at(squares[row][column]))
+              << name << kind << ": " << row << "," << column;
+      // Nothing beyond the upright picture's own width.
+      EXPECT_EQ(page.getpixel(CanvasX + 8 * int(squares[0].size()) + 4, CanvasY + 4), BLACK);
+    }
+  }
 }
 
 TEST(ImportCommandLine, PicturesAndOptions) {

@@ -33,9 +33,9 @@ class RowDecoder final : public PictureDecoder {
  public:
   explicit RowDecoder(const Surface& screen)
       : red_(screen.ShownColour(12)), yellow_(screen.ShownColour(14)) {}
-  std::unique_ptr<PictureRows> Decode(const std::string& host_name) override {
+  std::unique_ptr<StoredPicture> Decode(const std::string& host_name) override {
     if (fs::path(host_name).filename() == "damaged.png") return nullptr;
-    return std::make_unique<MemoryPictureRows>(
+    return std::make_unique<MemoryPicture>(
         3, 1,
         std::vector<std::uint8_t>{red_.Red, red_.Green, red_.Blue, 255, yellow_.Red, yellow_.Green,
                                   yellow_.Blue, 255, 0, 0, 0, 0});

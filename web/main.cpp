@@ -83,6 +83,10 @@ std::string PageText(const char* field) {
 EM_JS(void, HandOverDownload, (const char* file, const char* name), {
   Module["downloadFile"](FS.readFile(UTF8ToString(file)), UTF8ToString(name));
 });
+
+EM_JS(void, HandSpoiltByte, (double offset, int value), {
+  Module["spoiltByte"](offset, value);
+});
 // clang-format on
 
 constexpr const char* ScratchFolder = "/tmp";
@@ -183,6 +187,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int HowPictureIsRead() {
   if (pagedit::ForPictureDecoder(name)) return pagedit::CheckDecodedPicture(name) ? 2 : 1;
   pagedit::FileSource source(name);
   return pagedit::ParseBmp(source).Picture ? 0 : 2;
+}
+
+// The bytes that spoil the Exif data of the picture asked about, each handed to the page
+// (HandSpoiltByte) as its place from the file's start and its new value. The browser's decoder
+// would turn a photo upright by its own reading of the Exif data, which may not be the core's:
+// the page decodes a copy spoilt so, and the core turns the pixels as it does on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void ListExifSpoilers() {
+  for (const pagedit::SpoiltByte& spoilt :
+       pagedit::ReadStoredExif(PageText("pictureAskedAbout")).Spoilers)
+    HandSpoiltByte(static_cast<double>(spoilt.Offset), spoilt.Value);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int PageModified(const pagedit::EditingSession* session) {

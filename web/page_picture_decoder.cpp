@@ -29,7 +29,7 @@ EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
 
 }  // namespace
 
-std::unique_ptr<PictureRows> PagePictureDecoder::Decode(const std::string& host_name) {
+std::unique_ptr<StoredPicture> PagePictureDecoder::Decode(const std::string& host_name) {
   int width = 0, height = 0;
   if (!DecodedPictureSize(host_name.c_str(), &width, &height) || width <= 0 || height <= 0 ||
       std::uint64_t(width) * std::uint64_t(height) > LargestDecodedPicture)
@@ -37,7 +37,7 @@ std::unique_ptr<PictureRows> PagePictureDecoder::Decode(const std::string& host_
   try {
     std::vector<std::uint8_t> rgba(std::size_t{4} * std::size_t(width) * std::size_t(height));
     TakeDecodedPicture(host_name.c_str(), rgba.data());
-    return std::make_unique<MemoryPictureRows>(width, height, std::move(rgba));
+    return std::make_unique<MemoryPicture>(width, height, std::move(rgba));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

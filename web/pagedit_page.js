@@ -556,7 +556,9 @@
   function isDecodedPicture(name) { return /\.(png|jpe?g|gif)$/i.test(name); }
 
   // Orientation as the file's pixels stand, as the desktop's decoder reads them; a browser that
-  // does not know "none" reads its default.
+  // does not know "none" reads its default. A picture with Exif data comes with it spoilt
+  // (asStored), so that its pixels stand as stored whatever the browser's rule: the core turns
+  // them upright as on the desktop.
   async function bitmapOf(file) {
     const options = { colorSpaceConversion: "none", premultiplyAlpha: "none" };
     try {
@@ -567,8 +569,24 @@
     }
   }
 
+  // The bytes the editor lists to spoil a picture's Exif data (ListExifSpoilers), while it does.
+  let spoilers = null;
+
+  // The file as the browser is to decode it: for a JPEG or a PNG with Exif data, a copy with
+  // that data spoilt where the editor says, so that no decoder reads an orientation from it.
+  async function asStored(file) {
+    spoilers = [];
+    program._ListExifSpoilers();
+    const listed = spoilers;
+    spoilers = null;
+    if (!listed.length) return file;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    for (const [offset, value] of listed) bytes[offset] = value;
+    return new Blob([bytes]);
+  }
+
   async function decodedPixels(file) {
-    const bitmap = await bitmapOf(file);
+    const bitmap = await bitmapOf(await asStored(file));
     const { width, height } = bitmap;
     const board = new OffscreenCanvas(width, height);
     const board2d = board.getContext("2d", { colorSpace: "srgb", willReadFrequently: true });
@@ -828,6 +846,7 @@
       textCopied,
       decodedPicture: (name) => decodedPicture && decodedPicture.name === name ? decodedPicture : null,
       forgetDecodedPicture: () => { decodedPicture = null; },
+      spoiltByte: (offset, value) => { if (spoilers) spoilers.push([offset, value]); },
       programEnded,
       startFailed,
       storageFailed: (reason) => say("the browser did not store the folder: " + reason, true),

@@ -13,27 +13,31 @@ struct SurfaceDeleter {
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Each row of the decoded surface seen as a surface of one row, with the palette and the
-// colour key of the whole, converted to RGBA: a keyed pixel becomes transparent.
-class SdlPictureRows final : public PictureRows {
+// A row or a column of the decoded surface seen as a surface of its own, with the palette and
+// the colour key of the whole, converted to RGBA: a keyed pixel becomes transparent.
+class SdlPicture final : public StoredPicture {
  public:
-  explicit SdlPictureRows(SurfaceHandle picture) : picture_(std::move(picture)) {}
+  explicit SdlPicture(SurfaceHandle picture) : picture_(std::move(picture)) {}
   int Width() const override { return picture_->w; }
   int Height() const override { return picture_->h; }
-  bool ReadRow(std::span<std::uint8_t> rgba) override;
+  bool ReadStoredRow(int row, std::span<std::uint8_t> rgba) override;
+  bool ReadStoredColumn(int column, std::span<std::uint8_t> rgba) override;
 
  private:
-  SurfaceHandle RowSurface(int row) const;
+  SurfaceHandle Region(int x, int y, int width, int height) const;
+  bool ReadRegion(int x, int y, int width, int height, std::span<std::uint8_t> rgba) const;
 
   SurfaceHandle picture_;
-  int next_row_ = 0;
 };
 
-SurfaceHandle SdlPictureRows::RowSurface(int row) const {
+// A column starts within a byte only where pixels fill whole bytes.
+SurfaceHandle SdlPicture::Region(int x, int y, int width, int height) const {
   SDL_Surface* whole = picture_.get();
+  if (x != 0 && whole->format->BitsPerPixel < 8) return nullptr;
   SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(
-      static_cast<std::uint8_t*>(whole->pixels) + row * whole->pitch, whole->w, 1,
-      whole->format->BitsPerPixel, whole->pitch, whole->format->format));
+      static_cast<std::uint8_t*>(whole->pixels) + y * whole->pitch +
+          x * whole->format->BytesPerPixel,
+      width, height, whole->format->BitsPerPixel, whole->pitch, whole->format->format));
   if (!view) return nullptr;
   if (whole->format->palette && SDL_SetSurfacePalette(view.get(), whole->format->palette) != 0)
     return nullptr;
@@ -42,23 +46,32 @@ SurfaceHandle SdlPictureRows::RowSurface(int row) const {
   return view;
 }
 
-bool SdlPictureRows::ReadRow(std::span<std::uint8_t> rgba) {
-  const std::size_t row_size = std::size_t{4} * static_cast<std::size_t>(picture_->w);
-  if (next_row_ >= picture_->h || rgba.size() < row_size) return false;
-  const SurfaceHandle view = RowSurface(next_row_++);
+bool SdlPicture::ReadRegion(int x, int y, int width, int height,
+                            std::span<std::uint8_t> rgba) const {
+  const std::size_t size = std::size_t{4} * static_cast<std::size_t>(width) * std::size_t(height);
+  if (rgba.size() < size) return false;
+  const SurfaceHandle view = Region(x, y, width, height);
   if (!view) return false;
   const SurfaceHandle converted(SDL_ConvertSurfaceFormat(view.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!converted) return false;
-  std::memcpy(rgba.data(), converted->pixels, row_size);
+  if (!converted || converted->pitch != 4 * width) return false;
+  std::memcpy(rgba.data(), converted->pixels, size);
   return true;
+}
+
+bool SdlPicture::ReadStoredRow(int row, std::span<std::uint8_t> rgba) {
+  return row >= 0 && row < picture_->h && ReadRegion(0, row, picture_->w, 1, rgba);
+}
+
+bool SdlPicture::ReadStoredColumn(int column, std::span<std::uint8_t> rgba) {
+  return column >= 0 && column < picture_->w && ReadRegion(column, 0, 1, picture_->h, rgba);
 }
 
 }  // namespace
 
-std::unique_ptr<PictureRows> SdlPictureDecoder::Decode(const std::string& host_name) {
+std::unique_ptr<StoredPicture> SdlPictureDecoder::Decode(const std::string& host_name) {
   SurfaceHandle picture(IMG_Load(host_name.c_str()));
   if (!picture || picture->w <= 0 || picture->h <= 0) return nullptr;
-  return std::make_unique<SdlPictureRows>(std::move(picture));
+  return std::make_unique<SdlPicture>(std::move(picture));
 }
 
 }  // namespace pagedit

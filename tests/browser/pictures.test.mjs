@@ -108,6 +108,50 @@ for (const [name, bytes, way] of [["foto.png", Photo, "opened from the bar"], ["
   });
 }
 
+// Squares of greys that every JPEG decoder gives exactly (24 x 16, written by SDL2_image at
+// quality 100), as a phone stores a photo: with Exif data naming how it stands upright (a
+// big-endian TIFF structure with the one tag), in an APP1 segment; the same squares as a PNG
+// with an eXIf chunk. Whatever the browser's own rule for it, the page's picture stands as the
+// desktop's does.
+const Greys = fs.readFileSync(path.join(import.meta.dirname, "greys.jpg"));
+const GreysPng = png(24, 16, (x, y) => { const grey = [[255, 170, 85], [0, 255, 170]][y >> 3][x >> 3]; return [grey, grey, grey, 255]; });
+
+function exif(orientation) {
+  return Buffer.from([0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, 0, 0, 0, 0]);
+}
+
+function turnedJpeg(orientation) {
+  const body = Buffer.concat([Buffer.from("Exif\0\0", "latin1"), exif(orientation)]), length = Buffer.alloc(2);
+  length.writeUInt16BE(body.length + 2);
+  return Buffer.concat([Greys.subarray(0, 2), Buffer.from([0xff, 0xe1]), length, body, Greys.subarray(2)]);
+}
+
+// After the signature and the header chunk.
+function turnedPng(orientation) {
+  return Buffer.concat([GreysPng.subarray(0, 33), chunk("eXIf", exif(orientation)), GreysPng.subarray(33)]);
+}
+
+for (const [name, bytes, stored] of [["forditott6.jpg", turnedJpeg(6), Greys], ["forditott3.jpg", turnedJpeg(3), Greys],
+                                     ["forditott6.png", turnedPng(6), GreysPng]]) {
+  test(`${name}, whose Exif data turns it, stands as the desktop stands it`, async () => {
+    const { page, problems } = await h.openEditor(browser, server.url);
+    await h.play(page, Before);
+    await Arrivals["opened from the bar"](page, name, bytes);
+    await page.waitForFunction((said) => document.getElementById("status").textContent === said, {},
+                               `${name} is in the editor's folder: the next click on the page stamps it`);
+    await h.sleep(200);
+    await h.play(page, Stamp);
+    assert.deepEqual(await h.storedFile(page, name), bytes);
+    const stamped = (file, contents) => h.scriptScreenshot([...h.scriptOf(Before), `drop ${file}`, "passes 4", ...h.scriptOf(Stamp)],
+                                                           { [file]: contents });
+    const reference = stamped(name, bytes);
+    assert.notDeepEqual(reference.numbers, stamped(name, stored).numbers);
+    assert.equal(await h.closestCanvas(page, reference), 0);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
 // A PNG over the size the core takes, refused from its header; a .bmp that is no picture,
 // refused by the editor's own reader.
 for (const [name, bytes] of [["nagy.png", Huge], ["serult.bmp", Buffer.from("BM nem kep")]]) {
