@@ -17,7 +17,8 @@ namespace {
 std::string FaultText(PictureFault fault) {
   switch (fault) {
     case PictureFault::TooLarge:
-      return "too large: more than " + std::to_string(LargestDecodedPicture) + " pixels";
+      return "too large: more than " + std::to_string(LargestDecodedPicture) + " pixels or " +
+             std::to_string(LongestDecodedSide) + " on a side";
     case PictureFault::Missing:
     case PictureFault::NotAPicture: break;
   }

@@ -21,9 +21,10 @@ constexpr std::string_view TooFewColours =
 constexpr std::string_view TruncatedBitmap = "Csonka bitk\x82p \xA0llom\xA0ny!";
 constexpr std::string_view BadSizeBitmap = "Hib\xA0s m\x82ret\x96 bitk\x82p \xA0llom\xA0ny!";
 
-// A decoded picture of more pixels than one may have (LargestDecodedPicture, 4096 x 4096).
+// A decoded picture of more pixels, or a longer side, than one may have (LargestDecodedPicture,
+// 4096 x 4096; LongestDecodedSide).
 constexpr std::string_view TooLargePicture =
-    "T\xA3l nagy k\x82p: legfeljebb 16 milli\xA2 k\x82ppont!";
+    "T\xA3l nagy k\x82p: legfeljebb 16 milli\xA2 k\x82ppont, oldalank\x82nt 16384!";
 
 constexpr std::string_view NoMouse =
     "Eg\x82r nem m\x81k\x94"

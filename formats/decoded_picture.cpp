@@ -96,14 +96,20 @@ bool TakenBySixteenColourReader(const PictureHeader& header) {
   return header.Kind == PictureKind::Bmp && header.BitCount == 4 && !header.Compressed;
 }
 
+bool DecodedPictureFits(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return false;
+  const auto across = static_cast<std::uint64_t>(width), down = static_cast<std::uint64_t>(height);
+  return across <= LongestDecodedSide && down <= LongestDecodedSide &&
+         across * down <= LargestDecodedPicture;
+}
+
 std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
   FileSource source(host_name);
   if (!source.Opened()) return PictureFault::Missing;
   const std::optional<PictureHeader> header = ReadPictureHeader(source);
   if (!header) return PictureFault::NotAPicture;
-  // Turned upright, a picture has as many pixels as stored.
-  if (std::uint64_t{header->Width} * header->Height > LargestDecodedPicture)
-    return PictureFault::TooLarge;
+  // Turned upright, a picture has the sides it is stored with, swapped at most.
+  if (!DecodedPictureFits(header->Width, header->Height)) return PictureFault::TooLarge;
   return std::nullopt;
 }
 
@@ -120,8 +126,7 @@ OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& hos
   if (const std::optional<PictureFault> fault = CheckDecodedPicture(host_name))
     return {nullptr, *fault};
   std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name);
-  if (!stored || stored->Width() <= 0 || stored->Height() <= 0 ||
-      std::uint64_t(stored->Width()) * std::uint64_t(stored->Height()) > LargestDecodedPicture)
+  if (!stored || !DecodedPictureFits(stored->Width(), stored->Height()))
     return {nullptr, PictureFault::NotAPicture};
   return {std::make_unique<UprightPictureRows>(std::move(stored),
                                                ReadStoredExif(host_name).Orientation),

@@ -20,6 +20,12 @@ namespace pagedit {
 // A decoder holds a picture whole, four bytes a pixel at most: past this many pixels (4096 x
 // 4096, 64 MB of RGBA) a picture is refused before it is decoded.
 constexpr std::uint64_t LargestDecodedPicture = std::uint64_t{4096} * 4096;
+// The mapping onto the screen's colours keeps some rows of the picture's width, so a picture of
+// few rows and a width of millions would take what a row of pixels cannot justify.
+constexpr std::uint64_t LongestDecodedSide = 16384;
+
+// Whether a picture of these sides may be decoded and mapped: not empty and within both bounds.
+bool DecodedPictureFits(std::int64_t width, std::int64_t height);
 
 // A decoded picture's rows, read top row first, each once.
 class PictureRows {
@@ -96,7 +102,7 @@ class MemoryPictureRows final : public UprightPictureRows {
 enum class PictureFault { Missing, NotAPicture, TooLarge };
 
 // Why the file cannot be given to a decoder: it cannot be opened, its first bytes are no PNG,
-// JPEG, GIF or BMP, or it has more pixels than LargestDecodedPicture. Nothing when it can.
+// JPEG, GIF or BMP, or its sides are not what DecodedPictureFits takes. Nothing when it can.
 std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name);
 // Whether the 16-colour reader is the one for a picture of this header: a BMP of 4 bits,
 // uncompressed.

@@ -110,7 +110,7 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "pagedit: missing.png: No such file or directory\n"
             "pagedit: notes.png: damaged: not a PNG, JPEG, GIF or BMP picture that can be read\n"
-            "pagedit: huge.png: too large: more than 16777216 pixels\n");
+            "pagedit: huge.png: too large: more than 16777216 pixels or 16384 on a side\n");
   EXPECT_TRUE(std::filesystem::exists("good.vrn"));
   EXPECT_FALSE(std::filesystem::exists("huge.vrn"));
   testing::internal::CaptureStderr();

@@ -78,6 +78,7 @@ class DecodedPictures : public ::testing::Test {
 
 TEST_F(DecodedPictures, DroppedPicturesAreCheckedByTheirHeaders) {
   const Bytes small_png = PngHeader(3, 1), huge_png = PngHeader(5000, 4000),
+              long_png = PngHeader(16384, 2), too_long_png = PngHeader(2, 16385),
               jpeg = JpegHeader(0xC0, 3, 1), gif = GifHeader(3, 1),
               deep_bmp = BmpHeader(3, 1, 24, 0), text(60, 'x');
   struct Case {
@@ -92,6 +93,8 @@ TEST_F(DecodedPictures, DroppedPicturesAreCheckedByTheirHeaders) {
       {"true colour.bmp", &deep_bmp, ""},
       {"named wrongly.png", &jpeg, ""},  // the decoder goes by the bytes
       {"big.png", &huge_png, std::string(TooLargePictureMessage())},
+      {"long.png", &long_png, ""},
+      {"too long.png", &too_long_png, std::string(TooLargePictureMessage())},
       {"notes.png", &text, "A(z) notes.png nev\x96 f\xA0jl s\x82r\x81lt!"},
       {"gone.gif", nullptr, "A(z) gone.gif nev\x96 f\xA0jl nem l\x82tezik!"},
   };

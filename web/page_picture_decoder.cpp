@@ -31,8 +31,7 @@ EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
 
 std::unique_ptr<StoredPicture> PagePictureDecoder::Decode(const std::string& host_name) {
   int width = 0, height = 0;
-  if (!DecodedPictureSize(host_name.c_str(), &width, &height) || width <= 0 || height <= 0 ||
-      std::uint64_t(width) * std::uint64_t(height) > LargestDecodedPicture)
+  if (!DecodedPictureSize(host_name.c_str(), &width, &height) || !DecodedPictureFits(width, height))
     return nullptr;
   try {
     std::vector<std::uint8_t> rgba(std::size_t{4} * std::size_t(width) * std::size_t(height));
