@@ -119,7 +119,7 @@ PaletteMapping::PaletteMapping(const std::array<DisplayColour, 16>& palette, int
 // number. The next pixel waits on this answer: the distances are independent of each other, and
 // the least is found in four rounds without a branch, each keeping the nearer of two
 // neighbours (the left one, of the lower numbers, when equal).
-std::uint8_t PaletteMapping::Nearest(const Lab& colour) const {
+inline std::uint8_t PaletteMapping::Nearest(const Lab& colour) const {
   std::array<float, 16> distances{};
   std::array<std::uint8_t, 16> entries{};
   for (std::size_t index = 0; index < distances.size(); ++index) {
@@ -146,6 +146,10 @@ void PaletteMapping::MapRow(std::span<const std::uint8_t> rgba, std::span<std::u
   std::swap(this_row_, next_row_);
   std::fill(next_row_.begin(), next_row_.end(), Lab{});
   OklabRow(rgba, scratch_, own_row_);
+  // The rows by pointers of their own: a store into a row could otherwise be taken to move them.
+  const Lab* own_row = own_row_.data();
+  const Lab* this_row = this_row_.data();
+  Lab* next_row = next_row_.data();
   Lab from_left{};
   for (int x = 0; x < width_; ++x) {
     const std::uint8_t* pixel = rgba.data() + 4 * x;
@@ -154,8 +158,8 @@ void PaletteMapping::MapRow(std::span<const std::uint8_t> rgba, std::span<std::u
       from_left = {};
       continue;
     }
-    const Lab& own = own_row_[x];
-    const Lab above = this_row_[x + 1];
+    const Lab& own = own_row[x];
+    const Lab above = this_row[x + 1];
     const Lab wanted = Clamped({own.L + above.L + from_left.L, own.A + above.A + from_left.A,
                                 own.B + above.B + from_left.B});
     const std::uint8_t nearest = Nearest(wanted);
@@ -163,9 +167,9 @@ void PaletteMapping::MapRow(std::span<const std::uint8_t> rgba, std::span<std::u
     const Lab error{wanted.L - palette_l_[nearest], wanted.A - palette_a_[nearest],
                     wanted.B - palette_b_[nearest]};
     from_left = {error.L * (7.0f / 16), error.A * (7.0f / 16), error.B * (7.0f / 16)};
-    Spread(next_row_[x], error, 3.0f / 16);
-    Spread(next_row_[x + 1], error, 5.0f / 16);
-    Spread(next_row_[x + 2], error, 1.0f / 16);
+    Spread(next_row[x], error, 3.0f / 16);
+    Spread(next_row[x + 1], error, 5.0f / 16);
+    Spread(next_row[x + 2], error, 1.0f / 16);
   }
 }
 

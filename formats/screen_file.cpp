@@ -118,6 +118,9 @@ void ScanScreen(Surface& screen, ReplacementFile& file, int background) {
   }
 }
 
+// Below any row a record can name, the 16-bit numbers being signed.
+constexpr int NoRow = -32769;
+
 // Records are read this many at a time (256 KB, less than the page they are drawn on): a small
 // file in one piece, a long one in pieces.
 constexpr std::uint64_t RecordsPerPiece = 32768;
@@ -127,24 +130,25 @@ bool IsScreenFileLength(std::uint64_t length) {
          (length - NumberSize) % RecordSize == 0;
 }
 
-// setcolor only when the colour differs from the record before, as the files were drawn; the
-// colour of the last record is given back for the next piece.
-std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records,
-                               std::optional<int> previous_colour) {
+// Each record is drawn as setcolor and a plain line of one row would draw it, its own colour
+// given to the row at once; the drawing colour is left as the last record sets it.
+void DrawRecords(Surface& screen, std::span<const std::uint8_t> records) {
+  if (records.empty()) return;
   const int background = screen.getbkcolor();
+  int previous_y = NoRow;
   for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
     const std::uint8_t* record = records.data() + offset;
     const int colour = Number(record), end_x = Number(record + 2), y = Number(record + 4),
               start_x = Number(record + 6);
-    if (previous_colour != colour) screen.setcolor(colour);
-    previous_colour = colour;
+    screen.FillRowSpan(std::min(end_x, start_x), std::max(end_x, start_x), y, colour);
     // The marker that shows where the loader is stands at the left edge of the row above the
     // run and is taken off again before the next record; the run never reaches that row and
-    // nothing is shown in between, so what it leaves is the background there.
-    screen.line(end_x, y, start_x, y);
-    screen.putpixel(0, y - 1, background);
+    // nothing is shown in between, so what it leaves is the background there. A record on the
+    // row of the one before finds it taken off already.
+    if (previous_y != y) screen.FillRowSpan(0, 0, y - 1, background);
+    previous_y = y;
   }
-  return previous_colour;
+  screen.setcolor(Number(records.data() + records.size() - RecordSize));
 }
 
 bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
@@ -155,12 +159,11 @@ bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeade
   const auto piece_records =
       static_cast<std::size_t>(std::min(header.RecordCount, RecordsPerPiece));
   const auto piece = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_records * RecordSize]);
-  std::optional<int> previous_colour;
   for (std::uint64_t left = header.RecordCount; left > 0;) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece_records));
     const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
     if (!source.Read(records)) return false;
-    previous_colour = DrawRecords(screen, records, previous_colour);
+    DrawRecords(screen, records);
     left -= count;
   }
   return true;

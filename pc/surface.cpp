@@ -263,12 +263,16 @@ bool Surface::DrawPlainRowSpan(int x1, int y1, int x2, int y2) {
   if (y1 != y2 || line_thickness_ != NORM_WIDTH || line_pattern_ != 0xFFFF) return false;
   if (y1 < 0 || y1 >= ScreenHeight) return true;
   if (x1 > x2) std::swap(x1, x2);
+  if (write_mode_ != XOR_PUT) {
+    FillRowSpan(x1, x2, y1, drawing_colour_);
+    return true;
+  }
   x1 = std::max(x1, 0);
   x2 = std::min(x2, ScreenWidth - 1);
+  // The colour in a local: a store through the row's bytes could otherwise be the member's.
+  const auto colour = static_cast<std::uint8_t>(drawing_colour_);
   std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
-  for (int x = x1; x <= x2; ++x)
-    row[x] = static_cast<std::uint8_t>(write_mode_ == XOR_PUT ? (row[x] ^ drawing_colour_)
-                                                              : drawing_colour_);
+  for (int x = x1; x <= x2; ++x) row[x] ^= colour;
   MarkRow(y1);
   return true;
 }

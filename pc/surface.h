@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,22 @@ class Surface {
   // at a time in the order that reads no pixel after writing it: sources off the screen give
   // getbkcolor(), destinations off the screen are dropped. The text row shifts use it.
   void CopyRowSpan(int x1, int x2, int y, int to_x);
+  // Pixels x1..x2 of row y, clipped to the screen, set to a colour number as a plain line of
+  // one row in COPY_PUT sets them, leaving the drawing colour alone; the row counts as changed
+  // even where no pixel of it is on the screen. Here, to be inlined: a page's file draws
+  // hundreds of thousands of them.
+  void FillRowSpan(int x1, int x2, int y, int colour) {
+    if (y < 0 || y >= ScreenHeight) return;
+    const int first = x1 < 0 ? 0 : x1, last = x2 < ScreenMaxX ? x2 : ScreenMaxX;
+    std::uint8_t* row = pixels_.data() + y * ScreenWidth;
+    const auto drawn = static_cast<std::uint8_t>(ColourAsDrawn(colour));
+    // Most runs of a busy page are one pixel long, too short to be worth a call.
+    if (first == last)
+      row[first] = drawn;
+    else if (first < last)
+      std::memset(row + first, drawn, static_cast<std::size_t>(last - first + 1));
+    MarkRow(y);
+  }
 
   // Settings
   void setcolor(int colour) { drawing_colour_ = ColourAsDrawn(colour); }

@@ -155,6 +155,51 @@ TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
   EXPECT_EQ(screen.getcolor(), 9);
 }
 
+// Runs in any order and at any place, as a file may hold them, over more than one piece: each
+// record leaves what setcolor, its pixels one by one and the marker's removal would, the rows it
+// reaches counted as changed, and the drawing colour of the last.
+TEST_F(ScreenFile, RecordsDrawAsEachPixelAndMarkerWould) {
+  std::mt19937 random(20261225);
+  const auto any = [&random](int low, int high) {
+    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+  };
+  const auto add_runs = [&](std::vector<RunRecord>& records, int y, int count, int widest_start) {
+    for (; count > 0; --count) {
+      const bool far = any(0, 99) == 0;
+      records.push_back({any(-32768, 32767), far ? any(-32768, 32767) : any(-3, ScreenWidth + 2), y,
+                         far ? any(-32768, 32767) : any(-3, widest_start)});
+    }
+  };
+  // Several runs on one row, as a scan writes them, then any row; last a walk up and down the
+  // rows no run before reaches, of runs from the left edge, where what a marker leaves at x = 0
+  // is seldom drawn over later.
+  std::vector<RunRecord> records;
+  constexpr int WalkTop = 400;
+  while (records.size() < 40000)
+    add_runs(records, any(0, 9) == 0 ? any(-32768, 32767) : any(-2, WalkTop - 2), any(1, 4),
+             ScreenWidth + 2);
+  for (int y = WalkTop, step = 0; step < 300;
+       ++step, y = std::clamp(y + any(-2, 2), WalkTop, ScreenHeight))
+    add_runs(records, y, any(1, 2), 3);
+  constexpr int Background = 6;
+  Fill(screen, 2);
+  Surface expected = screen;
+  std::array<bool, ScreenHeight> changed{};
+  for (const RunRecord& record : records) {
+    const int first = std::max(std::min(record.EndX, record.StartX), -1),
+              last = std::min(std::max(record.EndX, record.StartX), ScreenWidth);
+    for (int x = first; x <= last; ++x) expected.putpixel(x, record.Y, record.Colour);
+    expected.putpixel(0, record.Y - 1, Background);
+    for (int row : {record.Y, record.Y - 1})
+      if (row >= 0 && row < ScreenHeight) changed[row] = true;
+  }
+  screen.ForgetTouches();
+  ASSERT_TRUE(LoadFromMemory(screen, ScreenFileBytes(Background, records)));
+  ExpectSamePixels(expected);
+  EXPECT_EQ(screen.getcolor(), ColourAsDrawn(records.back().Colour));
+  for (int y = 0; y < ScreenHeight; ++y) EXPECT_EQ(screen.RowTouched(y), changed[y]) << y;
+}
+
 TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
   Fill(screen, 2);
   screen.setcolor(11);

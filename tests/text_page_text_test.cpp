@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "documents_files.h"
+#include "editor/home_values.h"
 #include "pc/cp437.h"
 #include "scripted_session.h"
 
@@ -120,6 +121,41 @@ TEST(PageText, EveryTypableCodeReadsAsItself) {
   }
   expected += Cp437ToUtf8(line.substr(0, line.find_last_not_of(' ') + 1)) + "\n";
   EXPECT_EQ(Typed(script + "passes 300").Page, expected);
+}
+
+// One cell typed as ':' in ink 4 on paper 1, then changed: a glyph is one ink over one paper in
+// its seven filled columns, and of the eighth only its own pixels count.
+TEST(PageText, ACellIsOneInkOverOnePaper) {
+  constexpr int X = HomeLineStartX, Y = FirstRowY, Ink = 4;
+  const struct {
+    const char* Name;
+    void (*Change)(Surface&);
+    const char* Text;
+  } cases[] = {
+      {"AsTyped", [](Surface&) {}, ":\n"},
+      {"InkOfTwoColours",
+       [](Surface& screen) {
+         for (int y = Y + 4; y < Y + 8; ++y)
+           for (int x = X; x < X + 8; ++x)
+             if (screen.getpixel(x, y) == Ink) screen.putpixel(x, y, Ink + 1);
+       },
+       "?\n"},
+      {"EighthColumnOfAnotherColour",
+       [](Surface& screen) {
+         for (int y = Y; y < Y + 8; ++y) screen.putpixel(X + 7, y, 9);
+       },
+       ":\n"},
+  };
+  for (const auto& cell : cases) {
+    SCOPED_TRACE(cell.Name);
+    Surface screen;
+    screen.setfillstyle(SOLID_FILL, 1);
+    screen.bar(X, Y, X + 6, Y + 7);
+    screen.setcolor(Ink);
+    screen.outtextxy(X, Y, ":");
+    cell.Change(screen);
+    EXPECT_EQ(PageText(screen), cell.Text);
+  }
 }
 
 // The block from grid line to grid line around the cells of "ello" and "orld"; none copied, none

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -53,7 +54,38 @@ const std::array<PatternEntry, 256>& GlyphsByPattern() {
   return table;
 }
 
-using CellPixels = std::array<std::array<std::uint8_t, GlyphSize>, GlyphSize>;
+// One cell: each row's eight pixels in one word, the leftmost in the lowest byte.
+using CellRows = std::array<std::uint64_t, GlyphSize>;
+
+std::uint64_t RowWord(const std::uint8_t* pixels) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, pixels, sizeof word);
+  } else {
+    for (int column = 0; column < GlyphSize; ++column)
+      word |= std::uint64_t{pixels[column]} << (8 * column);
+  }
+  return word;
+}
+
+int PixelAt(std::uint64_t row, int column) {
+  return static_cast<int>((row >> (8 * column)) & 0xFF);
+}
+
+// Which pixels of the row have the colour, as a glyph's row byte: bit 7 for the leftmost. All
+// eight at once: a byte of the row that equals the colour is 0 after the exclusive or, and only
+// such a byte keeps its top bit clear when its low seven bits are added to 7F (no carry leaves
+// a byte); the eight top bits are then multiplied into one byte, each to its own place.
+std::uint8_t ColumnsOfColour(std::uint64_t row, int colour) {
+  constexpr std::uint64_t EachByte = 0x0101010101010101u, LowSeven = 0x7F * EachByte,
+                          TopBits = 0x80 * EachByte, ToGlyphBits = 0x8040201008040201u;
+  const std::uint64_t differing = row ^ (EachByte * static_cast<std::uint8_t>(colour));
+  const std::uint64_t same = ~(((differing & LowSeven) + LowSeven) | differing) & TopBits;
+  return static_cast<std::uint8_t>(((same >> 7) * ToGlyphBits) >> 56);
+}
+
+// The filled columns of a glyph's row byte.
+constexpr std::uint8_t FilledBits = 0xFE;
 
 // Where one cell could be read two ways (a glyph and its inverse, a plain cell as a space or a
 // full block), the reading kept is the likelier: ink that is not colour 0 (which shows the
@@ -70,20 +102,21 @@ struct Reading {
 
 // The glyphs whose filled columns are `pattern`, with their eighth-column pixels in the ink. An
 // ink not yet known (a cell of paper alone) is the colour those pixels have.
-void ConsiderPattern(const CellPixels& pixels, std::uint64_t pattern, std::optional<int> ink,
+void ConsiderPattern(const CellRows& rows, std::uint64_t pattern, std::optional<int> ink,
                      std::optional<int> paper, std::optional<Reading>& best) {
   const auto& table = GlyphsByPattern();
-  const auto [first, last] = std::equal_range(
-      table.begin(), table.end(), PatternEntry{pattern, 0},
-      [](const PatternEntry& a, const PatternEntry& b) { return a.Pattern < b.Pattern; });
-  for (auto entry = first; entry != last; ++entry) {
+  const auto below = [](const PatternEntry& entry, std::uint64_t wanted) {
+    return entry.Pattern < wanted;
+  };
+  for (auto entry = std::lower_bound(table.begin(), table.end(), pattern, below);
+       entry != table.end() && entry->Pattern == pattern; ++entry) {
     const Glyph& glyph = Cp437Glyphs[entry->Code];
     std::optional<int> glyph_ink = ink;
     int eighth = 0;
     bool drawn = true;
     for (int row = 0; row < GlyphSize && drawn; ++row) {
       if ((glyph[row] & 1) == 0) continue;
-      const int colour = pixels[row][GlyphSize - 1];
+      const int colour = PixelAt(rows[row], GlyphSize - 1);
       if (!glyph_ink) glyph_ink = colour;
       drawn = colour == *glyph_ink && colour != paper;
       ++eighth;
@@ -94,33 +127,39 @@ void ConsiderPattern(const CellPixels& pixels, std::uint64_t pattern, std::optio
   }
 }
 
+// The second colour of the filled columns: the first pixel, row by row, not of the first.
+std::optional<int> SecondColour(const CellRows& rows,
+                                const std::array<std::uint8_t, GlyphSize>& of_first) {
+  for (int row = 0; row < GlyphSize; ++row)
+    if (const auto others = static_cast<std::uint8_t>(~of_first[row] & FilledBits))
+      return PixelAt(rows[row], std::countl_zero(others));
+  return std::nullopt;
+}
+
 // The code of the glyph the cell shows, or nothing when it shows none.
 std::optional<std::uint8_t> ReadCell(const TextCells& cells, int x, int y) {
-  CellPixels pixels;
-  for (int row = 0; row < GlyphSize; ++row) {
-    const std::uint8_t* line = cells.Pixels + static_cast<std::size_t>(y + row) * cells.Stride + x;
-    std::copy(line, line + GlyphSize, pixels[row].begin());
-  }
-  const int first = pixels[0][0];
-  std::optional<int> second;
-  std::uint64_t first_pattern = 0;
+  CellRows rows;
   for (int row = 0; row < GlyphSize; ++row)
-    for (int column = 0; column < FilledColumns; ++column) {
-      const int colour = pixels[row][column];
-      if (colour == first)
-        first_pattern |= std::uint64_t{1} << (row * FilledColumns + FilledColumns - 1 - column);
-      else if (!second)
-        second = colour;
-      else if (colour != *second)
-        return std::nullopt;  // a glyph has one ink and one paper
-    }
+    rows[row] = RowWord(cells.Pixels + static_cast<std::size_t>(y + row) * cells.Stride + x);
+  const int first = PixelAt(rows[0], 0);
+  std::array<std::uint8_t, GlyphSize> of_first;
+  for (int row = 0; row < GlyphSize; ++row) of_first[row] = ColumnsOfColour(rows[row], first);
+  const std::optional<int> second = SecondColour(rows, of_first);
+  std::uint64_t first_pattern = 0;
+  for (int row = 0; row < GlyphSize; ++row) {
+    // A glyph has one ink and one paper.
+    if (second &&
+        ((of_first[row] | ColumnsOfColour(rows[row], *second)) & FilledBits) != FilledBits)
+      return std::nullopt;
+    first_pattern |= (std::uint64_t{of_first[row]} >> 1) << (row * FilledColumns);
+  }
   std::optional<Reading> best;
   if (second) {
-    ConsiderPattern(pixels, first_pattern, first, second, best);
-    ConsiderPattern(pixels, AllFilled & ~first_pattern, second, first, best);
+    ConsiderPattern(rows, first_pattern, first, second, best);
+    ConsiderPattern(rows, AllFilled & ~first_pattern, second, first, best);
   } else {
-    ConsiderPattern(pixels, AllFilled, first, std::nullopt, best);
-    ConsiderPattern(pixels, 0, std::nullopt, first, best);
+    ConsiderPattern(rows, AllFilled, first, std::nullopt, best);
+    ConsiderPattern(rows, 0, std::nullopt, first, best);
   }
   if (!best) return std::nullopt;
   return best->EighthInk == 0 && best->FilledInk == 0 ? ' ' : best->Code;
