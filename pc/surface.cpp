@@ -199,6 +199,7 @@ void Surface::ForgetTouches() {
 
 void Surface::PlotFigure(std::vector<FigurePoint>& points) {
   if (write_mode_ == XOR_PUT) {
+    if (plotted_in_figure_.empty()) plotted_in_figure_.assign(ScreenWidth * ScreenHeight, 0);
     if (++figure_number_ == 0) {
       std::fill(plotted_in_figure_.begin(), plotted_in_figure_.end(), std::uint8_t{0});
       figure_number_ = 1;

@@ -183,9 +183,9 @@ class Surface {
   std::array<HardwareColour, HardwareColourCount> hardware_{};
   std::vector<FigurePoint> scratch_points_;
   // Which pixels the XOR figure being drawn has changed already, by figure number; cleared
-  // whenever the number wraps.
-  std::vector<std::uint8_t> plotted_in_figure_ =
-      std::vector<std::uint8_t>(ScreenWidth * ScreenHeight, 0);
+  // whenever the number wraps. Made by the first XOR figure, since most surfaces (a page
+  // rendered to a picture, a copy kept to put back) never draw one.
+  std::vector<std::uint8_t> plotted_in_figure_;
   std::uint8_t figure_number_ = 0;
   std::array<int, ScreenHeight> row_first_{}, row_last_{};
 };
