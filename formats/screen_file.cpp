@@ -1,8 +1,8 @@
 // Saving scans 482 rows of 642 positions, one beyond each edge of the screen, with one run
 // kept open across the row ends; every run closed in a colour other than the background
 // number becomes a record (colour, end x, row y, start x), in the order the scan closes them.
-// Loading draws each record as a line. A white marker at x = 0 beside the row just done walks
-// down the left edge in both directions.
+// Loading draws each record as a line, which is the row span between its two x. A white marker
+// at x = 0 beside the row just done walks down the left edge in both directions.
 #include "formats/screen_file.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -132,17 +133,23 @@ bool IsScreenFileLength(std::uint64_t length) {
 std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records,
                                std::optional<int> previous_colour) {
   const int background = screen.getbkcolor();
+  // No row of a screen file: the first record puts its marker's background down.
+  int marked_row = std::numeric_limits<int>::min();
   for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
     const std::uint8_t* record = records.data() + offset;
     const int colour = Number(record), end_x = Number(record + 2), y = Number(record + 4),
               start_x = Number(record + 6);
     if (previous_colour != colour) screen.setcolor(colour);
     previous_colour = colour;
+    // The record's line, in COPY_PUT, solid and of normal width, is the span between its x.
     // The marker that shows where the loader is stands at the left edge of the row above the
     // run and is taken off again before the next record; the run never reaches that row and
-    // nothing is shown in between, so what it leaves is the background there.
-    screen.line(end_x, y, start_x, y);
+    // nothing is shown in between, so what it leaves is the background there. A record on the
+    // same row as the one before finds that background already down.
+    screen.FillRowSpan(end_x, start_x, y, colour);
+    if (y == marked_row) continue;
     screen.putpixel(0, y - 1, background);
+    marked_row = y;
   }
   return previous_colour;
 }

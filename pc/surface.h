@@ -4,10 +4,13 @@
 // buffer is ever read or written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pagedit {
@@ -104,6 +107,22 @@ class Surface {
 
   // Figures
   void line(int x1, int y1, int x2, int y2);
+  // Pixels x1..x2 of row y, in either order, in colour; what lies off the screen is dropped,
+  // and the row counts as changed whenever it is on the screen. A plain horizontal line in
+  // COPY_PUT is one. Inline, since a loaded page is drawn as one for each of its runs.
+  void FillRowSpan(int x1, int x2, int y, int colour) {
+    if (y < 0 || y >= ScreenHeight) return;
+    if (ClipRowSpan(x1, x2)) {
+      std::uint8_t* row = pixels_.data() + y * ScreenWidth;
+      const auto value = static_cast<std::uint8_t>(ColourAsDrawn(colour));
+      // A single pixel, the commonest run of a dithered picture, without a call.
+      if (x1 == x2)
+        row[x1] = value;
+      else
+        std::memset(row + x1, value, static_cast<std::size_t>(x2 - x1) + 1);
+    }
+    MarkRow(y);
+  }
   void rectangle(int x1, int y1, int x2, int y2);
   void circle(int x, int y, int radius);
   void ellipse(int x, int y, int start_angle, int end_angle, int radius_x, int radius_y);
@@ -150,6 +169,13 @@ class Surface {
  private:
   bool OnScreen(int x, int y) const {
     return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
+  }
+  // Puts x1 and x2 in order and within the screen; false when no pixel between them is on it.
+  static bool ClipRowSpan(int& x1, int& x2) {
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, ScreenMaxX);
+    return x1 <= x2;
   }
   void Store(int x, int y, int colour);  // clipped write of a colour number, marks the row
   void Plot(int x, int y);               // one pixel of a figure in the write mode in force

@@ -155,6 +155,23 @@ TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
   EXPECT_EQ(screen.getcolor(), 9);
 }
 
+// Records need not come in the scan's order: one of the row above that reaches column 0, between
+// two of a row, is covered by the marker of the second again.
+TEST_F(ScreenFile, EachRecordTakesTheMarkerOffTheRowAboveItsOwn) {
+  Fill(screen, 2);
+  ASSERT_TRUE(LoadFromMemory(
+      screen,
+      ScreenFileBytes(
+          3,
+          {{4, 50, 101, 40}, {5, 9, 100, 0}, {6, 60, 101, 55}, {7, 70, 101, 65}, {8, 9, 200, 0}})));
+  EXPECT_EQ(screen.getpixel(0, 100), 3);
+  EXPECT_EQ(screen.getpixel(1, 100), 5);
+  EXPECT_EQ(screen.getpixel(0, 99), 3);
+  EXPECT_EQ(screen.getpixel(0, 200), 8);
+  EXPECT_EQ(screen.getpixel(0, 199), 3);
+  EXPECT_EQ(screen.getpixel(0, 101), 2);
+}
+
 TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
   Fill(screen, 2);
   screen.setcolor(11);
