@@ -159,17 +159,15 @@ TEST_F(ScreenFile, WhatTheLoaderDrawsAndLeaves) {
 // two of a row, is covered by the marker of the second again.
 TEST_F(ScreenFile, EachRecordTakesTheMarkerOffTheRowAboveItsOwn) {
   Fill(screen, 2);
-  ASSERT_TRUE(LoadFromMemory(
-      screen,
-      ScreenFileBytes(
-          3,
-          {{4, 50, 101, 40}, {5, 9, 100, 0}, {6, 60, 101, 55}, {7, 70, 101, 65}, {8, 9, 200, 0}})));
-  EXPECT_EQ(screen.getpixel(0, 100), 3);
-  EXPECT_EQ(screen.getpixel(1, 100), 5);
-  EXPECT_EQ(screen.getpixel(0, 99), 3);
-  EXPECT_EQ(screen.getpixel(0, 200), 8);
-  EXPECT_EQ(screen.getpixel(0, 199), 3);
-  EXPECT_EQ(screen.getpixel(0, 101), 2);
+  // Row 101, row 100 from column 0, row 101 twice more; then row 200 from column 0.
+  const std::vector<RunRecord> records = {
+      {4, 50, 101, 40}, {5, 9, 100, 0}, {6, 60, 101, 55}, {7, 70, 101, 65}, {8, 9, 200, 0}};
+  ASSERT_TRUE(LoadFromMemory(screen, ScreenFileBytes(3, records)));
+  const struct {
+    int X, Y, Colour;
+  } pixels[] = {{0, 100, 3}, {1, 100, 5}, {0, 99, 3}, {0, 200, 8}, {0, 199, 3}, {0, 101, 2}};
+  for (const auto& pixel : pixels)
+    EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Colour) << pixel.X << ", " << pixel.Y;
 }
 
 TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
