@@ -1,8 +1,8 @@
 // Saving scans 482 rows of 642 positions, one beyond each edge of the screen, with one run
 // kept open across the row ends; every run closed in a colour other than the background
 // number becomes a record (colour, end x, row y, start x), in the order the scan closes them.
-// Loading draws each record as a line. A white marker at x = 0 beside the row just done walks
-// down the left edge in both directions.
+// Loading draws each record as a line, which is the row span between its two x. A white marker
+// at x = 0 beside the row just done walks down the left edge in both directions.
 #include "formats/screen_file.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -118,9 +119,6 @@ void ScanScreen(Surface& screen, ReplacementFile& file, int background) {
   }
 }
 
-// Below any row a record can name, the 16-bit numbers being signed.
-constexpr int NoRow = -32769;
-
 // Records are read this many at a time (256 KB, less than the page they are drawn on): a small
 // file in one piece, a long one in pieces.
 constexpr std::uint64_t RecordsPerPiece = 32768;
@@ -130,25 +128,30 @@ bool IsScreenFileLength(std::uint64_t length) {
          (length - NumberSize) % RecordSize == 0;
 }
 
-// Each record is drawn as setcolor and a plain line of one row would draw it, its own colour
-// given to the row at once; the drawing colour is left as the last record sets it.
-void DrawRecords(Surface& screen, std::span<const std::uint8_t> records) {
-  if (records.empty()) return;
+// setcolor only when the colour differs from the record before, as the files were drawn; the
+// colour of the last record is given back for the next piece.
+std::optional<int> DrawRecords(Surface& screen, std::span<const std::uint8_t> records,
+                               std::optional<int> previous_colour) {
   const int background = screen.getbkcolor();
-  int previous_y = NoRow;
+  // No row of a screen file: the first record puts its marker's background down.
+  int marked_row = std::numeric_limits<int>::min();
   for (std::size_t offset = 0; offset < records.size(); offset += RecordSize) {
     const std::uint8_t* record = records.data() + offset;
     const int colour = Number(record), end_x = Number(record + 2), y = Number(record + 4),
               start_x = Number(record + 6);
-    screen.FillRowSpan(std::min(end_x, start_x), std::max(end_x, start_x), y, colour);
+    if (previous_colour != colour) screen.setcolor(colour);
+    previous_colour = colour;
+    // The record's line, in COPY_PUT, solid and of normal width, is the span between its x.
     // The marker that shows where the loader is stands at the left edge of the row above the
     // run and is taken off again before the next record; the run never reaches that row and
     // nothing is shown in between, so what it leaves is the background there. A record on the
-    // row of the one before finds it taken off already.
-    if (previous_y != y) screen.FillRowSpan(0, 0, y - 1, background);
-    previous_y = y;
+    // same row as the one before finds that background already down.
+    screen.FillRowSpan(end_x, start_x, y, colour);
+    if (y == marked_row) continue;
+    screen.putpixel(0, y - 1, background);
+    marked_row = y;
   }
-  screen.setcolor(Number(records.data() + records.size() - RecordSize));
+  return previous_colour;
 }
 
 bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeader& header) {
@@ -159,11 +162,12 @@ bool DrawRecordPieces(Surface& screen, ByteSource& source, const ScreenFileHeade
   const auto piece_records =
       static_cast<std::size_t>(std::min(header.RecordCount, RecordsPerPiece));
   const auto piece = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_records * RecordSize]);
+  std::optional<int> previous_colour;
   for (std::uint64_t left = header.RecordCount; left > 0;) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece_records));
     const std::span<std::uint8_t> records(piece.get(), count * RecordSize);
     if (!source.Read(records)) return false;
-    DrawRecords(screen, records);
+    previous_colour = DrawRecords(screen, records, previous_colour);
     left -= count;
   }
   return true;

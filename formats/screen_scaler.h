@@ -24,18 +24,27 @@ class ScreenScaler {
   void Row(int y, std::uint8_t* rgb);
 
  private:
-  // A screen pixel's share of at most two neighbouring output pixels along one axis.
-  struct Share {
-    int First;             // the first output pixel it falls in
-    std::uint32_t Weight;  // how much of it falls in First; the rest falls in First + 1
+  // The screen pixels one output pixel covers along one axis: First to Last, the two ends by
+  // how much of them is covered, the ones between whole.
+  struct Span {
+    int First, Last;
+    std::uint32_t FirstWeight, LastWeight;
   };
-  static std::vector<Share> Shares(int screen_length, int length);
+  static std::vector<Span> Spans(int screen_length, int length);
+  const std::vector<std::uint32_t>& ColumnSums(int screen_y);
   void AddScreenRow(int screen_y, std::uint32_t weight);
 
   const Surface& screen_;
   std::array<std::array<std::uint32_t, 3>, 16> colours_{};
+  // The same colours with their three channels side by side in one number, far enough apart
+  // that a sum across an output pixel's columns cannot carry from one into the next.
+  std::array<std::uint64_t, 16> packed_colours_{};
   int width_ = 0, height_ = 0, factor_ = 0;  // factor_ 0 when shrinking
-  std::vector<Share> columns_, rows_;
+  std::vector<Span> columns_, rows_;
+  // Screen row column_sums_row_ summed over each output pixel's columns, per channel; the row
+  // an output row shares with the next is summed once.
+  std::vector<std::uint32_t> column_sums_;
+  int column_sums_row_ = -1;
   std::vector<std::uint32_t> sums_;  // per output pixel and channel of the row built
 };
 

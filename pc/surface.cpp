@@ -199,6 +199,7 @@ void Surface::ForgetTouches() {
 
 void Surface::PlotFigure(std::vector<FigurePoint>& points) {
   if (write_mode_ == XOR_PUT) {
+    if (plotted_in_figure_.empty()) plotted_in_figure_.assign(ScreenWidth * ScreenHeight, 0);
     if (++figure_number_ == 0) {
       std::fill(plotted_in_figure_.begin(), plotted_in_figure_.end(), std::uint8_t{0});
       figure_number_ = 1;
@@ -261,18 +262,15 @@ void Surface::AddLinePoints(int x1, int y1, int x2, int y2,
 // A plain horizontal line is one span; the frame's button faces and the grid are made of them.
 bool Surface::DrawPlainRowSpan(int x1, int y1, int x2, int y2) {
   if (y1 != y2 || line_thickness_ != NORM_WIDTH || line_pattern_ != 0xFFFF) return false;
-  if (y1 < 0 || y1 >= ScreenHeight) return true;
-  if (x1 > x2) std::swap(x1, x2);
-  if (write_mode_ != XOR_PUT) {
+  if (write_mode_ == COPY_PUT) {
     FillRowSpan(x1, x2, y1, drawing_colour_);
     return true;
   }
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, ScreenWidth - 1);
-  // The colour in a local: a store through the row's bytes could otherwise be the member's.
-  const auto colour = static_cast<std::uint8_t>(drawing_colour_);
-  std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
-  for (int x = x1; x <= x2; ++x) row[x] ^= colour;
+  if (y1 < 0 || y1 >= ScreenHeight) return true;
+  if (ClipRowSpan(x1, x2)) {
+    std::uint8_t* row = pixels_.data() + y1 * ScreenWidth;
+    for (int x = x1; x <= x2; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ drawing_colour_);
+  }
   MarkRow(y1);
   return true;
 }
@@ -353,17 +351,10 @@ void Surface::ellipse(int x, int y, int start_angle, int end_angle, int radius_x
 }
 
 void Surface::FillRows(int x1, int y1, int x2, int y2, int colour) {
-  if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, ScreenWidth - 1);
-  y2 = std::min(y2, ScreenHeight - 1);
-  if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y)
-    std::memset(pixels_.data() + y * ScreenWidth + x1, ColourAsDrawn(colour),
-                static_cast<std::size_t>(x2 - x1) + 1);
-  MarkRows(y1, y2);
+  // A fill wholly beside the screen marks no row.
+  if (!ClipRowSpan(x1, x2)) return;
+  for (int y = std::max(y1, 0); y <= std::min(y2, ScreenMaxY); ++y) FillRowSpan(x1, x2, y, colour);
 }
 
 void Surface::bar(int x1, int y1, int x2, int y2) {

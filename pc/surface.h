@@ -4,11 +4,13 @@
 // buffer is ever read or written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pagedit {
@@ -91,22 +93,6 @@ class Surface {
   // at a time in the order that reads no pixel after writing it: sources off the screen give
   // getbkcolor(), destinations off the screen are dropped. The text row shifts use it.
   void CopyRowSpan(int x1, int x2, int y, int to_x);
-  // Pixels x1..x2 of row y, clipped to the screen, set to a colour number as a plain line of
-  // one row in COPY_PUT sets them, leaving the drawing colour alone; the row counts as changed
-  // even where no pixel of it is on the screen. Here, to be inlined: a page's file draws
-  // hundreds of thousands of them.
-  void FillRowSpan(int x1, int x2, int y, int colour) {
-    if (y < 0 || y >= ScreenHeight) return;
-    const int first = x1 < 0 ? 0 : x1, last = x2 < ScreenMaxX ? x2 : ScreenMaxX;
-    std::uint8_t* row = pixels_.data() + y * ScreenWidth;
-    const auto drawn = static_cast<std::uint8_t>(ColourAsDrawn(colour));
-    // Most runs of a busy page are one pixel long, too short to be worth a call.
-    if (first == last)
-      row[first] = drawn;
-    else if (first < last)
-      std::memset(row + first, drawn, static_cast<std::size_t>(last - first + 1));
-    MarkRow(y);
-  }
 
   // Settings
   void setcolor(int colour) { drawing_colour_ = ColourAsDrawn(colour); }
@@ -121,6 +107,22 @@ class Surface {
 
   // Figures
   void line(int x1, int y1, int x2, int y2);
+  // Pixels x1..x2 of row y, in either order, in colour; what lies off the screen is dropped,
+  // and the row counts as changed whenever it is on the screen. A plain horizontal line in
+  // COPY_PUT is one. Inline, since a loaded page is drawn as one for each of its runs.
+  void FillRowSpan(int x1, int x2, int y, int colour) {
+    if (y < 0 || y >= ScreenHeight) return;
+    if (ClipRowSpan(x1, x2)) {
+      std::uint8_t* row = pixels_.data() + y * ScreenWidth;
+      const auto value = static_cast<std::uint8_t>(ColourAsDrawn(colour));
+      // A single pixel, the commonest run of a dithered picture, without a call.
+      if (x1 == x2)
+        row[x1] = value;
+      else
+        std::memset(row + x1, value, static_cast<std::size_t>(x2 - x1) + 1);
+    }
+    MarkRow(y);
+  }
   void rectangle(int x1, int y1, int x2, int y2);
   void circle(int x, int y, int radius);
   void ellipse(int x, int y, int start_angle, int end_angle, int radius_x, int radius_y);
@@ -168,6 +170,13 @@ class Surface {
   bool OnScreen(int x, int y) const {
     return x >= 0 && y >= 0 && x < ScreenWidth && y < ScreenHeight;
   }
+  // Puts x1 and x2 in order and within the screen; false when no pixel between them is on it.
+  static bool ClipRowSpan(int& x1, int& x2) {
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, ScreenMaxX);
+    return x1 <= x2;
+  }
   void Store(int x, int y, int colour);  // clipped write of a colour number, marks the row
   void Plot(int x, int y);               // one pixel of a figure in the write mode in force
   bool DrawPlainRowSpan(int x1, int y1, int x2, int y2);
@@ -200,9 +209,9 @@ class Surface {
   std::array<HardwareColour, HardwareColourCount> hardware_{};
   std::vector<FigurePoint> scratch_points_;
   // Which pixels the XOR figure being drawn has changed already, by figure number; cleared
-  // whenever the number wraps.
-  std::vector<std::uint8_t> plotted_in_figure_ =
-      std::vector<std::uint8_t>(ScreenWidth * ScreenHeight, 0);
+  // whenever the number wraps. Made by the first XOR figure, since most surfaces (a page
+  // rendered to a picture, a copy kept to put back) never draw one.
+  std::vector<std::uint8_t> plotted_in_figure_;
   std::uint8_t figure_number_ = 0;
   std::array<int, ScreenHeight> row_first_{}, row_last_{};
 };

@@ -200,6 +200,21 @@ TEST_F(ScreenFile, RecordsDrawAsEachPixelAndMarkerWould) {
   for (int y = 0; y < ScreenHeight; ++y) EXPECT_EQ(screen.RowTouched(y), changed[y]) << y;
 }
 
+// Records need not come in the scan's order: one of the row above that reaches column 0, between
+// two of a row, is covered by the marker of the second again.
+TEST_F(ScreenFile, EachRecordTakesTheMarkerOffTheRowAboveItsOwn) {
+  Fill(screen, 2);
+  // Row 101, row 100 from column 0, row 101 twice more; then row 200 from column 0.
+  const std::vector<RunRecord> records = {
+      {4, 50, 101, 40}, {5, 9, 100, 0}, {6, 60, 101, 55}, {7, 70, 101, 65}, {8, 9, 200, 0}};
+  ASSERT_TRUE(LoadFromMemory(screen, ScreenFileBytes(3, records)));
+  const struct {
+    int X, Y, Colour;
+  } pixels[] = {{0, 100, 3}, {1, 100, 5}, {0, 99, 3}, {0, 200, 8}, {0, 199, 3}, {0, 101, 2}};
+  for (const auto& pixel : pixels)
+    EXPECT_EQ(screen.getpixel(pixel.X, pixel.Y), pixel.Colour) << pixel.X << ", " << pixel.Y;
+}
+
 TEST_F(ScreenFile, AFileOfTheBackgroundNumberAloneSetsItAndDrawsNothing) {
   Fill(screen, 2);
   screen.setcolor(11);

@@ -55,6 +55,26 @@ TEST(ScreenScaler, AThinStrokeStaysVisibleWhenShrunk) {
   EXPECT_EQ(Red(rows, 40, 120), 163);
 }
 
+// A page of one colour stays that colour at every size: the weights of every output pixel add
+// up to the whole, and no channel's sum runs into another's, even at full intensity over the
+// widest spans (the whole screen in one pixel, or pixels just under one screen pixel wide).
+TEST(ScreenScaler, APageOfOneColourKeepsItAtEverySize) {
+  Surface screen;
+  screen.setrgbpalette(screen.PaletteEntry(BLUE), 63, 1, 32);
+  screen.setfillstyle(SOLID_FILL, BLUE);
+  screen.bar(0, 0, ScreenMaxX, ScreenMaxY);
+  const DisplayColour shown = screen.ShownColour(BLUE);
+  for (const int size : {1, 2, 3, 7, 100, 255, 256, 257, 319, 320, 321, 479, 480, 638, 639}) {
+    const auto rows = Scaled(screen, size);
+    for (const Rgb& row : rows)
+      for (std::size_t x = 0; x < row.size(); x += 3) {
+        ASSERT_EQ(row[x], shown.Red) << size;
+        ASSERT_EQ(row[x + 1], shown.Green) << size;
+        ASSERT_EQ(row[x + 2], shown.Blue) << size;
+      }
+  }
+}
+
 TEST(ScreenScaler, HalfSizeAveragesEachSquareOfFour) {
   Surface screen;
   for (int y = 0; y < ScreenHeight; ++y)
