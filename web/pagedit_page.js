@@ -188,9 +188,20 @@
 
   function rowsChanged(first, count) {
     rowsToCompare.fill(1, first, first + count);
+    askFrame();
+  }
+
+  // One call of the browser's frame clock serves the present and the program's rest alike.
+  function askFrame() {
     if (frameAsked) return;
     frameAsked = true;
-    requestAnimationFrame(presentFrame);
+    requestAnimationFrame(atFrame);
+  }
+
+  function atFrame() {
+    frameAsked = false;
+    presentFrame();
+    if (resting && resting.atFrame) endRest();
   }
 
   // The columns of row y from the first to the last that differ from what is shown, or null.
@@ -205,7 +216,6 @@
 
   // The picture takes the rows in one piece, the canvas one rectangle for each run of rows.
   function presentFrame() {
-    frameAsked = false;
     const started = performance.now();
     const bytes = pictureOfProgram();
     const screen = new Uint32Array(bytes.buffer, bytes.byteOffset, ScreenWidth * ScreenHeight);
@@ -267,7 +277,12 @@
   // meanwhile.
 
   const FrameMilliseconds = 1000 / 60, NoFrameMilliseconds = 100;
-  let wakeWhenShown = [];
+  // The rest the program is in, or null: resolve ends it; atFrame, whether the next frame ends
+  // it; due, when the timer does (performance.now()); endWhenShown, ended in a hidden tab.
+  let resting = null;
+  // One timer stands for every rest, set again only for a rest due before it: the rests that
+  // frames end, one a frame, set no timer each.
+  let restTimer = null, restTimerDue = 0;
   // For the tests: how often the program rested, and the most passes it ran between two rests.
   stats.rests = 0;
   stats.mostPassesWithoutRest = 0;
@@ -278,18 +293,36 @@
     stats.mostPassesWithoutRest = Math.max(stats.mostPassesWithoutRest, stats.passes - passesAtRest);
     passesAtRest = stats.passes;
     return new Promise((resolve) => {
-      let timer = null, woken = false;
-      const wake = () => {
-        if (woken) return;
-        if (document.hidden) return void wakeWhenShown.push(wake);
-        woken = true;
-        clearTimeout(timer);
-        resolve();
-      };
       const atFrame = milliseconds <= FrameMilliseconds;
-      if (atFrame) requestAnimationFrame(wake);
-      timer = setTimeout(wake, atFrame ? milliseconds + NoFrameMilliseconds : milliseconds);
+      const due = performance.now() + (atFrame ? milliseconds + NoFrameMilliseconds : milliseconds);
+      resting = { resolve, atFrame, due, endWhenShown: false };
+      if (atFrame) askFrame();
+      timeRest();
     });
+  }
+
+  function timeRest() {
+    if (restTimer !== null && restTimerDue <= resting.due) return;
+    clearTimeout(restTimer);
+    restTimerDue = resting.due;
+    restTimer = setTimeout(restTimerFired, Math.max(0, resting.due - performance.now()));
+  }
+
+  // A timer may fire a little before performance.now() reaches its time.
+  function restTimerFired() {
+    restTimer = null;
+    if (!resting || resting.endWhenShown) return;
+    if (performance.now() >= resting.due - 1) endRest(); else timeRest();
+  }
+
+  function endRest() {
+    if (document.hidden) {
+      resting.endWhenShown = true;
+      return;
+    }
+    const { resolve } = resting;
+    resting = null;
+    resolve();
   }
 
   document.addEventListener("visibilitychange", () => {
@@ -297,7 +330,7 @@
       letGo();
       return;
     }
-    for (const wake of wakeWhenShown.splice(0)) wake();
+    if (resting && resting.endWhenShown) endRest();
   });
 
   // ---- Keys: named as the PC keys the program's keyboard mapping knows.
