@@ -45,7 +45,7 @@
   const canvas = document.getElementById("page");
   // The program's screen as last presented, drawn by putImageData alone and read back for
   // screenshots: a canvas kept in memory, its pixels also kept as numbers to compare with. The
-  // canvas shown covers the stage, one canvas pixel to a device pixel, and shows the screen scaled.
+  // canvas shown is the page as placed in the stage (fitCanvas).
   const picture = document.createElement("canvas");
   picture.width = ScreenWidth;
   picture.height = ScreenHeight;
@@ -109,17 +109,23 @@
     const reported = box && Math.abs(box.inlineSize - cssWidth * ratio) < 1 && Math.abs(box.blockSize - cssHeight * ratio) < 1;
     const width = reported ? box.inlineSize : Math.round(cssWidth * ratio);
     const height = reported ? box.blockSize : Math.round(cssHeight * ratio);
-    // A new size clears the canvas to black; the page is drawn again whole. The canvas is given
-    // the CSS size of its device pixels, so that the browser shows them one to one,
-    canvas.width = width;
-    canvas.height = height;
-    canvas.style.width = width / ratio + "px";
-    canvas.style.height = height / ratio + "px";
-    // and starts on a whole device pixel, where the stage's CSS place (under the bar) may not
-    const stagePlace = stage.getBoundingClientRect();
-    canvas.style.left = -fractionOf(stagePlace.left * ratio) / ratio + "px";
-    canvas.style.top = -fractionOf(stagePlace.top * ratio) / ratio + "px";
     placement = stats.placement = placementIn(width, height);
+    stats.stage = { width, height };
+    // At a whole scale the canvas holds the screen's own pixels and the browser enlarges them
+    // without smoothing, so that each page pixel is the same square of device pixels; shrunk, it
+    // holds the device pixels shown, each the screen pixel under its centre (showPicture). A new
+    // size clears the canvas to black; the page is drawn again whole.
+    const zoom = Math.max(1, placement.width / ScreenWidth);
+    canvas.width = placement.width / zoom;
+    canvas.height = placement.height / zoom;
+    canvas.style.width = placement.width / ratio + "px";
+    canvas.style.height = placement.height / ratio + "px";
+    // The canvas starts on a whole device pixel, where the stage's CSS place (under the bar) may
+    // not: moved there by a transform, which layout does not round to its units as it does left.
+    const stagePlace = stage.getBoundingClientRect();
+    const left = (placement.left - fractionOf(stagePlace.left * ratio)) / ratio;
+    const top = (placement.top - fractionOf(stagePlace.top * ratio)) / ratio;
+    canvas.style.transform = `translate(${left}px, ${top}px)`;
     showPicture(0, 0, ScreenWidth, ScreenHeight);
   }
 
@@ -132,11 +138,14 @@
     }
   }
 
-  // A rectangle of the picture onto the canvas, each shown pixel the screen pixel under its
-  // centre (sourceOf): put as pixels, since drawing from the picture's canvas would copy all of
-  // it at every frame.
+  // A rectangle of the picture onto the canvas: as it is at a whole scale; shrunk, each shown
+  // pixel the screen pixel under its centre (sourceOf).
   function showPicture(x, y, width, height) {
-    const { left, top, width: shownWidth, height: shownHeight } = placement;
+    if (canvas.width === ScreenWidth) {
+      shownContext.putImageData(shownImage, 0, 0, x, y, width, height);
+      return;
+    }
+    const { width: shownWidth, height: shownHeight } = placement;
     const [fromColumn, toColumn] = shownRange(x, width, shownWidth, ScreenWidth);
     const [fromRow, toRow] = shownRange(y, height, shownHeight, ScreenHeight);
     if (fromColumn >= toColumn || fromRow >= toRow) return;
@@ -155,7 +164,7 @@
       for (let column = 0; column < rowLength; ++column)
         target[at + column] = shownPixels[start + sourceOf(fromColumn + column, shownWidth, ScreenWidth)];
     }
-    shownContext.putImageData(image, left + fromColumn, top + fromRow);
+    shownContext.putImageData(image, fromColumn, fromRow);
   }
 
   // The shown offsets [from, to) whose screen pixels lie in [first, first + count).
@@ -179,9 +188,20 @@
 
   function rowsChanged(first, count) {
     rowsToCompare.fill(1, first, first + count);
+    askFrame();
+  }
+
+  // One call of the browser's frame clock serves the present and the program's rest alike.
+  function askFrame() {
     if (frameAsked) return;
     frameAsked = true;
-    requestAnimationFrame(presentFrame);
+    requestAnimationFrame(atFrame);
+  }
+
+  function atFrame() {
+    frameAsked = false;
+    presentFrame();
+    if (resting && resting.atFrame) endRest();
   }
 
   // The columns of row y from the first to the last that differ from what is shown, or null.
@@ -196,7 +216,6 @@
 
   // The picture takes the rows in one piece, the canvas one rectangle for each run of rows.
   function presentFrame() {
-    frameAsked = false;
     const started = performance.now();
     const bytes = pictureOfProgram();
     const screen = new Uint32Array(bytes.buffer, bytes.byteOffset, ScreenWidth * ScreenHeight);
@@ -258,7 +277,12 @@
   // meanwhile.
 
   const FrameMilliseconds = 1000 / 60, NoFrameMilliseconds = 100;
-  let wakeWhenShown = [];
+  // The rest the program is in, or null: resolve ends it; atFrame, whether the next frame ends
+  // it; due, when the timer does (performance.now()); endWhenShown, ended in a hidden tab.
+  let resting = null;
+  // One timer stands for every rest, set again only for a rest due before it: the rests that
+  // frames end, one a frame, set no timer each.
+  let restTimer = null, restTimerDue = 0;
   // For the tests: how often the program rested, and the most passes it ran between two rests.
   stats.rests = 0;
   stats.mostPassesWithoutRest = 0;
@@ -269,18 +293,36 @@
     stats.mostPassesWithoutRest = Math.max(stats.mostPassesWithoutRest, stats.passes - passesAtRest);
     passesAtRest = stats.passes;
     return new Promise((resolve) => {
-      let timer = null, woken = false;
-      const wake = () => {
-        if (woken) return;
-        if (document.hidden) return void wakeWhenShown.push(wake);
-        woken = true;
-        clearTimeout(timer);
-        resolve();
-      };
       const atFrame = milliseconds <= FrameMilliseconds;
-      if (atFrame) requestAnimationFrame(wake);
-      timer = setTimeout(wake, atFrame ? milliseconds + NoFrameMilliseconds : milliseconds);
+      const due = performance.now() + (atFrame ? milliseconds + NoFrameMilliseconds : milliseconds);
+      resting = { resolve, atFrame, due, endWhenShown: false };
+      if (atFrame) askFrame();
+      timeRest();
     });
+  }
+
+  function timeRest() {
+    if (restTimer !== null && restTimerDue <= resting.due) return;
+    clearTimeout(restTimer);
+    restTimerDue = resting.due;
+    restTimer = setTimeout(restTimerFired, Math.max(0, resting.due - performance.now()));
+  }
+
+  // A timer may fire a little before performance.now() reaches its time.
+  function restTimerFired() {
+    restTimer = null;
+    if (!resting || resting.endWhenShown) return;
+    if (performance.now() >= resting.due - 1) endRest(); else timeRest();
+  }
+
+  function endRest() {
+    if (document.hidden) {
+      resting.endWhenShown = true;
+      return;
+    }
+    const { resolve } = resting;
+    resting = null;
+    resolve();
   }
 
   document.addEventListener("visibilitychange", () => {
@@ -288,7 +330,7 @@
       letGo();
       return;
     }
-    for (const wake of wakeWhenShown.splice(0)) wake();
+    if (resting && resting.endWhenShown) endRest();
   });
 
   // ---- Keys: named as the PC keys the program's keyboard mapping knows.
@@ -369,10 +411,9 @@
 
   function pagePosition(event) {
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-    return [sourceOf(x - placement.left, placement.width, ScreenWidth),
-            sourceOf(y - placement.top, placement.height, ScreenHeight)];
+    const x = Math.floor((event.clientX - box.left) * placement.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * placement.height / box.height);
+    return [sourceOf(x, placement.width, ScreenWidth), sourceOf(y, placement.height, ScreenHeight)];
   }
 
   function moveTo(x, y) {

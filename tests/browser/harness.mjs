@@ -312,9 +312,8 @@ export async function closestCanvas(page, reference, rows = [0, 479]) {
 // The canvas's place in the viewport: page pixel (x, y) at its centre on the screen.
 export async function pageToViewport(page) {
   const place = await page.evaluate(() => {
-    const canvas = document.getElementById("page"), r = canvas.getBoundingClientRect();
-    const shown = window.pageditStats.placement, css = r.width / canvas.width;
-    return { left: r.left + shown.left * css, top: r.top + shown.top * css, scale: shown.width / 640 * css };
+    const r = document.getElementById("page").getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: r.width / 640 };
   });
   return (x, y) => [place.left + (x + 0.5) * place.scale, place.top + (y + 0.5) * place.scale];
 }

@@ -2,7 +2,8 @@
 // downloads, the time from navigation to the first frames, the time to present a frame, and,
 // side by side in one run, the CPU the renderer and GPU processes take for the idle editor (text
 // tool and brush tool), the editor in a hidden tab, and the floor pages (floor.html), plain
-// canvas pages that change one 8 × 8 region at the display's rate, 100 times and twice a second.
+// canvas pages that change one 8 × 8 region at the display's rate, 100 times and twice a second,
+// and at the display's rate in a canvas of the page's own pixels that the browser enlarges.
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -104,9 +105,9 @@ async function hiddenEditor(browser, url) {
   return { page, front };
 }
 
-async function floorPage(browser, url, rate) {
+async function floorPage(browser, url, query) {
   const page = await browser.newPage();
-  await page.goto(`${url}floor.html?rate=${rate}`, { waitUntil: "load" });
+  await page.goto(`${url}floor.html?${query}`, { waitUntil: "load" });
   return { page, front: page };
 }
 
@@ -122,9 +123,10 @@ try {
     ["idle editor, text tool", () => idleEditor(browser, server.url, false)],
     ["idle editor, brush tool", () => idleEditor(browser, server.url, true)],
     ["editor in a hidden tab", () => hiddenEditor(browser, server.url)],
-    ["floor page, the display's rate (60 Hz)", () => floorPage(browser, server.url, "display")],
-    ["floor page, 100 a second", () => floorPage(browser, server.url, 100)],
-    ["floor page, twice a second", () => floorPage(browser, server.url, 2)],
+    ["floor page, the display's rate (60 Hz)", () => floorPage(browser, server.url, "rate=display")],
+    ["floor page, 100 a second", () => floorPage(browser, server.url, "rate=100")],
+    ["floor page, twice a second", () => floorPage(browser, server.url, "rate=2")],
+    ["floor page, 60 Hz, the page's pixels enlarged by the browser", () => floorPage(browser, server.url, "rate=display&enlarged")],
   ].map(([name, open]) => ({ name, open, renderer: 0, gpu: 0, frames: 0, passes: 0, presentMilliseconds: 0 }));
   const share = IdleSeconds / Rounds;
   for (let round = 0; round < Rounds; ++round) {

@@ -12,15 +12,15 @@ async function placeOf(page, viewport) {
   await page.setViewport(viewport);
   // The canvas follows the device pixels the browser reports for it, a frame after the layout.
   await page.waitForFunction(([width, height]) => {
-    const canvas = document.getElementById("page"), box = document.getElementById("stage").getBoundingClientRect();
+    const { stage } = window.pageditStats, box = document.getElementById("stage").getBoundingClientRect();
     return innerWidth === width && innerHeight === height &&
-           Math.abs(canvas.width - box.width * devicePixelRatio) <= 1 &&
-           Math.abs(canvas.height - box.height * devicePixelRatio) <= 1;
+           Math.abs(stage.width - box.width * devicePixelRatio) <= 1 &&
+           Math.abs(stage.height - box.height * devicePixelRatio) <= 1;
   }, {}, [viewport.width, viewport.height]);
   return page.evaluate(() => {
-    const canvas = document.getElementById("page"), stage = document.getElementById("stage");
-    return { shown: { ...window.pageditStats.placement }, stage: [canvas.width, canvas.height],
-             cursor: getComputedStyle(stage).cursor };
+    const { stage, placement } = window.pageditStats;
+    return { shown: { ...placement }, stage: [stage.width, stage.height],
+             cursor: getComputedStyle(document.getElementById("stage")).cursor };
   });
 }
 
@@ -79,12 +79,12 @@ async function watchChanges(page) {
 
 // The screenshot in device pixels, read back in the page: at scale s each page pixel must be
 // an s × s square of one colour, and the squares the picture the program drew.
-async function shownAgainstPicture(page, shown, scale) {
+async function shownAgainstPicture(page, scale) {
   await page.evaluate(() => { window.pageChanges.first = null; window.pageChanges.changed.fill(0); });
   await page.waitForFunction(() => window.pageChanges.first !== null);
   const png = await page.screenshot({ encoding: "base64", captureBeyondViewport: false });
   await h.sleep(100);  // a few passes more, for the figures shown in the screenshot
-  return page.evaluate(async (data, { left, top }, s) => {
+  return page.evaluate(async (data, s) => {
     const image = new Image();
     image.src = "data:image/png;base64," + data;
     await image.decode();
@@ -93,7 +93,7 @@ async function shownAgainstPicture(page, shown, scale) {
     [reading.width, reading.height] = [image.naturalWidth, image.naturalHeight];
     const context = reading.getContext("2d", { willReadFrequently: true });
     context.drawImage(image, 0, 0);
-    const originX = Math.round(canvas.left * devicePixelRatio) + left, originY = Math.round(canvas.top * devicePixelRatio) + top;
+    const originX = Math.round(canvas.left * devicePixelRatio), originY = Math.round(canvas.top * devicePixelRatio);
     const shot = context.getImageData(originX, originY, 640 * s, 480 * s).data;
     const at = (x, y) => { const i = (y * 640 * s + x) * 4; return (shot[i] << 16) | (shot[i + 1] << 8) | shot[i + 2]; };
     const { first, changed } = window.pageChanges;
@@ -110,7 +110,7 @@ async function shownAgainstPicture(page, shown, scale) {
     }
     const blinking = changed.reduce((sum, bit) => sum + bit, 0);
     return { unevenSquares, differing, fewBlink: blinking < 640 * 480 / 50 };
-  }, png, shown, scale);
+  }, png, scale);
 }
 
 test("at fractional device pixel ratios every page row and column is the same whole number of device pixels", async () => {
@@ -120,7 +120,7 @@ test("at fractional device pixel ratios every page row and column is the same wh
     const { shown } = await placeOf(page, { width, height, deviceScaleFactor });
     const what = `${width}x${height} at ${deviceScaleFactor}`;
     assert.deepEqual([shown.width, shown.height], [640 * scale, 480 * scale], what);
-    assert.deepEqual(await shownAgainstPicture(page, shown, scale), { unevenSquares: 0, differing: 0, fewBlink: true }, what);
+    assert.deepEqual(await shownAgainstPicture(page, scale), { unevenSquares: 0, differing: 0, fewBlink: true }, what);
   }
   await page.close();
 });
