@@ -10,7 +10,6 @@
 
 namespace pagedit {
 
-// Returns the extension of the file the page now stands for, ".vrn" or ".rpg".
-std::string OpenPage(EditorState& state, const std::string& host_name);
+void OpenPage(EditorState& state, const std::string& host_name);
 
 }  // namespace pagedit
