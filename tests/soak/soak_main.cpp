@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     std::printf("seed %lld failed (%s):\n", seed, session.c_str());
     for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
     // The folder as the session found it, beside the ones it left, to run a script again by
-    // hand (written again when only the files were checked, which leaves the same folder).
+    // hand (written again to the same bytes when it is there: so the page it opens is known).
     SoakRandom random(static_cast<std::uint64_t>(seed));
     const std::string opened = WriteSessionFolder(session / "given", seed, random);
     std::printf(
