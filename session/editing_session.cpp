@@ -39,7 +39,8 @@ bool EditingSession::Begin() {
   std::string recovered;
   if (options_.Recover && !OpenKeptPage(recovered)) return false;
   // Opened before the history starts: there is no undoing it.
-  if (!options_.OpenPage.empty()) OpenPage(state_, options_.OpenPage);
+  const bool opened_rpg =
+      !options_.OpenPage.empty() && OpenPage(state_, options_.OpenPage) == ".rpg";
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
@@ -52,7 +53,7 @@ bool EditingSession::Begin() {
   const PageColours& colours = steps_.Settings().Colours;
   if (!options_.Recover)
     saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName,
-                steps_.PageRows());
+                steps_.PageRows(), opened_rpg);
   UpdateModified();
   started_ = true;
   return true;
@@ -159,7 +160,8 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
-    saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
+    saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows(),
+                extension == ".rpg");
   } else if (written) {
     saved_.Forget();
   }

@@ -37,7 +37,7 @@ void DrawPage(EditorState& state, const std::string& host_name, const std::strin
 
 }  // namespace
 
-void OpenPage(EditorState& state, const std::string& host_name) {
+std::string OpenPage(EditorState& state, const std::string& host_name) {
   const std::filesystem::path path(host_name);
   const std::optional<std::string> name = NameFieldValueFor(path.stem().string());
   if (name)
@@ -49,6 +49,7 @@ void OpenPage(EditorState& state, const std::string& host_name) {
         TerminalSafe(host_name).c_str());
   const std::string extension = LowerExtension(host_name);
   ChangeUnderPointer(state, [&] { DrawPage(state, host_name, extension); });
+  return extension == ".rpg" ? ".rpg" : ".vrn";
 }
 
 }  // namespace pagedit

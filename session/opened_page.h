@@ -10,6 +10,7 @@
 
 namespace pagedit {
 
-void OpenPage(EditorState& state, const std::string& host_name);
+// Returns the extension of the file the page now stands for, ".vrn" or ".rpg".
+std::string OpenPage(EditorState& state, const std::string& host_name);
 
 }  // namespace pagedit

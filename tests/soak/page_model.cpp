@@ -16,6 +16,7 @@
 #include "documents/document_commands.h"
 #include "drawing/paint_tools.h"
 #include "formats/screen_file.h"
+#include "host/host_file_name.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -234,7 +235,12 @@ class SessionWatcher {
     const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName
                                  ? model_.Path
                                  : NamedFile(name + ".vrn");
-    const bool as_opened = model_.Opened && model_.Name == state_.Documents.FileName;
+    // An opened page is its file's under no name too, as a loaded .vrn is; an opened .rpg only
+    // under its own name, as a loaded one.
+    const bool as_opened = model_.Opened && (LowerExtension(options_.OpenedPage) == ".rpg"
+                                                 ? model_.Name == state_.Documents.FileName
+                                                 : NameSavedUnder(model_.Name) ==
+                                                       NameSavedUnder(state_.Documents.FileName));
     std::string difference = as_opened ? Difference(opened_->Page, opened_->Colours,
                                                     JsonString(options_.OpenedPage) + " as opened",
                                                     steps.PageRows(), colours)
