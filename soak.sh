@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Random editing sessions under AddressSanitizer and UndefinedBehaviorSanitizer, each in a
-# folder of odd files (damaged, cut-off and missing pages and pictures), held to every check of
-# pagedit_soak (files, saved, history, endings) or to the ones named. A failing session prints
-# its seed and what differed and keeps its folder under build-sanitize/soak.
+# folder of odd files (damaged, cut-off and missing pages and pictures), half of them with a page
+# opened as `pagedit PAGE` opens it, held to every check of pagedit_soak (files, saved, history,
+# endings) or to the ones named. A failing session prints its seed, the page it opened and what
+# differed, and keeps its folder under build-sanitize/soak.
 #   ./soak.sh SESSIONS [FIRST_SEED [CHECKS]]     ./soak.sh 1 SEED history replays one session's check
 set -euo pipefail
 sessions=${1:?"usage: ./soak.sh SESSIONS [FIRST_SEED [CHECKS]]"}

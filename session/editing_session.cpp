@@ -39,21 +39,21 @@ bool EditingSession::Begin() {
   std::string recovered;
   if (options_.Recover && !OpenKeptPage(recovered)) return false;
   // Opened before the history starts: there is no undoing it.
-  const std::string opened_as =
-      options_.OpenPage.empty() ? "" : OpenPage(state_, options_.OpenPage);
+  const bool opened_rpg =
+      !options_.OpenPage.empty() && OpenPage(state_, options_.OpenPage) == ".rpg";
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
   // The page opened is kept where it was: no change, no second copy.
   if (recovery_ && !recovered.empty())
     recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
-  // A fresh page loses nothing; the kept page is saved nowhere yet.
+  // A fresh page loses nothing; the kept page is saved nowhere yet. An opened page is held to
+  // what its opening drew, as opening it again draws it: around a file that leaves part of the
+  // page uncovered the start-up's pixels stay, and a missing or damaged file gives the start-up
+  // page, whatever other file its name names (kep.vrn beside kep.bmp).
   const PageColours& colours = steps_.Settings().Colours;
   if (!options_.Recover)
     saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName,
-                steps_.PageRows());
-  // An opened page is held to its file as a load holds it; one not there yet, or damaged, to
-  // the page it starts with.
-  if (!opened_as.empty() && !state_.Documents.FileName.empty()) TakeSavedPage(opened_as, false);
+                steps_.PageRows(), opened_rpg);
   UpdateModified();
   started_ = true;
   return true;
@@ -160,7 +160,8 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
-    saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
+    saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows(),
+                extension == ".rpg");
   } else if (written) {
     saved_.Forget();
   }

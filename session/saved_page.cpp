@@ -41,8 +41,9 @@ std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_i
 }
 
 void SavedPage::Take(ReloadedPage saved, const PageColours& colours, const std::string& file_name,
-                     const std::vector<std::uint8_t>& page_rows) {
+                     const std::vector<std::uint8_t>& page_rows, bool rpg) {
   known_ = true;
+  rpg_ = rpg;
   rows_ = std::move(saved.Rows);
   colours_ = colours;
   colours_.Background = saved.Background;
@@ -75,6 +76,7 @@ bool SavedPage::Holds(const PageColours& colours, const std::string& file_name) 
 }
 
 bool SavedPage::Names(const std::string& file_name) const {
+  if (rpg_) return known_ && file_name == file_name_;
   return known_ && NameSavedUnder(file_name) == NameSavedUnder(file_name_);
 }
 

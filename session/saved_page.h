@@ -32,9 +32,11 @@ std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_i
 class SavedPage {
  public:
   // The page is saved as the reloaded page with these colours (and its own background number)
-  // under this name; page_rows is the page as it is now.
+  // under this name; page_rows is the page as it is now. A .vrn is the file of no name too, as
+  // SAVE VRN and LOAD VRN take the default one; an .rpg (rpg true) only of its own name, since
+  // L RPG takes another default and SAVE VRN writes no .rpg.
   void Take(ReloadedPage saved, const PageColours& colours, const std::string& file_name,
-            const std::vector<std::uint8_t>& page_rows);
+            const std::vector<std::uint8_t>& page_rows, bool rpg = false);
   // Saved nowhere: every page is modified.
   void Forget();
   // Row y of the page is now row (ScreenWidth pixels).
@@ -51,6 +53,7 @@ class SavedPage {
   std::vector<std::uint8_t> rows_;
   PageColours colours_;
   std::string file_name_;
+  bool rpg_ = false;
   std::array<bool, ScreenHeight> differs_{};
   int differing_rows_ = 0;
 };

@@ -28,12 +28,22 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
   const Bytes band = ScreenFileBytes(0, {{14, 300, 200, 200}});
   const Bytes cut = {3, 0, 5, 0, 1};
   enum class Made { File, Nothing, Folder };
+  // Another file beside the page: a page under the name NAME: takes, or a pointer picture of
+  // the user's own, which leaves what the cleared corner does not hold on the start-up page.
+  struct Beside {
+    const char* Name;
+    Bytes Holds;
+  };
+  const Beside page_of_name = {"kep.vrn", band};
+  const Beside named_in_lower_case = {"new.vrn", band};
+  const Beside pointer_picture = {"wk2.bmp", SmallBitmap(std::vector(60, std::vector(60, 3)))};
   const struct {
     const char* Name;
     Made Kind;
     const Bytes* Holds;
     const char* FileName;
     bool Drawn, Damaged;
+    const Beside* Also = nullptr;
   } cases[] = {
       {"letter.vrn", Made::File, &band, "letter", true, false},
       {"old.rpg", Made::File, &band, "old", true, false},
@@ -47,12 +57,18 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
       // drawn, from the file's own name.
       {"a-name-of-twenty-one-.vrn", Made::File, &band, "", true, false},
       {"\xff\x01.vrn", Made::File, &band, "", true, false},
+      // What the opening drew is the page as it stands, whatever the other file holds.
+      {"kep.bmp", Made::File, &band, "kep", false, true, &page_of_name},
+      {"new.VRN", Made::Nothing, nullptr, "new", false, false, &named_in_lower_case},
+      {"letter.vrn", Made::File, &band, "letter", true, false, &pointer_picture},
   };
   for (const auto& page : cases) {
-    SCOPED_TRACE(page.Name);
+    SCOPED_TRACE(std::string(page.Name) +
+                 (page.Also ? std::string(" beside ") + page.Also->Name : ""));
     ScratchDirectory folder;
     if (page.Kind == Made::File) WriteFileBytes(page.Name, *page.Holds);
     if (page.Kind == Made::Folder) std::filesystem::create_directory(page.Name);
+    if (page.Also) WriteFileBytes(page.Also->Name, page.Also->Holds);
     std::string error;
     // Undo finds nothing to undo: the page opened is where the history starts.
     auto script = ParseScript("passes 1\nundo\npasses 2\n", "open", error);
@@ -60,6 +76,7 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
     SessionOptions options;
     options.OpenPage = page.Name;
     ScriptedSession editor(std::move(*script), options);
+    if (page.Also == &pointer_picture) editor.sprite_file = pointer_picture.Name;
     testing::internal::CaptureStderr();
     ASSERT_EQ(editor.Run(), 0);
     const std::string said = testing::internal::GetCapturedStderr();

@@ -1,7 +1,8 @@
 // An editor with the session around it, run from a script as `pagedit --script` runs it, the
-// pointer picture from beside the program.
+// pointer picture from beside the program unless another is given.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "backends/script/script_device.h"
@@ -17,10 +18,11 @@ struct ScriptedSession {
         session(state, std::move(options)) {}
   int Run() {
     StartupOptions startup;
-    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+    startup.SpriteFile = sprite_file;
     return RunEditingSession(session, startup);
   }
 
+  std::string sprite_file = PAGEDIT_ASSETS_DIR "/wk2.bmp";
   Surface screen;
   ScriptDevice device;
   EditorState state;

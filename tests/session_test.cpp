@@ -516,35 +516,53 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
 
 // LOAD VRN and L RPG hold the page to the file they drew: unmodified when the page is what the
 // file gives on a NEW page, modified when a letter typed before stays beside what it drew. The
-// file holds a band of yellow on background 0, so it draws nothing over the letter.
+// file holds a band of yellow on background 0, so it draws nothing over the letter. With NAME:
+// cleared after, a .vrn is still the file SAVE VRN and LOAD VRN take, an .rpg no longer one that
+// a button reaches (L RPG takes mok.rpg then), loaded or opened as `pagedit vrn.rpg` opens it.
 TEST(SavedPage, ALoadHoldsThePageToItsFile) {
   const std::string band("\x00\x00\x0E\x00\x2C\x01\xC8\x00\xC8\x00", 10);
+  const std::string name_vrn =
+      "mouse 450 476\npress left\nrelease left\nwait 100\ntext vrn\nkey Enter\npasses 2\n";
+  const std::string clear_name =
+      "mouse 450 476\npress left\nrelease left\nwait 100\nkey Esc\nmouse 300 300\npasses 2\n";
+  constexpr int Opened = 0;  // no button: the page is opened as the program's argument
   const struct {
     const char* Name;
     const char* File;
     int ButtonX;
-    bool TypedFirst;
+    bool TypedFirst, NameCleared, Modified;
   } cases[] = {
-      {"LOAD VRN onto a fresh page", "vrn.vrn", 190, false},
-      {"LOAD VRN over a letter", "vrn.vrn", 190, true},
-      {"L RPG onto a fresh page", "mok.rpg", 30, false},
-      {"L RPG over a letter", "mok.rpg", 30, true},
+      {"LOAD VRN onto a fresh page", "vrn.vrn", 190, false, false, false},
+      {"LOAD VRN over a letter", "vrn.vrn", 190, true, false, true},
+      {"L RPG onto a fresh page", "mok.rpg", 30, false, false, false},
+      {"L RPG over a letter", "mok.rpg", 30, true, false, true},
+      {"LOAD VRN, NAME: cleared", "vrn.vrn", 190, false, true, false},
+      {"L RPG of vrn.rpg, NAME: cleared", "vrn.rpg", 30, false, true, true},
+      {"vrn.rpg opened, NAME: cleared", "vrn.rpg", Opened, false, true, true},
+      {"vrn.vrn opened, NAME: cleared", "vrn.vrn", Opened, false, true, false},
   };
   for (const auto& load : cases) {
     SCOPED_TRACE(load.Name);
     ScratchDirectory folder;
     std::ofstream(load.File, std::ios::binary) << band;
-    const std::string script =
-        std::string("passes 1\n") + (load.TypedFirst ? "text H\npasses 2\n" : "") + "mouse " +
-        std::to_string(load.ButtonX) + " 470\npress left\nrelease left\npasses 2\n";
+    const bool rpg_of_name = load.ButtonX != Opened && std::string(load.File) == "vrn.rpg";
+    std::string script = std::string("passes 1\n") + (load.TypedFirst ? "text H\npasses 2\n" : "") +
+                         (rpg_of_name ? name_vrn : "");
+    if (load.ButtonX != Opened)
+      script +=
+          "mouse " + std::to_string(load.ButtonX) + " 470\npress left\nrelease left\npasses 2\n";
+    if (load.NameCleared) script += clear_name;
     std::string error;
     auto parsed = ParseScript(script, "load", error);
     ASSERT_TRUE(parsed) << error;
-    ScriptedSession editor(std::move(*parsed));
+    SessionOptions options;
+    if (load.ButtonX == Opened) options.OpenPage = load.File;
+    ScriptedSession editor(std::move(*parsed), options);
     ASSERT_EQ(editor.Run(), 0);
     EXPECT_EQ(editor.screen.getpixel(250, 200), 14);
     EXPECT_EQ(editor.screen.getpixel(13, 33) == 12, load.TypedFirst);
-    EXPECT_EQ(editor.session.Modified(), load.TypedFirst);
+    EXPECT_EQ(editor.state.Documents.FileName, load.NameCleared ? "" : std::string(load.File, 3));
+    EXPECT_EQ(editor.session.Modified(), load.Modified);
   }
 }
 

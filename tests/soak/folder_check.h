@@ -12,6 +12,7 @@ namespace pagedit::soak {
 struct FolderEntry {
   bool IsFolder = false;
   std::string Bytes;
+  bool operator==(const FolderEntry&) const = default;
 };
 using FolderSnapshot = std::map<std::string, FolderEntry>;
 

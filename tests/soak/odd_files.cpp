@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "formats/screen_file.h"
+#include "pc/surface.h"
+
 namespace pagedit::soak {
 namespace {
 
@@ -103,6 +106,19 @@ void WriteOdd(const std::filesystem::path& path, FileKind kind, SoakRandom& rand
 
 FileKind AnyKind(SoakRandom& random) { return static_cast<FileKind>(random.Between(0, 5)); }
 
+// A page as SAVE VRN writes one: bands of colour over a background, the whole screen in runs.
+void WriteSavedPage(const std::filesystem::path& path, SoakRandom& random) {
+  Surface page;
+  page.setbkcolor(random.Between(0, 15));
+  for (int band = random.Between(1, 12); band > 0; --band) {
+    const int x = random.Between(0, 639), y = random.Between(0, 479);
+    page.setfillstyle(SOLID_FILL, random.Between(0, 15));
+    page.bar(x, y, std::min(639, x + random.Between(0, 300)),
+             std::min(479, y + random.Between(0, 200)));
+  }
+  SaveScreen(page, path.string());
+}
+
 }  // namespace
 
 const std::vector<std::string>& SessionNames() {
@@ -118,6 +134,24 @@ void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random) {
   }
   // Mostly the pointer picture beside the program; now and then one of the user's own.
   if (random.OneIn(4)) WriteOdd(folder / "wk2.bmp", AnyKind(random), random, true);
+}
+
+std::string WritePageToOpen(const std::filesystem::path& folder, SoakRandom& random) {
+  if (random.OneIn(2)) return "";
+  switch (random.Between(0, 7)) {
+    // A name NAME: can hold that no other file of the folder has.
+    case 0:
+    case 1: {
+      const std::string name = random.Pick<std::string>({"levél.vrn", "levél.rpg"});
+      WriteSavedPage(folder / name, random);
+      return name;
+    }
+    case 2: return random.Pick<std::string>({"nincs.vrn", "új lap.rpg", "VRN.VRN"});
+    // A picture or a name in capitals is no page: it starts as a damaged one, or a new one.
+    default:
+      return random.Pick(SessionNames()) +
+             random.Pick<std::string>({".vrn", ".rpg", ".vrn", ".rpg", ".bmp", ".VRN"});
+  }
 }
 
 }  // namespace pagedit::soak

@@ -1,5 +1,6 @@
 // The folder a soak session runs in: pages (.vrn, .rpg) and pictures (.bmp) under the names
-// the editor will look for, each either missing, sound, cut off or damaged.
+// the editor will look for, each either missing, sound, cut off or damaged, and the page it is
+// started with.
 #pragma once
 
 #include <filesystem>
@@ -15,5 +16,10 @@ namespace pagedit::soak {
 const std::vector<std::string>& SessionNames();
 
 void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random);
+
+// The page a session starts with as `pagedit PAGE` opens it, in about half of the sessions: one
+// of the folder's odd files, a good saved page written beside them, or a name that is not there.
+// Empty: the session opens none. The name is the file's own, in the folder.
+std::string WritePageToOpen(const std::filesystem::path& folder, SoakRandom& random);
 
 }  // namespace pagedit::soak

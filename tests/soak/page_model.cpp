@@ -10,19 +10,23 @@
 #include <optional>
 
 #include "app/sprite_lookup.h"
+#include "backends/pictures/sdl_picture_decoder.h"
 #include "backends/script/script_device.h"
 #include "backends/script/state_json.h"
 #include "documents/document_commands.h"
 #include "drawing/paint_tools.h"
 #include "formats/screen_file.h"
+#include "host/host_file_name.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
 #include "pc/cp437.h"
 #include "pc/program_exit.h"
 #include "session/editing_session.h"
+#include "session/opened_page.h"
 #include "session/page_view.h"
 #include "session/saved_page.h"
+#include "tests/soak/folder_check.h"
 #include "tests/soak/soak_random.h"
 
 namespace pagedit::soak {
@@ -133,6 +137,7 @@ struct SavedModel {
   std::string Path;          // that file; empty before any
   PageColours Colours;       // the colours then
   std::uint64_t Events = 0;  // saves and loads so far, to know when the file may have changed
+  bool Opened = false;       // held to the page as opened, under Name, until the first event
 };
 
 // The page a file gives when loaded onto a NEW page; a missing or damaged one draws nothing.
@@ -154,17 +159,53 @@ ReloadedPage Reload(const std::string& path, const PageColours& colours) {
   return page;
 }
 
+// The page without the Pointer and the grid lines, as the screen shows it.
+std::vector<std::uint8_t> PageRowsOf(const EditorState& state, GridPattern& grid) {
+  std::vector<std::uint8_t> rows(PageSize);
+  const bool pointer = PointerDrawn(state);
+  for (int y = 0; y < ScreenHeight; ++y)
+    ReadPageRow(state, grid, pointer, y, rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
+  return rows;
+}
+
+// The page `pagedit PAGE` starts with, by the session's own opening, run on a scratch editor
+// started up as the session's is, in the folder before the session has touched it.
+struct OpenedPage {
+  ReloadedPage Page;
+  PageColours Colours;
+};
+
+std::optional<OpenedPage> OpenOnScratch(const StartupOptions& startup, const std::string& name) {
+  std::string error;
+  auto nothing = ParseScript("", "scratch", error);
+  Surface screen;
+  ScriptDevice device(screen, std::move(*nothing));
+  EditorState state(screen, device, PaintToolsInCycle);
+  if (!StartUp(state, startup)) return std::nullopt;
+  OpenPage(state, name);
+  GridPattern grid;
+  OpenedPage opened{{PageRowsOf(state, grid), screen.getbkcolor()}, ReadColours(screen)};
+  return opened;
+}
+
 class SessionWatcher {
  public:
-  SessionWatcher(EditingSession& session, const ModelOptions& options)
+  SessionWatcher(EditingSession& session, const ModelOptions& options,
+                 std::optional<OpenedPage> opened)
       : session_(session),
         state_(session.State()),
         options_(options),
-        random_(options.Seed ^ 0x5EED) {
+        random_(options.Seed ^ 0x5EED),
+        opened_(std::move(opened)) {
     model_.Colours = ReadColours(state_.screen);
     saves_ = saves_noted_ = state_.Documents.PagesSaved;
     name_ = state_.Documents.FileName;
     start_ = {session.Steps().PageRows(), session.Steps().Settings().Colours};
+    if (!opened_) return;
+    model_.Opened = true;
+    model_.Name = state_.Documents.FileName;
+    if (options_.CheckSaved && session_.Modified())
+      Report("saved", "the page opened shows modified");
   }
 
   void Look() {
@@ -194,12 +235,22 @@ class SessionWatcher {
     const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName
                                  ? model_.Path
                                  : NamedFile(name + ".vrn");
-    std::string difference = Difference(path, steps.PageRows(), colours);
+    // An opened page is its file's under no name too, as a loaded .vrn is; an opened .rpg only
+    // under its own name, as a loaded one.
+    const bool as_opened = model_.Opened && (LowerExtension(options_.OpenedPage) == ".rpg"
+                                                 ? model_.Name == state_.Documents.FileName
+                                                 : NameSavedUnder(model_.Name) ==
+                                                       NameSavedUnder(state_.Documents.FileName));
+    std::string difference = as_opened ? Difference(opened_->Page, opened_->Colours,
+                                                    JsonString(options_.OpenedPage) + " as opened",
+                                                    steps.PageRows(), colours)
+                                       : Difference(path, steps.PageRows(), colours);
     if (difference.empty() || SameAsNamedFile(steps.PageRows(), colours)) return "";
     // Before any save or load the page start-up drew (a picture of the user's own may leave
     // some of itself on it) is what closing would give back, under no name or the default
     // one, which names the same file (one that may not draw, being damaged).
-    if (model_.Events == 0 && NameSavedUnder(state_.Documents.FileName) == NameSavedUnder("") &&
+    if (!opened_ && model_.Events == 0 &&
+        NameSavedUnder(state_.Documents.FileName) == NameSavedUnder("") &&
         SameColours(colours, start_.Colours) &&
         PageDifference(steps.PageRows().data(), start_.Rows.data(), -1).empty())
       return "";
@@ -313,6 +364,7 @@ class SessionWatcher {
     model_.Name = state_.Documents.FileName;
     model_.Path = path;
     model_.Colours = known != colours_of_files_.end() ? known->second : ReadColours(state_.screen);
+    model_.Opened = false;
     ++model_.Events;
   }
 
@@ -355,6 +407,7 @@ class SessionWatcher {
     model_.Path = path;
     model_.Colours = ReadColours(state_.screen);
     colours_of_files_[path] = model_.Colours;
+    model_.Opened = false;
     ++model_.Events;
   }
 
@@ -367,29 +420,31 @@ class SessionWatcher {
     }
     const std::string shown =
         path.empty() ? std::string("a NEW page") : Quoted(path) + " reloaded onto a NEW page";
-    if (colours.Background != reloaded_->Background)
+    return Difference(*reloaded_, model_.Colours, shown, rows, colours);
+  }
+
+  // held: the page and the colours it should have, shown as it is named in the message.
+  static std::string Difference(const ReloadedPage& held, const PageColours& held_colours,
+                                const std::string& shown, const std::vector<std::uint8_t>& rows,
+                                const PageColours& colours) {
+    if (colours.Background != held.Background)
       return "its background is " + std::to_string(colours.Background) + ", " + shown + " has " +
-             std::to_string(reloaded_->Background);
-    if (!SamePalette(colours, model_.Colours)) return "its colours are not those of " + shown;
-    const std::string pixel =
-        PageDifference(rows.data(), reloaded_->Rows.data(), colours.Background);
+             std::to_string(held.Background);
+    if (!SamePalette(colours, held_colours)) return "its colours are not those of " + shown;
+    const std::string pixel = PageDifference(rows.data(), held.Rows.data(), colours.Background);
     return pixel.empty() ? "" : "it is not " + shown + ": pixel " + pixel;
   }
 
   PageLook LookAtPage() {
-    PageLook look{std::vector<std::uint8_t>(PageSize), session_.Steps().Settings(),
-                  state_.Documents.FileName, state_.Colours.BackgroundColour};
-    const bool pointer = PointerDrawn(state_);
-    for (int y = 0; y < ScreenHeight; ++y)
-      ReadPageRow(state_, grid_, pointer, y,
-                  look.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth);
-    return look;
+    return {PageRowsOf(state_, grid_), session_.Steps().Settings(), state_.Documents.FileName,
+            state_.Colours.BackgroundColour};
   }
 
   EditingSession& session_;
   EditorState& state_;
   const ModelOptions& options_;
   SoakRandom random_;
+  std::optional<OpenedPage> opened_;
   GridPattern grid_;
   SavedModel model_;
   std::map<std::string, PageColours> colours_of_files_;  // by path, at their last save or load
@@ -467,7 +522,12 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   Surface screen;
   WatchedDevice device(screen, std::move(*script));
   EditorState state(screen, device, PaintToolsInCycle);
-  EditingSession session(state, SessionOptions{});
+  // The program's own decoder: a dropped picture that the 16-colour reader refuses is stamped.
+  SdlPictureDecoder decoder;
+  state.Documents.Decoder = &decoder;
+  SessionOptions session_options;
+  session_options.OpenPage = options.OpenedPage;
+  EditingSession session(state, session_options);
   // The state listing as the program's own, for a state command in the script.
   device.SetStateSource([&state, &session] {
     auto variables = ListStateVariables(state);
@@ -476,15 +536,21 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   });
   StartupOptions startup;
   startup.SpriteFile = FindPointerPicture(options.ProgramDirectory);
+  const FolderSnapshot files_given = TakeSnapshot(folder);
+  std::optional<OpenedPage> opened;
+  if (!options.OpenedPage.empty()) opened = OpenOnScratch(startup, options.OpenedPage);
   std::optional<SessionWatcher> watcher;
   int code = 0;
   bool ended_by_itself = false;
   try {
-    if (!StartUp(state, startup) || !session.Begin()) {
+    if (!StartUp(state, startup) || !session.Begin() || (!options.OpenedPage.empty() && !opened)) {
       end.Faults.push_back("the editor did not start");
       return end;
     }
-    watcher.emplace(session, options);
+    if (options.CheckSaved && TakeSnapshot(folder) != files_given)
+      end.Faults.push_back("saved: the start-up changed the folder" +
+                           (opened ? " in opening " + JsonString(options.OpenedPage) : ""));
+    watcher.emplace(session, options, std::move(opened));
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
     device.BeforeCommandsTaken = [&watcher](int given, int in_field) {
       watcher->NoteCommandsTaken(given, in_field);

@@ -2,7 +2,9 @@
 // against what the session claims about it:
 // - saved: while the session says the page is unmodified, its pixels inside the border, its
 //   background number and its colours are those of the named file drawn onto a NEW page, with
-//   the colours in force when that file was last saved or loaded;
+//   the colours in force when that file was last saved or loaded; a page opened as `pagedit
+//   PAGE` opens it shows unmodified, touches no file, and is held to the page that opening
+//   draws on a scratch editor started up alike, until a save, a load or a name of another file;
 // - history: undoing as far as the history goes and redoing as far as it goes gives back the
 //   page, its colours, the cursor, the margins and the name exactly (now and then in the
 //   session, and at its end); an undo given while the NAME: field is open is never done.
@@ -21,6 +23,7 @@ struct ModelOptions {
   bool CheckSaved = false, CheckHistory = false;
   std::uint64_t Seed = 0;        // where in the session the history is tried
   std::string ProgramDirectory;  // where pagedit looks for its pointer picture
+  std::string OpenedPage;        // the page in the folder the session opens; empty: none
 };
 
 struct ModelEnd {

@@ -228,6 +228,7 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   ended.Folder = files;
   ended.ErrorFile = run.Session / "ended-stderr.txt";
   ended.Arguments = {"--script", "../ended.script", "--recovery-dir", kept.string()};
+  if (!run.OpenedPage.empty()) ended.Arguments.push_back(run.OpenedPage);
   ended.TimeoutSeconds = run.TimeoutSeconds;
   ended.SignalWhenFound = run.Session / "ready.json";
   ended.Signals = way.Signals;

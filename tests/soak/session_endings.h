@@ -19,6 +19,7 @@ namespace pagedit::soak {
 struct EndingRun {
   std::filesystem::path Program, Session;  // Session/given holds the folder the session starts in
   std::string Script;                      // the session, settled, without its end
+  std::string OpenedPage;                  // the page it opens in its folder; empty: none
   ModelEnd Expected;                       // the page as the same script leaves it in this process
   int TimeoutSeconds = 30;
 };

@@ -12,6 +12,9 @@
 //             unsaved changes are kept and --recover opens them exactly, a page with nothing
 //             unsaved is not kept, and the kept folder holds nothing else new, the user's
 //             files in it untouched.
+// Half of the sessions start with a page opened as `pagedit PAGE` opens it (one of the odd
+// files, a good saved page or a name that is not there), chosen by chances of their own, so
+// that a seed's folder and script are the same with or without it.
 // A failing session keeps its folder and script and says how to replay it.
 //
 //   pagedit_soak --pagedit PROGRAM --work DIR [--sessions N] [--first-seed S] [--timeout SECONDS]
@@ -80,13 +83,20 @@ std::string FirstLines(const fs::path& file, int count) {
   return lines;
 }
 
+// The folder a session starts in, and the page it opens there (empty: none).
+std::string WriteSessionFolder(const fs::path& folder, long long seed, SoakRandom& random) {
+  fs::create_directories(folder);
+  WriteOddFiles(folder, random);
+  SoakRandom opening(static_cast<std::uint64_t>(seed) ^ 0x09E4ED);
+  return WritePageToOpen(folder, opening);
+}
+
 // The session's own script with its folder, for the run as a process.
 std::vector<std::string> FileFaults(const Options& options, long long seed,
                                     const fs::path& session) {
-  fs::create_directories(session / "files");
   fs::create_directories(session / "scratch");
   SoakRandom random(static_cast<std::uint64_t>(seed));
-  WriteOddFiles(session / "files", random);
+  const std::string opened = WriteSessionFolder(session / "files", seed, random);
   const SessionScript script = WriteSessionScript(random);
   std::ofstream(session / "session.script") << script.Text;
   const FolderSnapshot before = TakeSnapshot(session / "files");
@@ -96,6 +106,7 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
   run.Folder = session / "files";
   run.ErrorFile = session / "stderr.txt";
   run.Arguments = {"--script", "../session.script"};
+  if (!opened.empty()) run.Arguments.push_back(opened);
   run.TimeoutSeconds = options.TimeoutSeconds;
   const Ending ending = RunProgram(run);
   std::vector<std::string> faults;
@@ -117,14 +128,14 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
 std::vector<std::string> InvariantFaults(const Options& options, long long seed,
                                          const fs::path& session) {
   SoakRandom random(static_cast<std::uint64_t>(seed));
-  fs::create_directories(session / "given");
-  WriteOddFiles(session / "given", random);
+  const std::string opened = WriteSessionFolder(session / "given", seed, random);
   const std::string script = WriteSessionScript(random, SessionEnd::Settled).Text;
   std::ofstream(session / "settled.script") << script;
   const ModelOptions checks{.CheckSaved = options.Runs("saved"),
                             .CheckHistory = options.Runs("history"),
                             .Seed = static_cast<std::uint64_t>(seed),
-                            .ProgramDirectory = options.Program.parent_path().string()};
+                            .ProgramDirectory = options.Program.parent_path().string(),
+                            .OpenedPage = opened};
   const auto model_run = [&](const char* folder, const std::string& text,
                              const ModelOptions& model) {
     fs::remove_all(session / folder);
@@ -138,12 +149,14 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
   // Its state at the end, to tell the process's run from this one if they went different ways.
   const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
   ModelEnd expected =
-      model_run("files-model", script + state_line, {.ProgramDirectory = checks.ProgramDirectory});
+      model_run("files-model", script + state_line,
+                {.ProgramDirectory = checks.ProgramDirectory, .OpenedPage = opened});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
   const EndingRun ending{.Program = options.Program,
                          .Session = session,
                          .Script = script,
+                         .OpenedPage = opened,
                          .Expected = std::move(expected),
                          .TimeoutSeconds = options.TimeoutSeconds};
   for (std::string& fault : EndingFaults(ending, static_cast<std::uint64_t>(seed)))
@@ -186,17 +199,16 @@ int main(int argc, char** argv) {
     ++failed;
     std::printf("seed %lld failed (%s):\n", seed, session.c_str());
     for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
-    // The folder as the session found it, beside the ones it left, to run a script again by hand.
-    if (!fs::exists(session / "given")) {
-      SoakRandom random(static_cast<std::uint64_t>(seed));
-      fs::create_directories(session / "given");
-      WriteOddFiles(session / "given", random);
-    }
+    // The folder as the session found it, beside the ones it left, to run a script again by
+    // hand (written again to the same bytes when it is there: so the page it opens is known).
+    SoakRandom random(static_cast<std::uint64_t>(seed));
+    const std::string opened = WriteSessionFolder(session / "given", seed, random);
     std::printf(
-        "  replay: ./soak.sh 1 %lld CHECK, or in a copy of %s: %s --script ../SCRIPT\n"
+        "  replay: ./soak.sh 1 %lld CHECK, or in a copy of %s: %s --script ../SCRIPT%s\n"
         "  (session.script for files, settled.script for saved and history, ended.script for "
         "endings)\n",
-        seed, (session / "given").c_str(), options.Program.c_str());
+        seed, (session / "given").c_str(), options.Program.c_str(),
+        opened.empty() ? "" : (" '" + opened + "'").c_str());
     std::fflush(stdout);
   }
   std::printf("%lld sessions from seed %lld: %lld failed\n", options.Sessions, options.FirstSeed,
