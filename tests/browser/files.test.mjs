@@ -29,20 +29,10 @@ const loading = (name, [x, y]) => [["move", 330, 250], ["name", name], ["move", 
 const PointerBack = [["move", 331, 250], ["move", 330, 250]];
 const LoadVrn = [190, 472], LoadRpg = [30, 472];
 
-async function drop(page, name, bytes) {
-  await page.evaluate((fileName, contents) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(contents)], fileName));
-    const stage = document.getElementById("stage");
-    for (const type of ["dragenter", "dragover", "drop"])
-      stage.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, Array.from(bytes));
-}
-
-async function openFromBar(page, file) {
+// What the status line says once the file is opened from the bar.
+async function saidAfterOpening(page, file) {
   await page.$eval("#status", (element) => { element.textContent = ""; });
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
-  await chooser.accept([file]);
+  await h.openFromBar(page, [file]);
   await page.waitForFunction(() => document.getElementById("status").textContent !== "");
   return page.$eval("#status", (element) => element.textContent);
 }
@@ -60,15 +50,15 @@ test("files opened in a tab opened earlier never replace what another tab saved"
   await page.bringToFront();
   const opened = path.join(scratch, "kozos.vrn");
   fs.writeFileSync(opened, PageFile);
-  assert.match(await openFromBar(page, opened), /kozos-2\.vrn is in the editor's folder/);
+  assert.match(await saidAfterOpening(page, opened), /kozos-2\.vrn is in the editor's folder/);
   // The contents already stored, under either name: nothing is added.
   // The contents already stored under the name it would take: nothing is added.
-  assert.match(await openFromBar(page, opened), /kozos-2\.vrn is in the editor's folder/);
+  assert.match(await saidAfterOpening(page, opened), /kozos-2\.vrn is in the editor's folder/);
   fs.writeFileSync(opened, saved);
-  assert.match(await openFromBar(page, opened), /kozos\.vrn is in the editor's folder/);
+  assert.match(await saidAfterOpening(page, opened), /kozos\.vrn is in the editor's folder/);
   const text = path.join(scratch, "jegyzet.txt");
   fs.writeFileSync(text, "nem lap");
-  assert.match(await openFromBar(page, text), /jegyzet\.txt is not taken/);
+  assert.match(await saidAfterOpening(page, text), /jegyzet\.txt is not taken/);
   assert.deepEqual(await h.storedFile(page, "kozos.vrn"), saved);
   assert.deepEqual(await h.storedFile(page, "kozos-2.vrn"), PageFile);
   assert.deepEqual((await h.storedNames(page)).filter((name) => /kozos|jegyzet/.test(name)),
@@ -82,8 +72,7 @@ test("files opened from the bar go into the editor's folder, a name already ther
   const opened = path.join(scratch, "kep.vrn");
   for (const contents of [PageFile, Buffer.from([7, 0])]) {
     fs.writeFileSync(opened, contents);
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
-    await chooser.accept([opened]);
+    await h.openFromBar(page, [opened]);
     await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
     await page.$eval("#status", (element) => { element.textContent = ""; });
   }
@@ -101,7 +90,7 @@ for (const [name, button] of [["ledobott.vrn", LoadVrn], ["ledobott.rpg", LoadRp
     const { page, problems } = await h.openEditor(browser, server.url);
     // The name in the field too, so that the page differs from LOAD VRN's only if the drawing does.
     await h.play(page, [["move", 330, 250], ["name", "ledobott"], ["move", ...button]]);
-    await drop(page, name, PageFile);
+    await h.drop(page, name, PageFile);
     await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
     assert.deepEqual(await h.storedFile(page, name), PageFile);
     await h.sleep(200);
@@ -118,7 +107,7 @@ for (const [name, button] of [["ledobott.vrn", LoadVrn], ["ledobott.rpg", LoadRp
 test("a page dropped under the Pointer leaves no patch of the page before", async () => {
   const { page, problems } = await h.openEditor(browser, server.url);
   await h.play(page, [["move", 330, 250], ["name", "alatta"], ["move", 60, 45]]);
-  await drop(page, "alatta.vrn", PageFile);
+  await h.drop(page, "alatta.vrn", PageFile);
   await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
   await h.sleep(200);
   await h.play(page, PointerBack);

@@ -138,8 +138,7 @@ test("a picture the browser decodes is renamed as the pages are", async () => {
   const answers = answering(page);
   const file = path.join(scratch, "kep.png");
   fs.writeFileSync(file, Pixel);
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
-  await chooser.accept([file]);
+  await h.openFromBar(page, [file]);
   await page.click("#folder");
   await waitListed(page, "kep.png");
   answers.push("virag.png");

@@ -241,6 +241,23 @@ export function runScript(scriptLines, files = {}) {
 
 export function scriptScreenshot(scriptLines, files = {}) { return runScript(scriptLines, files).shot; }
 
+// Files of the disk chosen through the bar's Open files.
+export async function openFromBar(page, files) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
+  await chooser.accept(files);
+}
+
+// A file dropped on the page, as a file manager drops it.
+export async function drop(page, name, bytes) {
+  await page.evaluate((fileName, contents) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(contents)], fileName));
+    const stage = document.getElementById("stage");
+    for (const type of ["dragenter", "dragover", "drop"])
+      stage.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, Array.from(bytes));
+}
+
 // A file of the editor's folder as the browser has stored it (IndexedDB), or null.
 export async function storedFile(page, name) {
   const bytes = await page.evaluate((key) => new Promise((resolve, reject) => {

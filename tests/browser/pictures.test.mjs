@@ -58,28 +58,13 @@ after(async () => { await browser.close(); server.close(); fs.rmSync(scratch, { 
 const Before = [["move", 330, 250], ["text", "Alatta szoveg"], ["move", 40, 40]];
 const Stamp = [["move", 90, 70], ["press", "left"], ["release", "left"], ["move", 400, 300]];
 
-async function openFromBar(page, file) {
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
-  await chooser.accept([file]);
-}
-
-async function drop(page, name, bytes) {
-  await page.evaluate((fileName, contents) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(contents)], fileName));
-    const stage = document.getElementById("stage");
-    for (const type of ["dragenter", "dragover", "drop"])
-      stage.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, name, Array.from(bytes));
-}
-
 const Arrivals = {
   "opened from the bar": (page, name, bytes) => {
     const file = path.join(scratch, name);
     fs.writeFileSync(file, bytes);
-    return openFromBar(page, file);
+    return h.openFromBar(page, [file]);
   },
-  "dropped on the page": drop,
+  "dropped on the page": h.drop,
 };
 
 // The decoder's calls counted, to see that a refused picture is never decoded.
@@ -164,7 +149,7 @@ for (const [name, bytes] of [["nagy.png", Huge], ["serult.bmp", Buffer.from("BM 
     await page.waitForFunction(() => window.pageditStats.frames > 4, { timeout: 20000 });
     await h.recordFrames(page);
     await h.play(page, Before);
-    await drop(page, name, bytes);
+    await h.drop(page, name, bytes);
     await page.waitForFunction((said) => document.getElementById("status").textContent === said, {},
                                `${name} is refused by the editor: the page says why`);
     await h.sleep(200);
