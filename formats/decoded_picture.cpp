@@ -103,33 +103,54 @@ bool DecodedPictureFits(std::int64_t width, std::int64_t height) {
          across * down <= LargestDecodedPicture;
 }
 
-std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
+namespace {
+
+// The header of a file a decoder may be given, or why it may not be.
+struct CheckedPicture {
+  std::optional<PictureHeader> Header;
+  PictureFault Fault = PictureFault::NotAPicture;
+};
+
+CheckedPicture CheckPicture(const std::string& host_name) {
   FileSource source(host_name);
-  if (!source.Opened()) return PictureFault::Missing;
-  const std::optional<PictureHeader> header = ReadPictureHeader(source);
-  if (!header) return PictureFault::NotAPicture;
+  if (!source.Opened()) return {std::nullopt, PictureFault::Missing};
+  std::optional<PictureHeader> header = ReadPictureHeader(source);
+  if (!header) return {std::nullopt, PictureFault::NotAPicture};
   // Turned upright, a picture has the sides it is stored with, swapped at most.
-  if (!DecodedPictureFits(header->Width, header->Height)) return PictureFault::TooLarge;
-  return std::nullopt;
+  if (!DecodedPictureFits(header->Width, header->Height))
+    return {std::nullopt, PictureFault::TooLarge};
+  return {header};
 }
 
-PictureExif ReadStoredExif(const std::string& host_name) {
-  FileSource header_source(host_name);
-  const std::optional<PictureHeader> header = ReadPictureHeader(header_source);
+PictureExif ExifOf(const std::string& host_name, PictureKind kind) {
   FileSource source(host_name);
-  if (header && header->Kind == PictureKind::Jpeg) return ReadJpegExif(source);
-  if (header && header->Kind == PictureKind::Png) return ReadPngExif(source);
+  if (kind == PictureKind::Jpeg) return ReadJpegExif(source);
+  if (kind == PictureKind::Png) return ReadPngExif(source);
   return {};
 }
 
+}  // namespace
+
+std::optional<PictureFault> CheckDecodedPicture(const std::string& host_name) {
+  const CheckedPicture checked = CheckPicture(host_name);
+  if (checked.Header) return std::nullopt;
+  return checked.Fault;
+}
+
+PictureExif ReadStoredExif(const std::string& host_name) {
+  FileSource source(host_name);
+  const std::optional<PictureHeader> header = ReadPictureHeader(source);
+  return header ? ExifOf(host_name, header->Kind) : PictureExif{};
+}
+
 OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name) {
-  if (const std::optional<PictureFault> fault = CheckDecodedPicture(host_name))
-    return {nullptr, *fault};
+  const CheckedPicture checked = CheckPicture(host_name);
+  if (!checked.Header) return {nullptr, checked.Fault};
   std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name);
   if (!stored || !DecodedPictureFits(stored->Width(), stored->Height()))
     return {nullptr, PictureFault::NotAPicture};
   return {std::make_unique<UprightPictureRows>(std::move(stored),
-                                               ReadStoredExif(host_name).Orientation),
+                                               ExifOf(host_name, checked.Header->Kind).Orientation),
           PictureFault::NotAPicture};
 }
 
