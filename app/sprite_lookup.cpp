@@ -3,12 +3,15 @@
 #include <filesystem>
 
 #include "documents/document_commands.h"
+#include "host/found_file_name.h"
 #include "loop/startup.h"
 
 namespace pagedit {
 
 std::string FindPointerPicture(const std::string& executable_directory) {
-  if (FileExists(PointerPictureName)) return std::string(PointerPictureName);
+  // The user's own, in the page's folder, where a copy from a DOS disk names it WK2.BMP.
+  std::string here = FoundFileName(std::string(PointerPictureName));
+  if (FileExists(here)) return here;
   const std::filesystem::path executable(executable_directory);
   // Beside the executable in a build tree; the installed data directory, also when the
   // install tree has been moved elsewhere.

@@ -12,6 +12,7 @@
 #include "editor/text_lines.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/found_file_name.h"
 #include "host/host_file_name.h"
 #include "host/host_files.h"
 
@@ -54,7 +55,7 @@ void ShowTitleMessage(EditorState& state, std::string_view message) {
 }
 
 std::string NamedFile(std::string_view cp437_name) {
-  return HostFileName(cp437_name).value_or(std::string());
+  return FoundFileName(HostFileName(cp437_name).value_or(std::string()));
 }
 
 bool FileExists(std::string_view name) {

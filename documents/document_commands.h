@@ -18,7 +18,8 @@ constexpr std::string_view DefaultPageName = "vrn", DefaultRpgName = "mok";
 // directory, a pipe or a device); never opens for writing.
 bool FileExists(std::string_view name);
 // The host's name of a file named in code page 437 bytes, as the NAME: field's names are (with
-// the extension); empty, which opens nothing, for a name no file can have.
+// the extension), looked up in any case of its letters as DOS does (FoundFileName); empty,
+// which opens nothing, for a name no file can have.
 std::string NamedFile(std::string_view cp437_name);
 // A red message in the title strip, in place of the title until the next frame redraw; cut off
 // at the strip's end.

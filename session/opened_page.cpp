@@ -10,6 +10,7 @@
 #include "documents/document_commands.h"
 #include "documents/name_field.h"
 #include "editor/frame.h"
+#include "host/found_file_name.h"
 #include "host/host_file_name.h"
 #include "host/terminal_text.h"
 #include "session/page_view.h"
@@ -37,7 +38,10 @@ void DrawPage(EditorState& state, const std::string& host_name, const std::strin
 
 }  // namespace
 
-std::string OpenPage(EditorState& state, const std::string& host_name) {
+// The page is the file of that name in any case of its letters: LETTER.VRN opens for
+// letter.vrn, and NAME: takes the name the file has.
+std::string OpenPage(EditorState& state, const std::string& given_name) {
+  const std::string host_name = FoundFileName(given_name);
   const std::filesystem::path path(host_name);
   const std::optional<std::string> name = NameFieldValueFor(path.stem().string());
   if (name)

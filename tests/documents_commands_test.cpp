@@ -176,6 +176,25 @@ TEST_F(Documents, DefaultNames) {
   EXPECT_FALSE(std::filesystem::exists("mok.rpg"));
 }
 
+// A page from a DOS disk keeps its name in capitals; NAME: in small letters loads it, and SAVE
+// VRN saves over it instead of beside it, as on DOS.
+TEST_F(Documents, ScreenFilesAreFoundInAnyCaseOfTheirName) {
+  WriteFileBytes("LEVEL.VRN", ScreenFileBytes(0, {{9, 300, 200, 200}}));
+  WriteFileBytes("Regi.Rpg", ScreenFileBytes(0, {{12, 300, 220, 200}}));
+  state.Documents.FileName = "level";
+  EXPECT_TRUE(LoadVrn(state));
+  EXPECT_EQ(screen.getpixel(250, 200), 9);
+  screen.setcolor(14);
+  screen.line(200, 300, 300, 300);
+  SaveVrn(state);
+  EXPECT_FALSE(std::filesystem::exists("level.vrn"));
+  ASSERT_TRUE(LoadScreen(screen, "LEVEL.VRN"));
+  EXPECT_EQ(screen.getpixel(250, 300), 14);
+  state.Documents.FileName = "REGI";
+  EXPECT_TRUE(LoadRpg(state));
+  EXPECT_EQ(screen.getpixel(250, 220), 12);
+}
+
 TEST_F(Documents, AMissingScreenFileEndsThePassAndChangesNothing) {
   RunPass(state);
   const Surface before = PageWithoutPointer();

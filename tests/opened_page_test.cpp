@@ -36,6 +36,7 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
   };
   const Beside page_of_name = {"kep.vrn", band};
   const Beside named_in_lower_case = {"new.vrn", band};
+  const Beside named_in_upper_case = {"OLD.VRN", band};
   const Beside pointer_picture = {"wk2.bmp", SmallBitmap(std::vector(60, std::vector(60, 3)))};
   const struct {
     const char* Name;
@@ -59,7 +60,10 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
       {"\xff\x01.vrn", Made::File, &band, "", true, false},
       // What the opening drew is the page as it stands, whatever the other file holds.
       {"kep.bmp", Made::File, &band, "kep", false, true, &page_of_name},
-      {"new.VRN", Made::Nothing, nullptr, "new", false, false, &named_in_lower_case},
+      // A name in another case of its letters is the same file, as on DOS; NAME: takes the
+      // file's own.
+      {"new.VRN", Made::Nothing, nullptr, "new", true, false, &named_in_lower_case},
+      {"old.vrn", Made::Nothing, nullptr, "OLD", true, false, &named_in_upper_case},
       {"letter.vrn", Made::File, &band, "letter", true, false, &pointer_picture},
   };
   for (const auto& page : cases) {

@@ -226,16 +226,23 @@ mergeInto(LibraryManager.library, {
     },
 
     // The name a new file takes in the folder as the store holds it now (another tab may have
-    // saved since this one read it): the first of NAME, NAME-2, ... that holds the same
-    // contents, so that nothing is added, or that no file has.
+    // saved since this one read it): the first of NAME, NAME-2, ... that a file holding the same
+    // contents has, so that nothing is added, or that no file has. The editor finds names in any
+    // case of their letters, as DOS does, so KEP.VRN is a name kep.vrn already has.
     nameInStore: function(name, bytes, stored) {
-      var path = function(candidate) { return PageStorage.folder + '/' + candidate; };
+      var folder = PageStorage.folder + '/';
+      var folded = function(text) { return text.replace(/[a-z]/g, function(letter) { return letter.toUpperCase(); }); };
+      var names = Object.keys(stored).filter(function(path) { return path.indexOf(folder) === 0; })
+                                     .map(function(path) { return path.slice(folder.length); });
+      if (FS.analyzePath(PageStorage.folder).exists) names = names.concat(FS.readdir(PageStorage.folder));
       var dot = name.lastIndexOf('.');
       var base = dot > 0 ? name.slice(0, dot) : name, extension = dot > 0 ? name.slice(dot) : '';
       for (var number = 1; ; ++number) {
         var candidate = number === 1 ? name : base + '-' + number + extension;
-        if (path(candidate) in stored && PageStorage.sameBytes(stored[path(candidate)], bytes)) return { name: candidate, known: true };
-        if (!(path(candidate) in stored) && !FS.analyzePath(path(candidate)).exists) return { name: candidate, known: false };
+        var taken = names.filter(function(each) { return folded(each) === folded(candidate); });
+        if (taken.length === 0) return { name: candidate, known: false };
+        var same = taken.filter(function(each) { return folder + each in stored && PageStorage.sameBytes(stored[folder + each], bytes); });
+        if (same.length > 0) return { name: same[0], known: true };
       }
     },
 

@@ -51,7 +51,6 @@ test("files opened in a tab opened earlier never replace what another tab saved"
   const opened = path.join(scratch, "kozos.vrn");
   fs.writeFileSync(opened, PageFile);
   assert.match(await saidAfterOpening(page, opened), /kozos-2\.vrn is in the editor's folder/);
-  // The contents already stored, under either name: nothing is added.
   // The contents already stored under the name it would take: nothing is added.
   assert.match(await saidAfterOpening(page, opened), /kozos-2\.vrn is in the editor's folder/);
   fs.writeFileSync(opened, saved);
@@ -76,8 +75,16 @@ test("files opened from the bar go into the editor's folder, a name already ther
     await page.waitForFunction(() => /in the editor's folder/.test(document.getElementById("status").textContent));
     await page.$eval("#status", (element) => { element.textContent = ""; });
   }
+  // The editor finds names in any case of their letters: KEP.VRN is a name kep.vrn has.
+  const capitals = path.join(scratch, "KEP.VRN");
+  fs.writeFileSync(capitals, PageFile);
+  assert.match(await saidAfterOpening(page, capitals), /kep\.vrn is in the editor's folder/);
+  fs.writeFileSync(capitals, Buffer.from([9, 0]));
+  assert.match(await saidAfterOpening(page, capitals), /KEP-3\.VRN is in the editor's folder/);
   assert.deepEqual(await h.storedFile(page, "kep.vrn"), PageFile);
   assert.deepEqual(await h.storedFile(page, "kep-2.vrn"), Buffer.from([7, 0]));
+  assert.deepEqual((await h.storedNames(page)).filter((name) => /kep/i.test(name)),
+                   ["/pagedit/KEP-3.VRN", "/pagedit/kep-2.vrn", "/pagedit/kep.vrn"]);
   const steps = loading("kep", LoadVrn);
   await h.play(page, steps);
   assert.equal(await h.closestCanvas(page, h.scriptScreenshot(h.scriptOf(steps), { "kep.vrn": PageFile })), 0);
