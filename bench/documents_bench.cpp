@@ -4,6 +4,8 @@
 // memory, which shows the cost of the scan and the writing without the disk's.
 // The picture reader on a pointer-sized picture, one as large as the screen, and a large one
 // (4000 x 4000 pixels, 8 MB) of which the screen shows only a corner.
+// A name looked up in any case of its letters in a folder of many files: what a name typed in
+// NAME: that no file has yet costs, as the session reads the page's file at each new name.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 
 #include "editor/picture_file.h"
 #include "formats/screen_file.h"
+#include "host/found_file_name.h"
 
 namespace pagedit {
 namespace {
@@ -132,6 +135,19 @@ BENCHMARK(BM_DrawBmpFile)
     ->Args({640, 480})
     ->Args({4000, 4000})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_FoundFileName(benchmark::State& run) {
+  const std::string folder = ScratchFolder(OnDisk);
+  for (std::int64_t file = 0; file < run.range(0); ++file)
+    std::ofstream(folder + "/PAGE" + std::to_string(file) + ".VRN").put('\0');
+  const std::string missing = folder + "/nincs.vrn", capitals = folder + "/page7.vrn";
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(FoundFileName(missing));
+    benchmark::DoNotOptimize(FoundFileName(capitals));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FoundFileName)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit
