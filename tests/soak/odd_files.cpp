@@ -147,7 +147,8 @@ std::string WritePageToOpen(const std::filesystem::path& folder, SoakRandom& ran
       return name;
     }
     case 2: return random.Pick<std::string>({"nincs.vrn", "új lap.rpg", "VRN.VRN"});
-    // A picture or a name in capitals is no page: it starts as a damaged one, or a new one.
+    // A picture is no page: it starts as a damaged one. A name in capitals opens the folder's
+    // file of that name in small letters, as DOS finds it.
     default:
       return random.Pick(SessionNames()) +
              random.Pick<std::string>({".vrn", ".rpg", ".vrn", ".rpg", ".bmp", ".VRN"});

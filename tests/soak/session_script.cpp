@@ -29,7 +29,10 @@ constexpr Point NameField = {450, 476}, SaveButton = {283, 476};
 class SessionWriter {
  public:
   // settled: no Esc at all, since one that finds the NAME: field closed ends the session.
-  SessionWriter(SoakRandom& random, bool settled) : random_(random), settled_(settled) {}
+  // The case of typed names comes from a stream of its own, so that the actions of a seed are
+  // the ones it had before names were typed in capitals too.
+  SessionWriter(SoakRandom& random, bool settled)
+      : random_(random), letters_(SoakRandom(random).Next() ^ 0xCA5E), settled_(settled) {}
 
   void Line(const std::string& line) { text_ += line + "\n"; }
   void Wait() {
@@ -106,12 +109,16 @@ class SessionWriter {
     if (button.X == NameField.X && button.Y == NameField.Y) TypeName();
   }
 
-  // A name the folder has files for, or random bytes; Enter keeps it, Esc clears it.
+  // A name the folder has files for, now and then in capitals, which find the same files; or
+  // random bytes. Enter keeps it, Esc clears it.
   void TypeName() {
     if (random_.OneIn(3)) {
       Line(AnyKeyBytes(random_.Between(1, 25)));
     } else {
-      const std::string name = random_.Pick(SessionNames());
+      std::string name = random_.Pick(SessionNames());
+      if (letters_.OneIn(4))
+        for (char& letter : name)
+          if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
       if (!name.empty()) Line("text " + name);
     }
     Line(!settled_ && random_.OneIn(8) ? "key Esc" : "key Enter");
@@ -198,6 +205,7 @@ class SessionWriter {
 
  private:
   SoakRandom& random_;
+  SoakRandom letters_;
   bool settled_;
   std::string text_;
 };
