@@ -3,7 +3,8 @@
 // side by side in one run, the CPU the renderer and GPU processes take for the idle editor (text
 // tool and brush tool), the editor in a hidden tab, and the floor pages (floor.html), plain
 // canvas pages that change one 8 × 8 region at the display's rate, 100 times and twice a second,
-// and at the display's rate in a canvas of the page's own pixels that the browser enlarges.
+// and at the display's rate in a canvas of the page's own pixels that the browser enlarges, with
+// the text cursor's region alone and with the brush outline's at the resting pointer too.
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -127,6 +128,7 @@ try {
     ["floor page, 100 a second", () => floorPage(browser, server.url, "rate=100")],
     ["floor page, twice a second", () => floorPage(browser, server.url, "rate=2")],
     ["floor page, 60 Hz, the page's pixels enlarged by the browser", () => floorPage(browser, server.url, "rate=display&enlarged")],
+    ["floor page, 60 Hz, enlarged, the text cursor's and the pointer's regions", () => floorPage(browser, server.url, "rate=display&enlarged&pointer")],
   ].map(([name, open]) => ({ name, open, renderer: 0, gpu: 0, frames: 0, passes: 0, presentMilliseconds: 0 }));
   const share = IdleSeconds / Rounds;
   for (let round = 0; round < Rounds; ++round) {
