@@ -1,5 +1,6 @@
 #include "session/window_title.h"
 
+#include "documents/document_commands.h"
 #include "editor/paint_tool.h"
 #include "pc/cp437.h"
 #include "session/saved_page.h"
@@ -12,10 +13,17 @@ const char* ToolName(const EditorState& state) {
   return CurrentPaintTool(state).Name;
 }
 
+// The file SAVE VRN saves to, as the folder names it: LEVEL.VRN for NAME: level.
+std::string SavedFileName(const EditorState& state) {
+  const std::string name = std::string(NameSavedUnder(state.Documents.FileName)) + ".vrn";
+  const std::string found = NamedFile(name);
+  return found.empty() ? Cp437ToUtf8(name) : found;
+}
+
 }  // namespace
 
 std::string WindowTitle(const EditorState& state, bool modified) {
-  const std::string name = Cp437ToUtf8(NameSavedUnder(state.Documents.FileName)) + ".vrn";
+  const std::string name = SavedFileName(state);
   return name + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
          std::to_string(ColourAsDrawn(state.Colours.DrawColour)) + " \u2014 pagedit";
 }

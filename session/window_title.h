@@ -1,5 +1,5 @@
-// The window's title: the file name with its extension, a mark while the page has unsaved
-// changes, the tool and the drawing colour, in UTF-8.
+// The window's title: the name of the file SAVE VRN saves to, as the folder has it, a mark while
+// the page has unsaved changes, the tool and the drawing colour, in UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -225,6 +225,17 @@ TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
   EXPECT_NE(second.Titles.front(), KeptPageTitle());
 }
 
+// The title names the file SAVE VRN saves to as the folder has it: a page from a DOS disk in
+// capitals, whatever the case NAME: has.
+TEST_F(KeptPageTest, TheTitleNamesThePagesFileAsTheFolderHasIt) {
+  std::ofstream(folder_ / "LEVEL.VRN", std::ios::binary).write("\0\0", 2);
+  SessionOptions options;
+  options.OpenPage = "level.vrn";
+  const Run run = RunSession("passes 2\nkey Esc\npasses 1\n", options);
+  ASSERT_FALSE(run.Titles.empty());
+  EXPECT_EQ(run.Titles.back().rfind("LEVEL.VRN \u2014 text", 0), 0u) << run.Titles.back();
+}
+
 // A kept page opened from another folder stays the user's file there: a session that saves it
 // and ends takes back only what it kept itself.
 TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
