@@ -10,6 +10,18 @@
 
 namespace pagedit {
 
+// The unsigned number of up to four bytes in either byte order.
+inline std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (const std::uint8_t byte : bytes) value = value << 8 | byte;
+  return value;
+}
+inline std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t index = bytes.size(); index-- > 0;) value = value << 8 | bytes[index];
+  return value;
+}
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;

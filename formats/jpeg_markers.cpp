@@ -21,4 +21,10 @@ std::optional<std::uint8_t> ReadMarker(ByteSource& source) {
   return byte[0];
 }
 
+std::optional<std::uint32_t> ReadSegmentSize(ByteSource& source) {
+  std::array<std::uint8_t, 2> length{};
+  if (!source.Read(length) || BigEndian(length) < 2) return std::nullopt;
+  return BigEndian(length) - 2;
+}
+
 }  // namespace pagedit

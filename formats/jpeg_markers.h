@@ -19,5 +19,8 @@ bool StandsAlone(std::uint8_t marker);
 // A marker: 0xFF, any fill bytes 0xFF, and the marker's code; nothing when the source ends or
 // holds no marker here.
 std::optional<std::uint8_t> ReadMarker(ByteSource& source);
+// After a marker that does not stand alone: its length, less the two bytes of the length itself,
+// which is the size of the segment's body; nothing when the length cannot be read or is too small.
+std::optional<std::uint32_t> ReadSegmentSize(ByteSource& source);
 
 }  // namespace pagedit

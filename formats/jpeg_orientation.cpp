@@ -47,9 +47,8 @@ PictureExif ReadJpegExif(ByteSource& jpeg) {
     const std::optional<std::uint8_t> marker = ReadMarker(source);
     if (!marker || *marker == StartOfScan || *marker == EndOfImage) break;
     if (StandsAlone(*marker)) continue;
-    std::array<std::uint8_t, 2> length{};
-    if (!source.Read(length) || (length[0] << 8 | length[1]) < 2) break;
-    if (!ReadSegmentBody(source, *marker, (length[0] << 8 | length[1]) - 2u, exif)) break;
+    const std::optional<std::uint32_t> size = ReadSegmentSize(source);
+    if (!size || !ReadSegmentBody(source, *marker, *size, exif)) break;
   }
   return exif;
 }

@@ -14,20 +14,6 @@
 namespace pagedit {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t index = bytes.size(); index-- > 0;) value = value << 8 | bytes[index];
-  return value;
-}
-
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint32_t value = 0;
-  for (const std::uint8_t byte : bytes) value = value << 8 | byte;
-  return value;
-}
-
 template <std::size_t Count>
 std::optional<std::array<std::uint8_t, Count>> ReadBytes(ByteSource& source) {
   std::array<std::uint8_t, Count> bytes{};
@@ -88,15 +74,15 @@ std::optional<PictureHeader> ReadJpeg(ByteSource& source) {
     const std::optional<std::uint8_t> marker = ReadMarker(source);
     if (!marker) return std::nullopt;
     if (StandsAlone(*marker)) continue;
-    const auto length = ReadBytes<2>(source);
-    if (!length || BigEndian(*length) < 2) return std::nullopt;
+    const std::optional<std::uint32_t> size = ReadSegmentSize(source);
+    if (!size) return std::nullopt;
     if (IsStartOfFrame(*marker)) {
       const auto frame = ReadBytes<5>(source);
       if (!frame) return std::nullopt;
       return Measured(PictureKind::Jpeg, BigEndian(std::span(*frame).subspan(3, 2)),
                       BigEndian(std::span(*frame).subspan(1, 2)));
     }
-    if (!source.Skip(BigEndian(*length) - 2)) return std::nullopt;
+    if (!source.Skip(*size)) return std::nullopt;
   }
   return std::nullopt;
 }

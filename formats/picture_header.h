@@ -2,6 +2,7 @@
 // picture is measured before any decoder takes it whole into memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -10,6 +11,9 @@
 namespace pagedit {
 
 enum class PictureKind { Png, Jpeg, Gif, Bmp };
+
+// The eight bytes every PNG starts with.
+constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct PictureHeader {
   PictureKind Kind = PictureKind::Png;

@@ -6,11 +6,12 @@
 #include <array>
 #include <vector>
 
+#include "formats/picture_header.h"
+
 namespace pagedit {
 namespace {
 
 using ChunkType = std::array<std::uint8_t, 4>;
-constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr ChunkType ExifChunk{'e', 'X', 'I', 'f'}, SpoiltExifChunk{'e', 'X', 'I', 'x'},
     DataChunk{'I', 'D', 'A', 'T'}, EndChunk{'I', 'E', 'N', 'D'};
 // Past this many chunks, a file is not read further.
@@ -18,12 +19,6 @@ constexpr int LongestChunkSearch = 1 << 20;
 // An eXIf chunk's data is read in pieces of this size, and of a large one only the start is
 // kept for the orientation: the first image directory stands near the start.
 constexpr std::size_t ChunkPiece = std::size_t{1} << 16, LongestExifKept = std::size_t{1} << 20;
-
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint32_t value = 0;
-  for (const std::uint8_t byte : bytes) value = value << 8 | byte;
-  return value;
-}
 
 // The CRC-32 of PNG (and zlib), carried on over more bytes: start from 0xFFFFFFFF, end by
 // inverting.
