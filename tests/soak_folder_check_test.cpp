@@ -53,6 +53,7 @@ TEST_F(SoakFolderCheck, UntouchedFilesAndCompleteSavesPass) {
   EXPECT_TRUE(Faults().empty());
   Write("old.vrn", page_);
   Write("new name.vrn", page_);
+  Write("LEVEL.VRN", page_);
   EXPECT_TRUE(Faults().empty());
 }
 

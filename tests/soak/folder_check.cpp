@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "formats/screen_file.h"
+#include "host/host_file_name.h"
 #include "pc/surface.h"
 
 namespace pagedit::soak {
@@ -19,7 +20,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
 // scans as background again.
 bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes,
                     const std::filesystem::path& scratch) {
-  if (path.extension() != ".vrn" || bytes.size() < 2) return false;
+  // SAVE VRN also saves over a page of a DOS name, LEVEL.VRN, found in any case.
+  if (LowerExtension(path.string()) != ".vrn" || bytes.size() < 2) return false;
   const int background = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1])
                                                                     << 8;
   if (background > 15) return false;

@@ -126,7 +126,15 @@ const std::vector<std::string>& SessionNames() {
   return names;
 }
 
+std::string InCapitals(std::string name) {
+  for (char& letter : name)
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  return name;
+}
+
+// The twin comes from a stream of its own, so that every seed keeps the rest of its folder.
 void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random) {
+  SoakRandom twins(SoakRandom(random).Next() ^ 0x7A1135);
   for (const std::string& name : SessionNames()) {
     WriteOdd(folder / (name + ".vrn"), AnyKind(random), random, false);
     WriteOdd(folder / (name + ".rpg"), AnyKind(random), random, false);
@@ -134,6 +142,9 @@ void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random) {
   }
   // Mostly the pointer picture beside the program; now and then one of the user's own.
   if (random.OneIn(4)) WriteOdd(folder / "wk2.bmp", AnyKind(random), random, true);
+  const std::string twin = twins.Pick(SessionNames());
+  if (!twin.empty() && twins.OneIn(3))
+    WriteOdd(folder / (InCapitals(twin) + ".VRN"), AnyKind(twins), twins, false);
 }
 
 std::string WritePageToOpen(const std::filesystem::path& folder, SoakRandom& random) {

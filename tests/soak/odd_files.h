@@ -15,6 +15,12 @@ namespace pagedit::soak {
 // and "" for a picture).
 const std::vector<std::string>& SessionNames();
 
+// The name with its ASCII letters in capitals, as a DOS disk gives names: the editor finds the
+// same files under it.
+std::string InCapitals(std::string name);
+
+// Now and then also a second page of a name in capitals beside the first (KEP.VRN beside
+// kep.vrn), which only a case-sensitive disk can hold: a name that could be either is neither.
 void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random);
 
 // The page a session starts with as `pagedit PAGE` opens it, in about half of the sessions: one

@@ -115,11 +115,8 @@ class SessionWriter {
     if (random_.OneIn(3)) {
       Line(AnyKeyBytes(random_.Between(1, 25)));
     } else {
-      std::string name = random_.Pick(SessionNames());
-      if (letters_.OneIn(4))
-        for (char& letter : name)
-          if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-      if (!name.empty()) Line("text " + name);
+      const std::string& name = random_.Pick(SessionNames());
+      if (!name.empty()) Line("text " + (letters_.OneIn(4) ? InCapitals(name) : name));
     }
     Line(!settled_ && random_.OneIn(8) ? "key Esc" : "key Enter");
     Wait();
