@@ -12,6 +12,7 @@
 #include "editor/text_lines.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/file_identity.h"
 #include "host/found_file_name.h"
 #include "host/host_file_name.h"
 #include "host/host_files.h"
@@ -26,19 +27,44 @@ void UseDefaultName(EditorState& state, std::string_view default_name) {
   if (state.Documents.FileName.empty()) state.Documents.FileName = default_name;
 }
 
+std::string_view DefaultNameOf(std::string_view extension) {
+  return extension == ".rpg" ? DefaultRpgName : DefaultPageName;
+}
+
+bool SavePageFile(EditorState& state, const std::string& host_name, std::string_view shown_name) {
+  ErasePointer(state);
+  DrawShownGrids(state);
+  ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
+  const bool saved = SaveScreen(state.screen, host_name);
+  DrawFrame(state);
+  DrawShownGrids(state);
+  if (!saved) ShowTitleMessage(state, NotWrittenFileMessage(shown_name));
+  return saved;
+}
+
+// The bound file may be written over unless another program changed it since, and the user
+// has not yet been told so about the file as it stands now.
+bool MayWriteOver(EditorState& state, const std::string& host_name) {
+  auto& bound = state.Documents.Bound;
+  if (!bound || bound->File.HostName != host_name) return true;
+  if (CheckKnownFile(bound->File) != KnownFileState::Changed) return true;
+  const auto offered = state.Documents.OverwriteOffered;
+  return offered && offered == IdentityOf(host_name);
+}
+
 }  // namespace
 
 // A refused file draws nothing, so L RPG's border stays too.
-bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
-              bool clear_border) {
+PageLoad LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
+                  bool clear_border) {
   ErasePointer(state);
   FileSource source(name);
-  if (!source.Opened()) return false;
+  if (!source.Opened()) return PageLoad::Missing;
   const bool loaded = LoadScreen(state.screen, source);
   if (loaded && clear_border) ClearBorder(state.screen, BLACK, LoadBorder);
   DrawFrame(state);
   if (!loaded) ShowDamagedMessage(state, shown_name);
-  return true;
+  return loaded ? PageLoad::Drawn : PageLoad::Damaged;
 }
 
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name) {
@@ -56,6 +82,21 @@ void ShowTitleMessage(EditorState& state, std::string_view message) {
 
 std::string NamedFile(std::string_view cp437_name) {
   return FoundFileName(HostFileName(cp437_name).value_or(std::string()));
+}
+
+std::string PageFile(const DocumentsRecord& documents, std::string_view extension) {
+  const std::string name(documents.FileName.empty() ? DefaultNameOf(extension)
+                                                    : std::string_view(documents.FileName));
+  const auto& bound = documents.Bound;
+  if (bound && bound->Name == name && bound->Extension == extension) return bound->File.HostName;
+  return NamedFile(name + std::string(extension));
+}
+
+void BindPage(DocumentsRecord& documents, std::string_view extension,
+              const std::string& host_name) {
+  documents.Bound = DocumentsRecord::BoundFile{
+      documents.FileName.empty() ? std::string(DefaultNameOf(extension)) : documents.FileName,
+      std::string(extension), KnowFile(host_name)};
 }
 
 bool FileExists(std::string_view name) {
@@ -77,34 +118,51 @@ void NewPage(EditorState& state) {
   state.Colours.VerticalGridState = GridHidden;
 }
 
+namespace {
+
+// The file the name finds is the one the page is bound to from now on, if it drew.
+bool LoadNamedPage(EditorState& state, std::string_view extension, bool clear_border) {
+  const std::string name = state.Documents.FileName + std::string(extension);
+  const std::string host_name = PageFile(state.Documents, extension);
+  const PageLoad load = LoadPage(state, host_name, name, clear_border);
+  if (load == PageLoad::Drawn) BindPage(state.Documents, extension, host_name);
+  return load != PageLoad::Missing;
+}
+
+}  // namespace
+
 bool LoadVrn(EditorState& state) {
   UseDefaultName(state, DefaultPageName);
-  const std::string name = state.Documents.FileName + ".vrn";
-  return LoadPage(state, NamedFile(name), name, false);
+  return LoadNamedPage(state, ".vrn", false);
 }
 
 bool LoadRpg(EditorState& state) {
   UseDefaultName(state, DefaultRpgName);
-  const std::string name = state.Documents.FileName + ".rpg";
-  return LoadPage(state, NamedFile(name), name, true);
+  return LoadNamedPage(state, ".rpg", true);
 }
 
 // The border is painted in the background number first, so the frame, the toolbar and the
 // grid lines are not stored.
 bool SavePage(EditorState& state, const std::string& name) {
-  ErasePointer(state);
-  DrawShownGrids(state);
-  ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const bool saved = SaveScreen(state.screen, NamedFile(name));
-  DrawFrame(state);
-  DrawShownGrids(state);
-  if (!saved) ShowTitleMessage(state, NotWrittenFileMessage(name));
-  return saved;
+  return SavePageFile(state, NamedFile(name), name);
 }
 
+// Another program (or a second editor) wrote the bound file since this page was loaded or saved:
+// the first SAVE VRN says so and writes nothing, the next one while the message shows writes
+// over it. A file that is gone is written again without asking: nothing of anyone is lost.
 void SaveVrn(EditorState& state) {
   UseDefaultName(state, DefaultPageName);
-  if (SavePage(state, state.Documents.FileName + ".vrn")) ++state.Documents.PagesSaved;
+  const std::string name = state.Documents.FileName + ".vrn";
+  const std::string host_name = PageFile(state.Documents, ".vrn");
+  if (!MayWriteOver(state, host_name)) {
+    state.Documents.OverwriteOffered = IdentityOf(host_name);
+    ErasePointer(state);
+    ShowTitleMessage(state, ChangedOnDiskMessage(name));
+    return;
+  }
+  if (!SavePageFile(state, host_name, name)) return;
+  ++state.Documents.PagesSaved;
+  BindPage(state.Documents, ".vrn", host_name);
 }
 
 }  // namespace pagedit

@@ -28,16 +28,27 @@ void NewPage(EditorState& state);
 // False when the file is missing: the pass then ends early. A file that is there but cannot
 // be loaded leaves the page as it was and says so in the title strip.
 bool LoadVrn(EditorState& state);
+// The host's name of the page's file of this extension (".vrn" or ".rpg"), NAME: or its default
+// name with it: the bound file while NAME: holds the name it was bound under, else the file the
+// name finds (NamedFile).
+std::string PageFile(const DocumentsRecord& documents, std::string_view extension);
+// The page is bound from now on to the file of that host name as it is now (known as none when
+// it is not there yet), under the name NAME: holds.
+void BindPage(DocumentsRecord& documents, std::string_view extension, const std::string& host_name);
+enum class PageLoad { Missing, Damaged, Drawn };
 // LOAD VRN (clear_border false) and L RPG of a file by its complete host name, after the
 // default name; a file dropped on the window is drawn so too. shown_name, code page 437 bytes,
-// names it in the message.
-bool LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
-              bool clear_border);
+// names it in the message. A file that is missing (or no plain file) draws nothing; one that
+// is damaged says so in the title strip.
+PageLoad LoadPage(EditorState& state, const std::string& name, std::string_view shown_name,
+                  bool clear_border);
 // "A(z) NAME nevû fájl sérült!" in the title strip.
 void ShowDamagedMessage(EditorState& state, std::string_view shown_name);
 bool LoadRpg(EditorState& state);
 // A file that cannot be written leaves the page and any earlier file as they were and says so
-// in the title strip; one that is written counts in PagesSaved.
+// in the title strip; one that is written counts in PagesSaved and is the page's bound file.
+// The bound file changed by another program since is written over only at a second press,
+// while the first one's message shows.
 void SaveVrn(EditorState& state);
 // SAVE VRN for a complete file name in code page 437 bytes; false when it could not be written.
 bool SavePage(EditorState& state, const std::string& name);

@@ -110,6 +110,24 @@ void EditFileName(EditorState& state) {
   screen.setcolor(state.Colours.DrawColour);
 }
 
+// A byte that is not UTF-8 is taken as Latin-1, as names from older systems are written; what
+// the code page has no form for becomes '_', which every system takes in a name.
+std::string NearestNameFieldValue(std::string_view host_base_name) {
+  std::string nearest;
+  for (std::size_t position = 0; position < host_base_name.size() &&
+                                 nearest.size() < static_cast<std::size_t>(NameFieldLength);) {
+    const std::size_t start = position;
+    auto character = DecodeUtf8(host_base_name, position);
+    if (!character) {
+      character = static_cast<unsigned char>(host_base_name[start]);
+      position = start + 1;
+    }
+    const auto code = *character >= U' ' ? UnicodeToCp437(*character) : std::nullopt;
+    nearest += code ? static_cast<char>(*code) : '_';
+  }
+  return nearest.empty() ? std::string("_") : nearest;
+}
+
 std::optional<std::string> NameFieldValueFor(std::string_view host_base_name) {
   std::optional<std::string> typed = Utf8ToCp437Completely(host_base_name);
   if (!typed || typed->empty() || typed->size() > static_cast<std::size_t>(NameFieldLength))

@@ -18,6 +18,9 @@ inline constexpr std::int16_t NameFieldLength = 20;
 // every character one NAME: can type, no more than it holds, and the same name given back.
 // Nothing for a name NAME: cannot give.
 std::optional<std::string> NameFieldValueFor(std::string_view host_base_name);
+// The name NAME: can hold nearest to a base name it cannot give exactly: each character as near as
+// code page 437 comes (ő as ô), cut to what NAME: holds; never empty.
+std::string NearestNameFieldValue(std::string_view host_base_name);
 
 // The NAME: command: FileName typed anew, at most NameFieldLength characters; extended keys give
 // two.

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "formats/decoded_picture.h"
+#include "host/file_identity.h"
 #include "pc/device.h"
 #include "pc/surface.h"
 
@@ -145,6 +147,18 @@ struct DocumentsRecord {
   std::string PictureMissingInPress;
   // How many times SAVE VRN has written its file: what tells the page is saved.
   std::uint64_t PagesSaved = 0;
+  // The file the page was last opened as, loaded from or saved to, and the NAME: value it was
+  // taken under: while NAME: holds that value, SAVE VRN and LOAD VRN take that file, whatever
+  // the folder holds under other spellings of the name or whatever NAME: cannot spell.
+  struct BoundFile {
+    std::string Name;       // code page 437 bytes, as NAME: held it
+    std::string Extension;  // ".vrn" or ".rpg"
+    KnownFile File;
+  };
+  std::optional<BoundFile> Bound;
+  // A SAVE VRN refused because another program changed the file since: the file as it was
+  // found then. Another SAVE VRN while the message shows writes over it.
+  std::optional<FileIdentity> OverwriteOffered;
 };
 
 // The paint tools in PA order (editor/paint_tool.h), given by the drawing subsystem.

@@ -106,6 +106,10 @@ void DrawFrame(Surface& screen, const FrameContent& content) {
   screen.setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
 }
 
-void DrawFrame(EditorState& state) { DrawFrame(state.screen, FrameContentOf(state)); }
+// The redraw takes away a message in the title strip, and with it the offer it made.
+void DrawFrame(EditorState& state) {
+  state.Documents.OverwriteOffered.reset();
+  DrawFrame(state.screen, FrameContentOf(state));
+}
 
 }  // namespace pagedit

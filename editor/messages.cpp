@@ -30,6 +30,17 @@ constexpr std::string_view NoMouse =
     "Eg\x82r nem m\x81k\x94"
     "dik";
 
+// Another program wrote, replaced or removed the file the page was held to.
+constexpr std::string_view ChangedOnDiskEnd =
+    " f\xA0jlt k\x94zben m\xA0s megv\xA0ltoztatta; m\x82g egy SAVE VRN fel\x81l\xA1rja!";
+constexpr std::string_view ChangedUnderneathEnd = " f\xA0jlt k\x94zben m\xA0s megv\xA0ltoztatta!";
+constexpr std::string_view GoneUnderneathEnd = " f\xA0jl k\x94zben elt\x96nt!";
+// The double acute letters are not in the code page: the message writes them as the page's own
+// messages do, with the circumflex.
+constexpr std::string_view InexactNameEnd = " neve nem g\x82pelhet\x93 be pontosan!";
+constexpr std::string_view PageKept =
+    "Az el nem mentett lap megmaradt: pagedit --recover megnyitja!";
+
 // The form of every message about a named file.
 std::string FileMessage(std::string_view name, std::string_view end) {
   return std::string(FileMessageStart) + std::string(name) + std::string(end);
@@ -42,6 +53,15 @@ std::string DamagedFileMessage(std::string_view name) { return FileMessage(name,
 std::string NotWrittenFileMessage(std::string_view name) {
   return FileMessage(name, NotWrittenFileEnd);
 }
+
+std::string ChangedOnDiskMessage(std::string_view name) {
+  return FileMessage(name, ChangedOnDiskEnd);
+}
+std::string ChangedUnderneathMessage(std::string_view name, bool gone) {
+  return FileMessage(name, gone ? GoneUnderneathEnd : ChangedUnderneathEnd);
+}
+std::string InexactNameMessage(std::string_view name) { return FileMessage(name, InexactNameEnd); }
+std::string_view PageKeptMessage() { return PageKept; }
 
 std::string PictureRefusalMessage(const BmpRefusal& refusal) {
   switch (refusal.Fault) {

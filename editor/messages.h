@@ -16,6 +16,18 @@ std::string MissingFileMessage(std::string_view name);
 std::string DamagedFileMessage(std::string_view name);
 // "A(z) NAME.vrn nevû fájl nem írható!": a save that failed.
 std::string NotWrittenFileMessage(std::string_view name);
+// "A(z) NAME.vrn fájlt közben más megváltoztatta; még egy SAVE VRN felülírja!": a SAVE VRN
+// refused over a file another program wrote since the page was loaded or saved.
+std::string ChangedOnDiskMessage(std::string_view name);
+// "A(z) NAME.vrn fájlt közben más megváltoztatta!" or "A(z) NAME.vrn fájl közben eltûnt!": the
+// file no longer holds the page, which is modified from now on.
+std::string ChangedUnderneathMessage(std::string_view name, bool gone);
+// "A(z) NAME.vrn neve nem gépelhetô be pontosan!": NAME: holds the nearest name it can type, and
+// SAVE VRN still writes the file the page was opened from.
+std::string InexactNameMessage(std::string_view name);
+// "Az el nem mentett lap megmaradt: pagedit --recover megnyitja!": the unsaved page that NEW, a
+// load or a drop cleared was kept.
+std::string_view PageKeptMessage();
 // Why a picture is refused or its drawing stopped, with the bits per pixel where they matter.
 std::string PictureRefusalMessage(const BmpRefusal& refusal);
 // "Egér nem müködik": no mouse driver at start-up.

@@ -1,5 +1,6 @@
 // What the window asks of the program around the page, beside the keys and the mouse: undo,
-// redo, a file dropped on it, the page's text copied out or a text pasted in. The backends queue
+// redo, a file dropped on it, the page's text copied out or a text pasted in, and that it took
+// the focus again (the user may have changed the page's file meanwhile). The backends queue
 // them; they are taken at the poll point.
 #pragma once
 
@@ -9,7 +10,7 @@
 
 namespace pagedit {
 
-enum class EditorCommandKind { Undo, Redo, DropFile, CopyText, PasteText };
+enum class EditorCommandKind { Undo, Redo, DropFile, CopyText, PasteText, FocusGained };
 
 struct EditorCommand {
   EditorCommandKind Kind = EditorCommandKind::Undo;

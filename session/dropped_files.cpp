@@ -27,7 +27,8 @@ void DrawDroppedFile(EditorState& state, const std::string& host_path) {
   const std::string shown = ShownFileName(host_path);
   const std::string extension = LowerExtension(host_path);
   if (extension == ".vrn" || extension == ".rpg") {
-    if (!LoadPage(state, host_path, shown, extension == ".rpg")) ShowDamagedMessage(state, shown);
+    if (LoadPage(state, host_path, shown, extension == ".rpg") == PageLoad::Missing)
+      ShowDamagedMessage(state, shown);
     return;
   }
   if (extension != ".bmp" && !NamesDecodedPicture(state, host_path)) {

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "documents/document_commands.h"
+
+#include "editor/messages.h"
 #include "host/exit_signals.h"
+#include "host/host_file_name.h"
 #include "host/terminal_text.h"
 #include "pc/program_exit.h"
 #include "session/dropped_files.h"
@@ -51,9 +55,11 @@ bool EditingSession::Begin() {
   // page uncovered the start-up's pixels stay, and a missing or damaged file gives the start-up
   // page, whatever other file its name names (kep.vrn beside kep.bmp).
   const PageColours& colours = steps_.Settings().Colours;
-  if (!options_.Recover)
+  if (!options_.Recover) {
     saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName,
                 steps_.PageRows(), opened_rpg);
+    HoldToFile(state_.Documents.Bound ? state_.Documents.Bound->File.HostName : "");
+  }
   UpdateModified();
   started_ = true;
   return true;
@@ -106,7 +112,12 @@ void EditingSession::NoteBeforePass() {
 // step of its own, and the file it wrote or read is what the page is held to from then on.
 void EditingSession::NoteAfterPass() {
   const bool renamed = state_.Documents.FileName != steps_.Settings().FileName;
+  const bool clearing = state_.Hits.NewButtonState == HitClicked ||
+                        state_.Hits.LoadButtonState == HitClicked ||
+                        state_.Hits.RpgButtonState == HitClicked;
+  const auto unsaved = clearing ? UnsavedPage() : std::nullopt;
   const bool changed = steps_.PassEnded();
+  if (unsaved && changed) KeepClearedPage(*unsaved);
   FollowPage();
   const bool vrn_loaded = state_.Hits.LoadButtonState == HitClicked,
              rpg_loaded = state_.Hits.RpgButtonState == HitClicked;
@@ -132,12 +143,8 @@ void EditingSession::TakeEditorCommands() {
     switch (command->Kind) {
       case EditorCommandKind::Undo: steps_.Undo(); break;
       case EditorCommandKind::Redo: steps_.Redo(); break;
-      case EditorCommandKind::DropFile:
-        steps_.CloseStep();
-        DropFile(state_, command->Path);
-        steps_.PassEnded();
-        steps_.CloseStep();
-        break;
+      case EditorCommandKind::DropFile: TakeDrop(command->Path); break;
+      case EditorCommandKind::FocusGained: CheckFileUnderneath(true); break;
       case EditorCommandKind::CopyText:
         state_.device.TextCopied(*command, CopiedText(state_, steps_.PageRows()));
         break;
@@ -151,19 +158,90 @@ void EditingSession::TakeEditorCommands() {
   }
 }
 
+// A page dropped over unsaved changes is kept as NEW keeps it.
+void EditingSession::TakeDrop(const std::string& path) {
+  steps_.CloseStep();
+  const auto unsaved = UnsavedPage();
+  DropFile(state_, path);
+  if (steps_.PassEnded() && unsaved) KeepClearedPage(*unsaved);
+  steps_.CloseStep();
+}
+
+// The page as the session last looked at it, while it holds changes that closing would lose.
+std::optional<EditingSession::ClearedPage> EditingSession::UnsavedPage() const {
+  if (!recovery_ || !Modified()) return std::nullopt;
+  return ClearedPage{steps_.PageRows(), steps_.Settings()};
+}
+
+// What NEW, a load or a drop drew over unsaved changes stays kept as it was: the kept page
+// written now is left to itself, and the pages that follow are kept under a name of their own,
+// so that no later keeping puts a blank page in its place.
+void EditingSession::KeepClearedPage(const ClearedPage& page) {
+  std::string error;
+  if (!recovery_->Write(page.Rows, page.Settings, page.Settings.FileName, error)) {
+    TellKeepFault(error);
+    return;
+  }
+  std::fprintf(stderr, "pagedit: the unsaved page drawn over is kept in %s\n",
+               TerminalSafe(recovery_->Path()).c_str());
+  const std::string directory = recovery_->Directory();
+  recovery_.emplace(directory);
+  ChangeUnderPointer(state_, [&] { ShowTitleMessage(state_, PageKeptMessage()); });
+}
+
+// Another program may have written over, replaced or removed the file the page is held to
+// since: a page that file no longer holds is modified from now on, so that closing keeps it.
+// Nothing of the file is read while the system gives it the identity it had.
+void EditingSession::CheckFileUnderneath(bool tell) {
+  if (Modified() || !held_file_) return;
+  const KnownFileState file = CheckKnownFile(*held_file_);
+  if (file == KnownFileState::Same) return;
+  const PageColours& colours = steps_.Settings().Colours;
+  auto reloaded = file == KnownFileState::Changed
+                      ? ReloadPage(held_file_->HostName, colours.Background)
+                      : std::nullopt;
+  if (reloaded) {
+    SavedPage now;
+    now.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
+    if (now.Holds(colours, state_.Documents.FileName)) {
+      held_file_ = KnowFile(held_file_->HostName);
+      return;
+    }
+  }
+  saved_.Forget();
+  const std::string shown = ShownFileName(held_file_->HostName);
+  held_file_.reset();
+  UpdateModified();
+  if (tell)
+    ChangeUnderPointer(state_, [&] {
+      ShowTitleMessage(state_, ChangedUnderneathMessage(shown, file == KnownFileState::Missing));
+    });
+}
+
+// The file the modified mark holds the page to, as the system has it now; none for a page held
+// to no file (the start-up page, a page whose file is not there yet).
+void EditingSession::HoldToFile(const std::string& host_name) {
+  held_file_.reset();
+  if (host_name.empty()) return;
+  KnownFile known = KnowFile(host_name);
+  if (known.Identity) held_file_ = std::move(known);
+}
+
 // The file is read back as LOAD VRN would read it; a save that cannot be read back holds the
 // page to nothing, a load that drew nothing leaves it held as it was.
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
-  auto reloaded =
-      ReloadPage(state_.Documents.FileName + std::string(extension), colours.Background);
+  const std::string host_name = PageFile(state_.Documents, extension);
+  auto reloaded = ReloadPage(host_name, colours.Background);
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
     saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows(),
                 extension == ".rpg");
+    HoldToFile(host_name);
   } else if (written) {
     saved_.Forget();
+    held_file_.reset();
   }
   UpdateModified();
 }
@@ -174,11 +252,13 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
 void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
   const std::string name(NameSavedUnder(state_.Documents.FileName));
-  auto reloaded = ReloadPage(name + ".vrn", in_force.Background);
+  const std::string host_name = PageFile(state_.Documents, ".vrn");
+  auto reloaded = ReloadPage(host_name, in_force.Background);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
     saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force,
                 state_.Documents.FileName, steps_.PageRows());
+    HoldToFile(host_name);
   }
   UpdateModified();
 }
@@ -195,6 +275,7 @@ void EditingSession::UpdateModified() {
 
 // Every 30 s of the program's clock while changes are pending, so a crash loses at most that.
 void EditingSession::KeepPageWhenDue() {
+  CheckFileWhenDue();
   if (!recovery_ || !Modified()) {
     modified_since_.reset();
     return;
@@ -206,14 +287,27 @@ void EditingSession::KeepPageWhenDue() {
   modified_since_ = now;
 }
 
+// As often as pages are kept, the file the page is held to is looked at too.
+void EditingSession::CheckFileWhenDue() {
+  const long long now = state_.device.ClockMilliseconds();
+  if (!file_checked_at_) file_checked_at_ = now;
+  if (now - *file_checked_at_ < AutosaveMilliseconds) return;
+  CheckFileUnderneath(true);
+  file_checked_at_ = now;
+}
+
 bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
   if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  TellKeepFault(error);
+  return false;
+}
+
+void EditingSession::TellKeepFault(const std::string& error) {
   if (!fault_told_)
     std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n",
                  TerminalSafe(recovery_->Directory()).c_str(), TerminalSafe(error).c_str());
   fault_told_ = true;
-  return false;
 }
 
 // Nothing unsaved: what this program kept while changes were pending is of no use any more.
@@ -228,11 +322,14 @@ bool EditingSession::KeepOrRemove(const std::string& file_name) {
 
 // In a pass, the page is the one the session last looked at, under the name it had then.
 bool EditingSession::KeepAsAtEnd() {
-  return started_ && KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName));
+  if (!started_) return false;
+  CheckFileUnderneath(false);
+  return KeepOrRemove(name_before_pass_.value_or(state_.Documents.FileName));
 }
 
 void EditingSession::End() {
   if (!started_) return;
+  CheckFileUnderneath(false);
   if (!recovery_ && Modified() && options_.TellsWhenNotKept)
     std::fputs(
         "pagedit: the unsaved page cannot be kept: no folder for it (neither XDG_STATE_HOME nor "
@@ -249,7 +346,8 @@ void EditingSession::ShowTitle() {
     kept_note_shown_ = false;
   if (title_shown_ && title_shown_->Shows(state_, Modified(), kept_note_shown_)) return;
   title_shown_ = TitleContentOf(state_, Modified(), kept_note_shown_);
-  state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle() : WindowTitle(state_, Modified()));
+  state_.device.ShowTitle(kept_note_shown_ ? KeptPageTitle(state_, Modified())
+                                           : WindowTitle(state_, Modified()));
 }
 
 std::vector<StateVariable> EditingSession::StateVariables() const {

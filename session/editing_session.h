@@ -57,7 +57,18 @@ class EditingSession {
   std::vector<StateVariable> StateVariables() const;
 
  private:
+  struct ClearedPage {
+    std::vector<std::uint8_t> Rows;
+    PageSettings Settings;
+  };
   void TakeEditorCommands();
+  void TakeDrop(const std::string& path);
+  std::optional<ClearedPage> UnsavedPage() const;
+  void KeepClearedPage(const ClearedPage& page);
+  void CheckFileUnderneath(bool tell);
+  void CheckFileWhenDue();
+  void HoldToFile(const std::string& host_name);
+  void TellKeepFault(const std::string& error);
   void NoteBeforePass();
   void NoteAfterPass();
   void TakeSavedPage(std::string_view extension, bool written);
@@ -76,6 +87,8 @@ class EditingSession {
   std::optional<RecoveryFile> recovery_;
   bool started_ = false;
   SavedPage saved_;
+  std::optional<KnownFile> held_file_;  // the file saved_ was read from, as it was then
+  std::optional<long long> file_checked_at_;
   std::map<std::string, PageColours> colours_of_files_;  // at each .vrn's last save or load
   bool modified_ = false;
   std::optional<TitleContent> title_shown_;

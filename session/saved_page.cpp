@@ -31,10 +31,10 @@ std::string_view NameSavedUnder(const std::string& file_name) {
   return file_name.empty() ? DefaultPageName : std::string_view(file_name);
 }
 
-std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force) {
+std::optional<ReloadedPage> ReloadPage(const std::string& host_name, int background_in_force) {
   Surface page;
   page.setbkcolor(background_in_force);
-  FileSource source(NamedFile(name));
+  FileSource source(host_name);
   if (!source.Opened() || !LoadScreen(page, source)) return std::nullopt;
   return ReloadedPage{std::vector<std::uint8_t>(page.Row(0), page.Row(0) + PageSize),
                       page.getbkcolor()};

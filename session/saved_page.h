@@ -25,9 +25,9 @@ struct ReloadedPage {
   std::vector<std::uint8_t> Rows;
   int Background = 0;
 };
-// name: as NAME: holds it, code page 437 bytes. Nothing when the file cannot be opened or is
-// refused; a background number the file gives out of range leaves the one in force.
-std::optional<ReloadedPage> ReloadPage(const std::string& name, int background_in_force);
+// host_name: the page's file (PageFile). Nothing when the file cannot be opened or is refused; a
+// background number the file gives out of range leaves the one in force.
+std::optional<ReloadedPage> ReloadPage(const std::string& host_name, int background_in_force);
 
 class SavedPage {
  public:

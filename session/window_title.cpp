@@ -1,5 +1,7 @@
 #include "session/window_title.h"
 
+#include <filesystem>
+
 #include "documents/document_commands.h"
 #include "editor/paint_tool.h"
 #include "pc/cp437.h"
@@ -13,18 +15,19 @@ const char* ToolName(const EditorState& state) {
   return CurrentPaintTool(state).Name;
 }
 
-// The file SAVE VRN saves to, as the folder names it: LEVEL.VRN for NAME: level.
+// The file SAVE VRN saves to, as the folder names it: LEVEL.VRN for NAME: level, főoldal.vrn
+// for the page opened from it.
 std::string SavedFileName(const EditorState& state) {
-  const std::string name = std::string(NameSavedUnder(state.Documents.FileName)) + ".vrn";
-  const std::string found = NamedFile(name);
-  return found.empty() ? Cp437ToUtf8(name) : found;
+  const std::string found = PageFile(state.Documents, ".vrn");
+  if (found.empty())
+    return Cp437ToUtf8(std::string(NameSavedUnder(state.Documents.FileName)) + ".vrn");
+  return std::filesystem::path(found).filename().string();
 }
 
 }  // namespace
 
 std::string WindowTitle(const EditorState& state, bool modified) {
-  const std::string name = SavedFileName(state);
-  return name + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
+  return SavedFileName(state) + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
          std::to_string(ColourAsDrawn(state.Colours.DrawColour)) + " \u2014 pagedit";
 }
 
@@ -39,8 +42,9 @@ TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_n
           state.Colours.DrawColour, kept_note};
 }
 
-std::string KeptPageTitle() {
-  return "an unsaved page was kept: pagedit --recover opens it \u2014 pagedit";
+std::string KeptPageTitle(const EditorState& state, bool modified) {
+  return SavedFileName(state) + (modified ? " \u2022 modified" : "") +
+         " \u2014 an unsaved page was kept: pagedit --recover opens it \u2014 pagedit";
 }
 
 }  // namespace pagedit

@@ -20,7 +20,8 @@ struct TitleContent {
   bool Shows(const EditorState& state, bool modified, bool kept_note) const;
 };
 TitleContent TitleContentOf(const EditorState& state, bool modified, bool kept_note);
-// What the first start after a page was kept shows until the first key.
-std::string KeptPageTitle();
+// What the first start after a page was kept shows until the first key: the note in place of
+// the tool and colour, beside the file and its mark.
+std::string KeptPageTitle(const EditorState& state, bool modified);
 
 }  // namespace pagedit

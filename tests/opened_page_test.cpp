@@ -43,7 +43,7 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
     Made Kind;
     const Bytes* Holds;
     const char* FileName;
-    bool Drawn, Damaged;
+    bool Drawn, Told;  // Told: a message in the title strip
     const Beside* Also = nullptr;
   } cases[] = {
       {"letter.vrn", Made::File, &band, "letter", true, false},
@@ -54,10 +54,11 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
       {"cut.vrn", Made::File, &cut, "cut", false, true},
       {"notes.txt", Made::File, &band, "notes", false, true},
       {"folder.vrn", Made::Folder, nullptr, "folder", false, true},
-      // Names NAME: cannot hold: too long for it, and bytes that are no UTF-8. The page is still
-      // drawn, from the file's own name.
-      {"a-name-of-twenty-one-.vrn", Made::File, &band, "", true, false},
-      {"\xff\x01.vrn", Made::File, &band, "", true, false},
+      // Names NAME: cannot hold: too long for it, and bytes that are no UTF-8 (Latin-1's ÿ, a
+      // control byte). NAME: holds the nearest it can and the title strip says so once.
+      {"a-name-of-twenty-one-.vrn", Made::File, &band, "a-name-of-twenty-one", true, true},
+      {"\xff\x01.vrn", Made::File, &band, "\x98_", true, true},
+      {"f\xc5\x91oldal.vrn", Made::File, &band, "f\x93oldal", true, true},
       // What the opening drew is the page as it stands, whatever the other file holds.
       {"kep.bmp", Made::File, &band, "kep", false, true, &page_of_name},
       // A name in another case of its letters is the same file, as on DOS; NAME: takes the
@@ -85,9 +86,9 @@ TEST(OpenedPage, OpensEachKindOfNameAsItsLoadWould) {
     ASSERT_EQ(editor.Run(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(editor.state.Documents.FileName, page.FileName);
-    EXPECT_EQ(said.empty(), *page.FileName != '\0') << said;
+    EXPECT_EQ(said, "");
     EXPECT_EQ(editor.screen.getpixel(250, 200), page.Drawn ? 14 : 0);
-    EXPECT_EQ(MessageShown(editor.screen), page.Damaged);
+    EXPECT_EQ(MessageShown(editor.screen), page.Told);
     EXPECT_FALSE(editor.session.Modified());
     // Nothing is written by opening, not even for a page that is not there yet.
     EXPECT_EQ(std::filesystem::exists(page.Name), page.Kind != Made::Nothing);

@@ -28,6 +28,7 @@
 #include "session/window_title.h"
 #include "tests/documents_files.h"
 #include "tests/scripted_session.h"
+#include "tests/session_run.h"
 
 namespace pagedit {
 namespace {
@@ -74,81 +75,8 @@ TEST(RowPacking, RefusesBytesThatDoNotFill) {
   for (const auto& bytes : damaged) EXPECT_FALSE(UnpackRows(bytes, out));
 }
 
-// The script player with the titles the session gave the window, in order.
-class TitledScriptDevice : public ScriptDevice {
- public:
-  using ScriptDevice::ScriptDevice;
-  std::vector<std::string> Titles;
-
+class KeptPageTest : public SessionRunTest {
  protected:
-  void SetTitle(const std::string& utf8_title) override { Titles.push_back(utf8_title); }
-};
-
-class KeptPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pagedit-kept-test-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  struct Run {
-    int Code = 0;
-    std::string Said;  // on standard error
-    std::vector<std::string> Titles;
-  };
-  // The script in a session with options, in the test's folder; inspect runs at each state
-  // command.
-  Run RunSession(
-      const std::string& text, const SessionOptions& options,
-      const std::function<void()>& inspect = [] {}) {
-    std::string error;
-    auto script = ParseScript(text, "session", error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return {};
-    Surface screen;
-    TitledScriptDevice device(screen, std::move(*script));
-    EditorState state(screen, device, PaintToolsInCycle);
-    EditingSession session(state, options);
-    device.SetStateSource([&state, &inspect] {
-      inspect();
-      return ListStateVariables(state);
-    });
-    StartupOptions startup;
-    startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder_);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Run run;
-    run.Code = RunEditingSession(session, startup);
-    testing::internal::GetCapturedStdout();
-    run.Said = testing::internal::GetCapturedStderr();
-    run.Titles = device.Titles;
-    fs::current_path(previous);
-    return run;
-  }
-
-  static constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-  // A page of the colour at every pixel, with the standard colours.
-  static std::vector<std::uint8_t> PageOf(std::uint8_t colour) {
-    return std::vector<std::uint8_t>(PageSize, colour);
-  }
-  static PageSettings StandardSettings() {
-    Surface screen;
-    screen.initgraph();
-    PageSettings settings;
-    settings.Colours = ReadColours(screen);
-    return settings;
-  }
-  static std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   // Types "AH", then SIGTERM comes from the script's state command, in the middle of the run.
   int RunTypingUntilSigterm(const SessionOptions& options) {
     std::string error;
@@ -171,8 +99,6 @@ class KeptPageTest : public ::testing::Test {
     startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
     return RunEditingSession(session, startup);
   }
-
-  fs::path folder_;
 };
 
 // A script that types A, waits past the autosave, types H, looks (state), saves with SAVE VRN
@@ -214,15 +140,28 @@ TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
   RecoveryFile kept(options.RecoveryDirectory);
   std::string error;
   ASSERT_TRUE(kept.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  const auto with_note = [](const std::string& title) {
+    return title.find("an unsaved page was kept") != std::string::npos;
+  };
   // A key that changes nothing, so that nothing is kept again.
   const char* one_key = "passes 2\nkey Up\npasses 2\nkey Esc\npasses 1\n";
   const Run first = RunSession(one_key, options);
   ASSERT_GE(first.Titles.size(), 2u);
-  EXPECT_EQ(first.Titles.front(), KeptPageTitle());
-  EXPECT_NE(first.Titles.back(), KeptPageTitle());
+  EXPECT_EQ(first.Titles.front(),
+            "vrn.vrn \u2014 an unsaved page was kept: pagedit --recover opens it \u2014 pagedit");
+  EXPECT_FALSE(with_note(first.Titles.back()));
   const Run second = RunSession(one_key, options);
   ASSERT_FALSE(second.Titles.empty());
-  EXPECT_NE(second.Titles.front(), KeptPageTitle());
+  EXPECT_FALSE(with_note(second.Titles.front()));
+  // The mouse alone keeps the note up: a dab of the brush shows the mark beside it.
+  ASSERT_TRUE(kept.Write(PageOf(4), StandardSettings(), "oldal", error)) << error;
+  const Run painted = RunSession(
+      "mouse 593 478\npasses 1\npress left\npasses 1\nrelease left\npasses 1\n"
+      "mouse 128 108\npress left\npasses 1\nrelease left\npasses 2\nbreak\npasses 1\n",
+      options);
+  ASSERT_FALSE(painted.Titles.empty());
+  EXPECT_TRUE(with_note(painted.Titles.back()));
+  EXPECT_NE(painted.Titles.back().find("vrn.vrn \u2022 modified"), std::string::npos);
 }
 
 // The title names the file SAVE VRN saves to as the folder has it: a page from a DOS disk in

@@ -94,6 +94,7 @@ void ScriptRecorder::EditorCommandGiven(const EditorCommand& command) {
   switch (command.Kind) {
     case EditorCommandKind::Undo: Line("undo"); break;
     case EditorCommandKind::Redo: Line("redo"); break;
+    case EditorCommandKind::FocusGained: Line("focus"); break;
     case EditorCommandKind::DropFile: Line("drop " + command.Path); break;
     // The clipboard is the system's: what was pasted goes into the script itself.
     case EditorCommandKind::CopyText: Line("copy-text"); break;

@@ -103,6 +103,9 @@ void ScriptDevice::Run(const ScriptCommand& command) {
     case ScriptCommandKind::Break: Keyboard().PushBreak(); break;
     case ScriptCommandKind::Undo: EditorCommands().Push({.Kind = EditorCommandKind::Undo}); break;
     case ScriptCommandKind::Redo: EditorCommands().Push({.Kind = EditorCommandKind::Redo}); break;
+    case ScriptCommandKind::Focus:
+      EditorCommands().Push({.Kind = EditorCommandKind::FocusGained});
+      break;
     case ScriptCommandKind::Drop:
       EditorCommands().Push({.Kind = EditorCommandKind::DropFile, .Path = command.Argument});
       break;

@@ -225,11 +225,12 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
       }
       command.Bytes += *bytes;
     }
-  } else if (name == "break" || name == "undo" || name == "redo") {
+  } else if (name == "break" || name == "undo" || name == "redo" || name == "focus") {
     RequireWords(words, 0, name);
-    command.Kind = name == "break"  ? ScriptCommandKind::Break
-                   : name == "undo" ? ScriptCommandKind::Undo
-                                    : ScriptCommandKind::Redo;
+    command.Kind = name == "break"   ? ScriptCommandKind::Break
+                   : name == "undo"  ? ScriptCommandKind::Undo
+                   : name == "focus" ? ScriptCommandKind::Focus
+                                     : ScriptCommandKind::Redo;
   } else if (name == "drop") {
     command.Kind = ScriptCommandKind::Drop;
     command.Argument = std::string(RequireRest(rest, name));

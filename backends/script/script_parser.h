@@ -20,6 +20,7 @@ enum class ScriptCommandKind {
   Break,
   Undo,
   Redo,
+  Focus,  // the window takes the focus again
   Drop,             // Argument: the file, as the host names it
   Passes,           // Amount
   Wait,             // Amount (milliseconds)

@@ -446,6 +446,9 @@ void WindowDevice::HandleWindowEvent(const SDL_Event& event) {
       display_.ForgetHeldKeys();
       ReleaseHeldButtons();
       break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      StageCommand({.Kind = EditorCommandKind::FocusGained});
+      break;
     case SDL_WINDOWEVENT_LEAVE:
     case SDL_WINDOWEVENT_MINIMIZED: ReleaseHeldButtons(); break;
     case SDL_WINDOWEVENT_SHOWN:

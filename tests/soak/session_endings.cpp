@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "backends/script/state_json.h"
@@ -44,6 +46,8 @@ const WayOfEnding WaysOfEnding[] = {
 };
 
 constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
+// NEW, a load or a drop over unsaved changes keeps the page it draws over, for good.
+constexpr const char* DrawnOverLine = "pagedit: the unsaved page drawn over is kept in ";
 
 // The user's own files in the kept folder: a note named as the program's note is, a page named
 // as kept pages are, and now and then enough numbered drafts to fill the folder's count.
@@ -68,10 +72,25 @@ bool IsKeptPageName(const std::string& name) {
   return name.starts_with("pagedit-") && (name.ends_with(".vrn") || name.ends_with(".vrn.colours"));
 }
 
+// The files of the pages kept when something drew over them, which stay whatever the end.
+std::set<std::string> DrawnOverNames(const std::vector<std::string>& said) {
+  std::set<std::string> names;
+  for (const std::string& line : said) {
+    if (!line.starts_with(DrawnOverLine)) continue;
+    const std::string name = fs::path(line.substr(std::strlen(DrawnOverLine))).filename().string();
+    names.insert(name);
+    names.insert(name + ".colours");
+  }
+  return names;
+}
+
 // Kept pages in the folder that were not there before: only the one run was writing to it.
-bool NewPageKept(const FolderSnapshot& before, const fs::path& kept) {
+bool NewPageKept(const FolderSnapshot& before, const fs::path& kept,
+                 const std::set<std::string>& drawn_over = {}) {
   for (const auto& [name, entry] : TakeSnapshot(kept))
-    if (!before.contains(name) && IsKeptPageName(name) && name.ends_with(".vrn")) return true;
+    if (!before.contains(name) && !drawn_over.contains(name) && IsKeptPageName(name) &&
+        name.ends_with(".vrn"))
+      return true;
   return false;
 }
 
@@ -247,13 +266,14 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
                                    : " (it ended before signal " +
                                          std::to_string(ending.SignalsSent + 1) + ")"));
   bool told_kept = false;
-  for (const std::string& line : Lines(run.Session / "ended-stderr.txt")) {
+  const std::vector<std::string> said = Lines(run.Session / "ended-stderr.txt");
+  for (const std::string& line : said) {
     if (line.starts_with(KeptLine))
       told_kept = true;
-    else
+    else if (!line.starts_with(DrawnOverLine))
       faults.push_back(told + "wrote to standard error: " + line);
   }
-  const bool page_kept = NewPageKept(users_files, kept);
+  const bool page_kept = NewPageKept(users_files, kept, DrawnOverNames(said));
   for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
     faults.push_back(told + fault);
   if (run.Expected.Unsaved && !page_kept)
