@@ -46,7 +46,7 @@ class SessionRunTest : public ::testing::Test {
     std::vector<std::string> Titles;
   };
   // The script in a session with options, in the test's folder; inspect runs at each state
-  // command.
+  // and expect command.
   Run RunSession(
       const std::string& text, const SessionOptions& options,
       const std::function<void()>& inspect = [] {}) {
@@ -58,9 +58,11 @@ class SessionRunTest : public ::testing::Test {
     TitledScriptDevice device(screen, std::move(*script));
     EditorState state(screen, device, PaintToolsInCycle);
     EditingSession session(state, options);
-    device.SetStateSource([&state, &inspect] {
+    device.SetStateSource([&state, &session, &inspect] {
       inspect();
-      return ListStateVariables(state);
+      auto variables = ListStateVariables(state);
+      for (auto& variable : session.StateVariables()) variables.push_back(std::move(variable));
+      return variables;
     });
     StartupOptions startup;
     startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";

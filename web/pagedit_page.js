@@ -16,7 +16,7 @@
     Delete: 17, Enter: 18, Backspace: 19, Tab: 20, Escape: 21, Pause: 22, PrintScreen: 23,
     Punctuation: 24, KeypadOperator: 25, KeypadEnter: 26,
   };
-  const Event = { KeyDown: 1, KeyUp: 2, Move: 3, Press: 4, Release: 5, PageRequest: 6, CopyText: 7, PasteText: 8 };
+  const Event = { KeyDown: 1, KeyUp: 2, Move: 3, Press: 4, Release: 5, PageRequest: 6, CopyText: 7, PasteText: 8, Focus: 9 };
   const Flag = { Shift: 1, Ctrl: 2, Alt: 4, NumLock: 8, Repeat: 16 };
   const Button = { Left: 0, Right: 1, Middle: 2 };
   const Request = { WritePageFile: 1, DrawScreenFile: 2, DropPicture: 3 };
@@ -325,11 +325,13 @@
     resolve();
   }
 
+  // Another tab may have saved over the page's file meanwhile: the program looks at it again.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       letGo();
       return;
     }
+    events.push({ fields: [Event.Focus, 0, 0, 0] });
     if (resting && resting.endWhenShown) endRest();
   });
 

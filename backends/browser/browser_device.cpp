@@ -27,7 +27,8 @@ enum PageEventKind {
   ReleaseEvent,
   PageRequestEvent,
   CopyTextEvent,
-  PasteTextEvent
+  PasteTextEvent,
+  FocusEvent
 };
 enum KeyFlags { ShiftFlag = 1, CtrlFlag = 2, AltFlag = 4, NumLockFlag = 8, RepeatFlag = 16 };
 constexpr int EventFields = 4;  // and a text: a key's characters, a file name, a pasted text
@@ -212,6 +213,7 @@ void BrowserDevice::HandleEvent(const int* fields, const std::string& text, Hand
       page_requests_.emplace_back(static_cast<PageRequest>(fields[1]), text);
       break;
     case CopyTextEvent: EditorCommands().Push({.Kind = EditorCommandKind::CopyText}); break;
+    case FocusEvent: EditorCommands().Push({.Kind = EditorCommandKind::FocusGained}); break;
     case PasteTextEvent:
       if (!text.empty())
         EditorCommands().Push({.Kind = EditorCommandKind::PasteText, .Text = text});
