@@ -93,7 +93,9 @@ TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColo
     for (int channel = 0; channel < 3; ++channel)
       palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
   WriteFileBytes("white.bmp", palette_picture);
-  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp"}, decoder), 0);
+  EXPECT_EQ(
+      ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp", .Force = true}, decoder),
+      0);
   EXPECT_EQ(LoadedPage("cyan.vrn").getpixel(CanvasX + 1, CanvasY), 5);
 }
 
