@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,65 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
             "pagedit: good.png: not a 16-colour picture that can be drawn\n");
 }
 
+// A page takes the first of a.vrn, a-2.vrn, ... that nothing has in any case of its letters,
+// or with --force the first that is no folder and was not written by this run; what it does
+// not take stays as it was, and the names written are printed, one line each.
+TEST_F(ImportPicturesTest, APageNeverReplacesAFileTheRunDidNotWriteUnlessForced) {
+  SavePicture("a.png", {255, 255, 255, 255}, false);
+  const Bytes user_file = {7, 7, 7};
+  struct Case {
+    std::string Label;
+    std::vector<std::string> There;  // a name ending in '/' is a folder
+    bool Force;
+    std::size_t Pictures;  // a.png, that many times
+    std::vector<std::string> Written;
+  } const cases[] = {
+      {"nothing there", {}, false, 1, {"a.vrn"}},
+      {"a page there", {"a.vrn"}, false, 1, {"a-2.vrn"}},
+      {"two pictures of one name", {}, false, 2, {"a.vrn", "a-2.vrn"}},
+      {"a twin in capitals", {"A.VRN", "a-2.vrn"}, false, 1, {"a-3.vrn"}},
+      {"a folder of the name", {"a.vrn/"}, false, 1, {"a-2.vrn"}},
+      {"--force", {"a.vrn", "a-2.vrn"}, true, 1, {"a.vrn"}},
+      {"--force and the twin", {"A.VRN"}, true, 1, {"A.VRN"}},
+      {"--force and what this run wrote", {"a.vrn"}, true, 2, {"a.vrn", "a-2.vrn"}},
+      {"--force and a folder", {"a.vrn/"}, true, 1, {"a-2.vrn"}},
+  };
+  for (const Case& test : cases) {
+    const std::filesystem::path folder = test.Label;
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : test.There) {
+      if (name.ends_with('/'))
+        std::filesystem::create_directory(folder / name);
+      else
+        WriteFileBytes(folder / name, user_file);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ImportPictures({.Pictures = std::vector<std::string>(test.Pictures, "a.png"),
+                              .OutputDirectory = test.Label,
+                              .Force = test.Force},
+                             decoder),
+              0)
+        << test.Label;
+    std::string printed;
+    std::set<std::string> expected(test.There.begin(), test.There.end());
+    for (const std::string& name : test.Written) {
+      printed += (folder / name).string() + "\n";
+      expected.insert(name);
+      EXPECT_EQ(LoadedPage((folder / name).string()).getpixel(CanvasX, CanvasY), WHITE)
+          << test.Label << ": " << name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), printed) << test.Label;
+    EXPECT_EQ(FolderEntries(folder), expected) << test.Label;  // and no temporary file
+    for (const std::string& name : test.There) {
+      const bool written =
+          std::find(test.Written.begin(), test.Written.end(), name) != test.Written.end();
+      if (!name.ends_with('/') && !written) {
+        EXPECT_EQ(ReadFileBytes(folder / name), user_file) << test.Label << ": " << name;
+      }
+    }
+  }
+}
+
 // A photo stored sideways stands upright on the page, as the orientation its Exif data names
 // says, in a JPEG's APP1 segment or a PNG's eXIf chunk. Stored, it is 3 x 2 squares of 8
 // pixels, of greys that JPEG keeps exactly:
@@ -166,15 +227,16 @@ TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
 
 TEST(ImportCommandLine, PicturesAndOptions) {
   std::string error;
-  const char* words[] = {"pagedit", "--import",  "a.png", "--out",        "pages",
-                         "b.jpg",   "--palette", "p.bmp", "--background", "15"};
-  const auto line = ParseCommandLine(10, words, error);
+  const char* words[] = {"pagedit", "--import",  "a.png", "--out",        "pages", "b.jpg",
+                         "--force", "--palette", "p.bmp", "--background", "15"};
+  const auto line = ParseCommandLine(11, words, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->Mode, ProgramMode::Import);
   EXPECT_EQ(line->Import.Pictures, (std::vector<std::string>{"a.png", "b.jpg"}));
   EXPECT_EQ(line->Import.OutputDirectory, "pages");
   EXPECT_EQ(line->Import.PaletteFile, "p.bmp");
   EXPECT_EQ(line->Import.Background, 15);
+  EXPECT_TRUE(line->Import.Force);
   struct Case {
     std::vector<const char*> Words;
     std::string Error;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "documents_files.h"
 
@@ -130,6 +132,70 @@ TEST_F(RenderPagesTest, AThumbnailOfTheSizeAskedWhereItIsAsked) {
   EXPECT_EQ(png_get_image_height(png, info), 96u);
   EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
   png_destroy_read_struct(&png, &info, nullptr);
+}
+
+// A picture never replaces a file that the run did not write, in any case of its letters,
+// unless forced, nor ever one that it wrote: that page fails with one line, the others are
+// converted, and what was there stays as it was.
+TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced) {
+  WriteFileBytes("a.vrn", EveryColourPage());
+  WriteFileBytes("a.rpg", EveryColourPage());
+  WriteFileBytes("b.vrn", EveryColourPage());
+  const Bytes user_file = {7, 7, 7};
+  struct Case {
+    std::string Label;
+    std::vector<std::string> There;  // in the case's folder; a name ending in '/' is a folder
+    std::vector<std::string> Pages;
+    bool Force;
+    std::string To;  // --to, in the case's folder; empty: --out the case's folder
+    std::vector<std::string> Written;
+    std::string Refused;  // the one line for the page that fails, its picture's name first
+  } const cases[] = {
+      {"nothing there", {}, {"a.vrn"}, false, "", {"a.png"}, ""},
+      {"a picture there", {"a.png"}, {"a.vrn", "b.vrn"}, false, "", {"b.png"},
+       "a.png: exists (--force replaces it)"},
+      {"a twin in capitals", {"A.PNG"}, {"a.vrn"}, false, "", {}, "A.PNG: exists (--force replaces it)"},
+      {"--force", {"a.png"}, {"a.vrn"}, true, "", {"a.png"}, ""},
+      {"--force and the twin", {"A.PNG"}, {"a.vrn"}, true, "", {"A.PNG"}, ""},
+      {"--to a file", {"t"}, {"a.vrn"}, false, "t", {}, "t: exists (--force replaces it)"},
+      {"--force --to a file", {"t"}, {"a.vrn"}, true, "t", {"t"}, ""},
+      {"two pages of one name", {}, {"a.vrn", "a.rpg"}, true, "", {"a.png"},
+       "a.png: written already by this run"},
+      {"a folder of the name", {"a.png/"}, {"a.vrn"}, true, "", {}, "a.png: not a plain file"},
+  };
+  for (const Case& test : cases) {
+    const std::filesystem::path folder = test.Label;
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : test.There) {
+      if (name.ends_with('/'))
+        std::filesystem::create_directory(folder / name);
+      else
+        WriteFileBytes(folder / name, user_file);
+    }
+    ::testing::internal::CaptureStderr();
+    const bool to = !test.To.empty();
+    EXPECT_EQ(RenderPages({.Pages = test.Pages,
+                           .OutputDirectory = to ? "" : test.Label,
+                           .PictureFile = to ? (folder / test.To).string() : "",
+                           .Force = test.Force}),
+              test.Refused.empty() ? 0 : 1)
+        << test.Label;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              test.Refused.empty() ? "" : "pagedit: " + (folder / test.Refused).string() + "\n")
+        << test.Label;
+    for (const std::string& name : test.Written)
+      EXPECT_EQ(ReadPicture(folder / name).Rows.size(), 480u) << test.Label << ": " << name;
+    for (const std::string& name : test.There) {
+      const bool written =
+          std::find(test.Written.begin(), test.Written.end(), name) != test.Written.end();
+      if (!name.ends_with('/') && !written) {
+        EXPECT_EQ(ReadFileBytes(folder / name), user_file) << test.Label << ": " << name;
+      }
+    }
+    std::set<std::string> expected(test.There.begin(), test.There.end());
+    expected.insert(test.Written.begin(), test.Written.end());
+    EXPECT_EQ(FolderEntries(folder), expected) << test.Label;  // no twin, no temporary file
+  }
 }
 
 // A folder that cannot be made is named with the reason, and no page is converted.
