@@ -73,8 +73,9 @@ TEST(CommandLine, TakesThePageToOpen) {
 TEST(CommandLine, TakesTheThumbnailersWords) {
   std::string error;
   const auto render =
-      Parse({"--render", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
+      Parse({"--render", "--force", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
   ASSERT_TRUE(render) << error;
+  EXPECT_TRUE(render->Render.Force);
   EXPECT_EQ(render->Render.Size, 256);
   EXPECT_EQ(render->Render.PictureFile, "/tmp/t.png");
   EXPECT_EQ(render->Render.Pages, (std::vector<std::string>{"-page.vrn"}));
