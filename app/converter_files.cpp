@@ -60,8 +60,8 @@ void RememberWritten(WrittenFiles& written, const std::string& file) {
 
 bool WrittenInRun(const WrittenFiles& written, const std::string& file) {
   const auto identity = FileIdentity(file);
-  return identity && std::find(written.Files.begin(), written.Files.end(), *identity) !=
-                         written.Files.end();
+  return identity &&
+         std::find(written.Files.begin(), written.Files.end(), *identity) != written.Files.end();
 }
 
 bool MakeOutputDirectory(const std::string& directory) {

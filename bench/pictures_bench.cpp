@@ -104,8 +104,8 @@ double RunImport(const std::filesystem::path& jpeg, const std::filesystem::path&
     // Every run writes the one page again, and its name stays off the benchmark's output.
     const int nowhere = open("/dev/null", O_WRONLY);
     if (nowhere < 0 || dup2(nowhere, STDOUT_FILENO) < 0) _exit(127);
-    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", "--force", jpeg.c_str(), "--out",
-          out.c_str(), static_cast<char*>(nullptr));
+    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", "--force", jpeg.c_str(), "--out", out.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;

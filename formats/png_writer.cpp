@@ -73,9 +73,8 @@ std::function<bool(std::FILE*)> ScreenPngWriter(const Surface& screen, int longe
     ScreenScaler scaler(screen, longest_side);
     // Allocated before libpng's jump point, whose longjmp would skip its destructor.
     std::vector<png_byte> row(static_cast<std::size_t>(scaler.Width()) * 3);
-    return WritePng(file, [&](png_structp png, png_infop info) {
-      WriteScaledRows(png, info, scaler, row);
-    });
+    return WritePng(
+        file, [&](png_structp png, png_infop info) { WriteScaledRows(png, info, scaler, row); });
   };
 }
 

@@ -185,7 +185,9 @@ bool PutReplacementInPlace(ReplacementFile& file) {
 
 NameClaim ClaimFreeName(ReplacementFile& file, std::string_view name) {
   if (file.Failed || file.TemporaryName.empty()) return NameClaim::Failed;
-  const int error = PossibleFileName(name) ? RenameWithoutReplacing(file.TemporaryName, std::string(name)) : EINVAL;
+  const int error = PossibleFileName(name)
+                        ? RenameWithoutReplacing(file.TemporaryName, std::string(name))
+                        : EINVAL;
   if (error == EEXIST) return NameClaim::InUse;
   if (error != 0) {
     Fail(file, error);

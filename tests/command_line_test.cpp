@@ -72,8 +72,8 @@ TEST(CommandLine, TakesThePageToOpen) {
 
 TEST(CommandLine, TakesTheThumbnailersWords) {
   std::string error;
-  const auto render =
-      Parse({"--render", "--force", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
+  const auto render = Parse(
+      {"--render", "--force", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
   ASSERT_TRUE(render) << error;
   EXPECT_TRUE(render->Render.Force);
   EXPECT_EQ(render->Render.Size, 256);

@@ -6,8 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -95,9 +95,9 @@ TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColo
     for (int channel = 0; channel < 3; ++channel)
       palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
   WriteFileBytes("white.bmp", palette_picture);
-  EXPECT_EQ(
-      ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp", .Force = true}, decoder),
-      0);
+  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp", .Force = true},
+                           decoder),
+            0);
   EXPECT_EQ(LoadedPage("cyan.vrn").getpixel(CanvasX + 1, CanvasY), 5);
 }
 

@@ -142,6 +142,7 @@ TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced)
   WriteFileBytes("a.rpg", EveryColourPage());
   WriteFileBytes("b.vrn", EveryColourPage());
   const Bytes user_file = {7, 7, 7};
+  const std::string exists = "exists (--force replaces it)", again = "written already by this run";
   struct Case {
     std::string Label;
     std::vector<std::string> There;  // in the case's folder; a name ending in '/' is a folder
@@ -152,15 +153,13 @@ TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced)
     std::string Refused;  // the one line for the page that fails, its picture's name first
   } const cases[] = {
       {"nothing there", {}, {"a.vrn"}, false, "", {"a.png"}, ""},
-      {"a picture there", {"a.png"}, {"a.vrn", "b.vrn"}, false, "", {"b.png"},
-       "a.png: exists (--force replaces it)"},
-      {"a twin in capitals", {"A.PNG"}, {"a.vrn"}, false, "", {}, "A.PNG: exists (--force replaces it)"},
+      {"a file there", {"a.png"}, {"a.vrn", "b.vrn"}, false, "", {"b.png"}, "a.png: " + exists},
+      {"a twin in capitals", {"A.PNG"}, {"a.vrn"}, false, "", {}, "A.PNG: " + exists},
       {"--force", {"a.png"}, {"a.vrn"}, true, "", {"a.png"}, ""},
       {"--force and the twin", {"A.PNG"}, {"a.vrn"}, true, "", {"A.PNG"}, ""},
-      {"--to a file", {"t"}, {"a.vrn"}, false, "t", {}, "t: exists (--force replaces it)"},
+      {"--to a file", {"t"}, {"a.vrn"}, false, "t", {}, "t: " + exists},
       {"--force --to a file", {"t"}, {"a.vrn"}, true, "t", {"t"}, ""},
-      {"two pages of one name", {}, {"a.vrn", "a.rpg"}, true, "", {"a.png"},
-       "a.png: written already by this run"},
+      {"two of one name", {}, {"a.vrn", "a.rpg"}, true, "", {"a.png"}, "a.png: " + again},
       {"a folder of the name", {"a.png/"}, {"a.vrn"}, true, "", {}, "a.png: not a plain file"},
   };
   for (const Case& test : cases) {
