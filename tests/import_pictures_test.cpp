@@ -6,10 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -148,13 +146,7 @@ TEST_F(ImportPicturesTest, APageNeverReplacesAFileTheRunDidNotWriteUnlessForced)
   };
   for (const Case& test : cases) {
     const std::filesystem::path folder = test.Label;
-    std::filesystem::create_directory(folder);
-    for (const std::string& name : test.There) {
-      if (name.ends_with('/'))
-        std::filesystem::create_directory(folder / name);
-      else
-        WriteFileBytes(folder / name, user_file);
-    }
+    MakeFolderHolding(folder, test.There, user_file);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ImportPictures({.Pictures = std::vector<std::string>(test.Pictures, "a.png"),
                               .OutputDirectory = test.Label,
@@ -163,22 +155,13 @@ TEST_F(ImportPicturesTest, APageNeverReplacesAFileTheRunDidNotWriteUnlessForced)
               0)
         << test.Label;
     std::string printed;
-    std::set<std::string> expected(test.There.begin(), test.There.end());
     for (const std::string& name : test.Written) {
       printed += (folder / name).string() + "\n";
-      expected.insert(name);
       EXPECT_EQ(LoadedPage((folder / name).string()).getpixel(CanvasX, CanvasY), WHITE)
           << test.Label << ": " << name;
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), printed) << test.Label;
-    EXPECT_EQ(FolderEntries(folder), expected) << test.Label;  // and no temporary file
-    for (const std::string& name : test.There) {
-      const bool written =
-          std::find(test.Written.begin(), test.Written.end(), name) != test.Written.end();
-      if (!name.ends_with('/') && !written) {
-        EXPECT_EQ(ReadFileBytes(folder / name), user_file) << test.Label << ": " << name;
-      }
-    }
+    ExpectFolderAfterWriting(folder, test.There, test.Written, user_file);
   }
 }
 

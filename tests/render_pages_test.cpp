@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 #include "documents_files.h"
 
@@ -164,13 +162,7 @@ TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced)
   };
   for (const Case& test : cases) {
     const std::filesystem::path folder = test.Label;
-    std::filesystem::create_directory(folder);
-    for (const std::string& name : test.There) {
-      if (name.ends_with('/'))
-        std::filesystem::create_directory(folder / name);
-      else
-        WriteFileBytes(folder / name, user_file);
-    }
+    MakeFolderHolding(folder, test.There, user_file);
     ::testing::internal::CaptureStderr();
     const bool to = !test.To.empty();
     EXPECT_EQ(RenderPages({.Pages = test.Pages,
@@ -184,16 +176,7 @@ TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced)
         << test.Label;
     for (const std::string& name : test.Written)
       EXPECT_EQ(ReadPicture(folder / name).Rows.size(), 480u) << test.Label << ": " << name;
-    for (const std::string& name : test.There) {
-      const bool written =
-          std::find(test.Written.begin(), test.Written.end(), name) != test.Written.end();
-      if (!name.ends_with('/') && !written) {
-        EXPECT_EQ(ReadFileBytes(folder / name), user_file) << test.Label << ": " << name;
-      }
-    }
-    std::set<std::string> expected(test.There.begin(), test.There.end());
-    expected.insert(test.Written.begin(), test.Written.end());
-    EXPECT_EQ(FolderEntries(folder), expected) << test.Label;  // no twin, no temporary file
+    ExpectFolderAfterWriting(folder, test.There, test.Written, user_file);
   }
 }
 
