@@ -16,12 +16,16 @@ const char* const UsageText =
     "       pagedit --script FILE [PAGE]\n"
     "                               run the editor from a script (FILE '-' reads standard input)\n"
     "       pagedit --render PAGE... [--out DIR | --to PICTURE.png] [--size N]\n"
-    "                        [--palette PICTURE.bmp] [--frame]\n"
+    "                        [--palette PICTURE.bmp] [--frame] [--force]\n"
     "                               draw screen files (.vrn, .rpg) as PNG pictures, with --size\n"
-    "                               N pixels on the longer side\n"
+    "                               N pixels on the longer side; an existing picture is kept\n"
+    "                               (the page fails) unless --force replaces it\n"
     "       pagedit --import PICTURE... [--out DIR] [--palette PICTURE.bmp] [--background N]\n"
-    "                               lay PNG, JPEG, GIF or BMP pictures on new pages, saved as "
-    ".vrn\n"
+    "                        [--force]\n"
+    "                               lay PNG, JPEG, GIF or BMP pictures on new pages, saved as\n"
+    "                               NAME.vrn or, when that is taken, NAME-2.vrn, NAME-3.vrn, ...\n"
+    "                               (--force replaces a file not written by this run); each\n"
+    "                               page's name is printed on a line of its own\n"
     "       any of the first three with [--recover [FILE]] [--recovery-dir DIR]:\n"
     "                               open the newest (or the given) page kept unsaved; keep\n"
     "                               unsaved pages in DIR (a script keeps none without it)\n"
@@ -98,6 +102,8 @@ bool ParseRender(const std::vector<std::string_view>& words, RenderRequest& rend
       render.PaletteFile = words[++index];
     } else if (word == "--frame") {
       render.WithFrame = true;
+    } else if (word == "--force") {
+      render.Force = true;
     } else if (IsOption(word)) {
       error = "unknown option " + std::string(word);
       return false;
@@ -145,6 +151,8 @@ bool ParseImport(const std::vector<std::string_view>& words, ImportRequest& impo
         error = "--background takes a colour number from 0 to 15";
         return false;
       }
+    } else if (word == "--force") {
+      import.Force = true;
     } else if (word.starts_with("--")) {
       error = "unknown option " + std::string(word);
       return false;

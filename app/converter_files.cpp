@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,12 @@ std::optional<std::string> WhyNotOpened(const std::string& file) {
   return std::nullopt;
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(const std::string& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return std::nullopt;
+  return std::pair<std::uint64_t, std::uint64_t>(status.st_dev, status.st_ino);
+}
+
 }  // namespace
 
 std::filesystem::path ConvertedPath(const std::string& input, const std::string& output_directory,
@@ -37,6 +44,24 @@ std::filesystem::path ConvertedPath(const std::string& input, const std::string&
   if (!output_directory.empty())
     converted = std::filesystem::path(output_directory) / converted.filename();
   return converted;
+}
+
+std::filesystem::path NumberedPath(const std::filesystem::path& first, int number) {
+  if (number == 1) return first;
+  std::filesystem::path numbered = first;
+  numbered.replace_filename(first.stem().string() + "-" + std::to_string(number) +
+                            first.extension().string());
+  return numbered;
+}
+
+void RememberWritten(WrittenFiles& written, const std::string& file) {
+  if (const auto identity = FileIdentity(file)) written.Files.push_back(*identity);
+}
+
+bool WrittenInRun(const WrittenFiles& written, const std::string& file) {
+  const auto identity = FileIdentity(file);
+  return identity &&
+         std::find(written.Files.begin(), written.Files.end(), *identity) != written.Files.end();
 }
 
 bool MakeOutputDirectory(const std::string& directory) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +101,10 @@ std::filesystem::path LargeJpegTurned(std::uint16_t orientation) {
 double RunImport(const std::filesystem::path& jpeg, const std::filesystem::path& out) {
   const pid_t child = fork();
   if (child == 0) {
-    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", jpeg.c_str(), "--out", out.c_str(),
+    // Every run writes the one page again, and its name stays off the benchmark's output.
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere < 0 || dup2(nowhere, STDOUT_FILENO) < 0) _exit(127);
+    execl(PAGEDIT_BINARY, PAGEDIT_BINARY, "--import", "--force", jpeg.c_str(), "--out", out.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }

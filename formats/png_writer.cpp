@@ -62,30 +62,29 @@ bool WritePng(std::FILE* file, const Write& write) {
 
 }  // namespace
 
+std::function<bool(std::FILE*)> ScreenPngWriter(const Surface& screen, int longest_side) {
+  if (longest_side == 0)
+    return [&screen](std::FILE* file) {
+      return WritePng(file, [&screen](png_structp png, png_infop info) {
+        WriteIndexedRows(png, info, screen);
+      });
+    };
+  return [&screen, longest_side](std::FILE* file) {
+    ScreenScaler scaler(screen, longest_side);
+    // Allocated before libpng's jump point, whose longjmp would skip its destructor.
+    std::vector<png_byte> row(static_cast<std::size_t>(scaler.Width()) * 3);
+    return WritePng(
+        file, [&](png_structp png, png_infop info) { WriteScaledRows(png, info, scaler, row); });
+  };
+}
+
 bool WriteScreenPng(const Surface& screen, const std::string& path, std::string& error) {
-  return WriteOutputFile(
-      path,
-      [&screen](std::FILE* file) {
-        return WritePng(file, [&screen](png_structp png, png_infop info) {
-          WriteIndexedRows(png, info, screen);
-        });
-      },
-      error);
+  return WriteOutputFile(path, ScreenPngWriter(screen, 0), error);
 }
 
 bool WriteScaledScreenPng(const Surface& screen, int longest_side, const std::string& path,
                           std::string& error) {
-  ScreenScaler scaler(screen, longest_side);
-  // Allocated before libpng's jump point, whose longjmp would skip its destructor.
-  std::vector<png_byte> row(static_cast<std::size_t>(scaler.Width()) * 3);
-  return WriteOutputFile(
-      path,
-      [&scaler, &row](std::FILE* file) {
-        return WritePng(file, [&](png_structp png, png_infop info) {
-          WriteScaledRows(png, info, scaler, row);
-        });
-      },
-      error);
+  return WriteOutputFile(path, ScreenPngWriter(screen, longest_side), error);
 }
 
 }  // namespace pagedit

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace pagedit {
 namespace {
@@ -22,31 +22,44 @@ bool SameButForCase(const char* entry, const std::string& name) {
   return true;
 }
 
-// The one entry of the folder that matches, or none.
-std::optional<std::string> OnlyMatchIn(const std::string& folder, const std::string& name) {
+// The entries of the folder that match, the first two at most: one is the file, two are too
+// many to choose from.
+std::vector<std::string> MatchesIn(const std::string& folder, const std::string& name) {
+  std::vector<std::string> matches;
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
-  if (!listing) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(listing.get())) {
-    if (!SameButForCase(entry->d_name, name)) continue;
-    if (found) return std::nullopt;
-    found = entry->d_name;
-  }
-  return found;
+  if (!listing) return matches;
+  while (const dirent* entry = readdir(listing.get()))
+    if (SameButForCase(entry->d_name, name) && matches.size() < 2)
+      matches.emplace_back(entry->d_name);
+  return matches;
+}
+
+// The name's entries in its folder in any case, when the name itself is none; nothing for a
+// name that stands for its folder.
+std::vector<std::string> CaseTwins(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") return {};
+  const std::string folder = path.parent_path().string();
+  return MatchesIn(folder.empty() ? "." : folder, name);
+}
+
+bool NameStands(const std::string& host_name) {
+  struct stat status {};
+  return lstat(host_name.c_str(), &status) == 0;
 }
 
 }  // namespace
 
 std::string FoundFileName(const std::string& host_name) {
-  struct stat status {};
-  if (host_name.empty() || lstat(host_name.c_str(), &status) == 0) return host_name;
+  if (host_name.empty() || NameStands(host_name)) return host_name;
   const std::filesystem::path path(host_name);
-  const std::string name = path.filename().string();
-  if (name.empty() || name == "." || name == "..") return host_name;
-  const std::string folder = path.parent_path().string();
-  const std::optional<std::string> found = OnlyMatchIn(folder.empty() ? "." : folder, name);
-  if (!found) return host_name;
-  return folder.empty() ? *found : (path.parent_path() / *found).string();
+  const std::vector<std::string> twins = CaseTwins(path);
+  if (twins.size() != 1) return host_name;
+  return (path.parent_path() / twins.front()).string();
+}
+
+bool NameFreeInAnyCase(const std::string& host_name) {
+  return !NameStands(host_name) && CaseTwins(host_name).empty();
 }
 
 }  // namespace pagedit

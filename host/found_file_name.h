@@ -13,4 +13,9 @@ namespace pagedit {
 // itself, so that a load and a save of one name always take the same file.
 std::string FoundFileName(const std::string& host_name);
 
+// True when nothing has host_name in its folder, in any case of its ASCII letters: a file
+// written there under host_name is no other file's name as DOS finds names. A folder that
+// cannot be read hides nothing but the name itself.
+bool NameFreeInAnyCase(const std::string& host_name);
+
 }  // namespace pagedit

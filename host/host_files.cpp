@@ -36,13 +36,17 @@ std::string DirectoryOf(const std::string& target) {
   return slash == std::string::npos ? "" : target.substr(0, slash + 1);
 }
 
+mode_t FreshFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 // The new file keeps the permissions of the one it replaces, or gets those of a fresh file.
 mode_t ModeForTarget(const std::string& target) {
   struct stat status {};
   if (stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  return FreshFileMode();
 }
 
 // A name that is a link is saved through: the file it points at takes the page and the link
@@ -58,15 +62,6 @@ std::string ThroughLinks(const std::string& name) {
   return path.string();
 }
 
-// What the name leads to, links followed by the system itself, is a plain file or nothing. A
-// chain of links too long for the system to follow is refused here, never followed part way.
-// 0, or why not.
-int LeadsToPlainFileOrNothing(const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
-  return errno == ENOENT ? 0 : errno;
-}
-
 // The name itself, after the links, is a plain file or no file: the rename replaces exactly
 // that, so it is checked again right before the rename. 0, or why not.
 int IsPlainFileOrNothing(const std::string& target) {
@@ -79,6 +74,31 @@ int IsPlainFileOrNothing(const std::string& target) {
 int TargetWritable(const std::string& target) {
   if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return 0;
   return errno == ENOENT ? 0 : errno;
+}
+
+// Removes what writers that are gone left in the folder, then creates the temporary file there.
+void BeginTemporary(ReplacementFile& file, const std::string& folder, mode_t mode) {
+  RemoveStaleTemporaries(folder);
+  file.TemporaryName = folder;
+  file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
+  if (file.Descriptor < 0) {
+    file.TemporaryName.clear();
+    return Fail(file, errno);
+  }
+  if (fchmod(file.Descriptor, mode) != 0) Fail(file, errno);
+}
+
+// One step that gives the name only when nothing has it. Where the file system cannot rename
+// so, a second link to the file takes the name, which refuses a name in use the same way, and
+// the temporary name goes. 0, or why not.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
 }
 
 void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t count) {
@@ -98,6 +118,12 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
 
 }  // namespace
 
+int LeadsToPlainFileOrNothing(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
+  return errno == ENOENT ? 0 : errno;
+}
+
 int OpenForReading(std::string_view name) {
   if (!PossibleFileName(name)) return -1;
   // Not waiting for a writer if the name is a pipe.
@@ -114,14 +140,12 @@ void BeginReplacement(ReplacementFile& file, std::string_view name) {
   file.TargetName = ThroughLinks(host_name);
   if (const int error = IsPlainFileOrNothing(file.TargetName)) return Fail(file, error);
   if (const int error = TargetWritable(file.TargetName)) return Fail(file, error);
-  RemoveStaleTemporaries(DirectoryOf(file.TargetName));
-  file.TemporaryName = DirectoryOf(file.TargetName);
-  file.Descriptor = CreateGuardedTemporary(file.Guard, file.TemporaryName);
-  if (file.Descriptor < 0) {
-    file.TemporaryName.clear();
-    return Fail(file, errno);
-  }
-  if (fchmod(file.Descriptor, ModeForTarget(file.TargetName)) != 0) Fail(file, errno);
+  BeginTemporary(file, DirectoryOf(file.TargetName), ModeForTarget(file.TargetName));
+}
+
+void BeginNewFile(ReplacementFile& file, std::string_view name) {
+  if (!PossibleFileName(name)) return Fail(file, EINVAL);
+  BeginTemporary(file, DirectoryOf(std::string(name)), FreshFileMode());
 }
 
 void FlushReplacement(ReplacementFile& file) {
@@ -157,6 +181,41 @@ bool PutReplacementInPlace(ReplacementFile& file) {
   file.TemporaryName.clear();
   ReleaseGuard(file.Guard);
   return true;
+}
+
+NameClaim ClaimFreeName(ReplacementFile& file, std::string_view name) {
+  if (file.Failed || file.TemporaryName.empty()) return NameClaim::Failed;
+  const int error = PossibleFileName(name)
+                        ? RenameWithoutReplacing(file.TemporaryName, std::string(name))
+                        : EINVAL;
+  if (error == EEXIST) return NameClaim::InUse;
+  if (error != 0) {
+    Fail(file, error);
+    AbandonReplacement(file);
+    return NameClaim::Failed;
+  }
+  file.TargetName = name;
+  file.TemporaryName.clear();
+  ReleaseGuard(file.Guard);
+  return NameClaim::Taken;
+}
+
+void WriteThroughStream(ReplacementFile& file, const std::function<bool(std::FILE*)>& write) {
+  if (file.Failed) return;
+  FlushReplacement(file);
+  // A copy of the descriptor, so that closing the stream leaves the file open for the rest.
+  const int copy = fcntl(file.Descriptor, F_DUPFD_CLOEXEC, 0);
+  std::FILE* stream = copy < 0 ? nullptr : fdopen(copy, "wb");
+  if (!stream) {
+    Fail(file, errno);
+    if (copy >= 0) close(copy);
+    return;
+  }
+  errno = 0;
+  const bool written = write(stream) && std::fflush(stream) == 0;
+  const int write_error = errno;
+  if (std::fclose(stream) != 0 && written) Fail(file, errno);
+  if (!written) Fail(file, write_error);
 }
 
 void AbandonReplacement(ReplacementFile& file) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,11 @@ namespace pagedit {
 // A descriptor of the file opened for reading, or -1: missing, no access, not a plain file
 // (a directory, a pipe, a device), or a name that no file can have.
 int OpenForReading(std::string_view name);
+
+// What the name leads to, links followed by the system itself, is a plain file or nothing. A
+// chain of links too long for the system to follow is refused, never followed part way. 0, or
+// why not: EISDIR for anything that is no plain file (a directory, a pipe, a device).
+int LeadsToPlainFileOrNothing(const std::string& name);
 
 constexpr std::size_t ReplacementBufferSize = std::size_t{1} << 16;
 
@@ -50,6 +57,10 @@ struct ReplacementFile {
 // have, a directory that is missing or not writable; the file is then Failed from the start. A
 // link to a plain file is saved through: the file it names takes the page.
 void BeginReplacement(ReplacementFile& file, std::string_view name);
+// The same for a file that takes its name only once it is complete, and only a name that no
+// file has then (ClaimFreeName): the temporary file stands in name's folder, with the
+// permissions of a fresh file, and nothing of the name is looked at yet.
+void BeginNewFile(ReplacementFile& file, std::string_view name);
 // Writes out and empties the buffer (drops it once the file has failed).
 void FlushReplacement(ReplacementFile& file);
 // Room for count bytes (at most the buffer's size) at the end of the buffer, which from now on
@@ -68,6 +79,16 @@ bool FinishReplacement(ReplacementFile& file);
 // written out and on the disk (or removed when that fails), then given the name.
 bool CompleteReplacement(ReplacementFile& file);
 bool PutReplacementInPlace(ReplacementFile& file);
+// After CompleteReplacement of a new file: it takes name, in the folder it was begun in, in one
+// step of the file system and only while nothing of that name stands (not even a link to
+// nothing), so that two writers never take one name and a file that came meanwhile is never
+// replaced. InUse keeps the temporary file for another name; Failed removes it.
+enum class NameClaim { Taken, InUse, Failed };
+NameClaim ClaimFreeName(ReplacementFile& file, std::string_view name);
+// Runs write on a stream of the file, after what the buffer holds, for writers made for
+// streams (libpng); false from write, or a stream that fails, fails the file. Those bytes are
+// not in the fingerprint.
+void WriteThroughStream(ReplacementFile& file, const std::function<bool(std::FILE*)>& write);
 // The temporary file removed, the name left as it was.
 void AbandonReplacement(ReplacementFile& file);
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/host_files.h"
+
 namespace pagedit {
 namespace {
 
@@ -54,7 +56,35 @@ void RemovePartialFile(const std::string& path) {
     std::filesystem::remove(target, error);
 }
 
+// Where the temporary file was given its name, or why not.
+WholeFileOutcome PutInPlace(ReplacementFile& file, const std::string& path, OutputName name) {
+  if (name == OutputName::Replaces)
+    return PutReplacementInPlace(file) ? WholeFileOutcome::Written : WholeFileOutcome::Failed;
+  switch (ClaimFreeName(file, path)) {
+    case NameClaim::Taken: return WholeFileOutcome::Written;
+    case NameClaim::InUse: AbandonReplacement(file); return WholeFileOutcome::NameInUse;
+    case NameClaim::Failed: break;
+  }
+  return WholeFileOutcome::Failed;
+}
+
 }  // namespace
+
+WholeFileOutcome WriteWholeFile(const std::string& path, OutputName name,
+                                const std::function<bool(std::FILE*)>& write, std::string& error) {
+  ReplacementFile file;
+  if (name == OutputName::Replaces)
+    BeginReplacement(file, path);
+  else
+    BeginNewFile(file, path);
+  WriteThroughStream(file, write);
+  const WholeFileOutcome outcome =
+      CompleteReplacement(file) ? PutInPlace(file, path, name) : WholeFileOutcome::Failed;
+  if (outcome == WholeFileOutcome::Failed)
+    error = path + ": " +
+            (file.Error != 0 ? std::strerror(file.Error) : "the file could not be written");
+  return outcome;
+}
 
 bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                      std::string& error) {

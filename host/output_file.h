@@ -1,5 +1,6 @@
-// Files written at the user's request (screenshots, state dumps): each is either complete or
-// not there, so that a full disk never leaves a cut-off file that looks like a good one.
+// Files written at the user's request (screenshots, state dumps, converted pictures): each is
+// either complete or not there, so that a full disk never leaves a cut-off file that looks like
+// a good one.
 #pragma once
 
 #include <cstdio>
@@ -15,5 +16,18 @@ namespace pagedit {
 // "path: reason". A file that could not be opened is never touched.
 bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                      std::string& error);
+
+// How WriteWholeFile's file takes its name: in place of a plain file of the name, or only when
+// no file has the name.
+enum class OutputName { Replaces, OnlyWhenFree };
+enum class WholeFileOutcome { Written, NameInUse, Failed };
+
+// Runs write on a temporary file beside path that takes the name only once it is written and
+// on the disk, so that not even a program killed part way leaves a cut-off file, and an
+// earlier file stays as it was until then. With Replaces, what BeginReplacement refuses is
+// refused; with OnlyWhenFree a name that something has gives NameInUse and leaves it alone.
+// Failed sets error to "path: reason".
+WholeFileOutcome WriteWholeFile(const std::string& path, OutputName name,
+                                const std::function<bool(std::FILE*)>& write, std::string& error);
 
 }  // namespace pagedit

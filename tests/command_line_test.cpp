@@ -30,6 +30,8 @@ TEST(CommandLine, TakesEachMode) {
   EXPECT_EQ(render->Render.OutputDirectory, "pictures");
   EXPECT_EQ(render->Render.PaletteFile, "p.bmp");
   EXPECT_TRUE(render->Render.WithFrame);
+  EXPECT_FALSE(render->Render.Force);
+  EXPECT_TRUE(Parse({"--render", "a.vrn", "--force"}, error)->Render.Force);
 }
 
 TEST(CommandLine, TakesTheKeptPageOptions) {
@@ -70,9 +72,10 @@ TEST(CommandLine, TakesThePageToOpen) {
 
 TEST(CommandLine, TakesTheThumbnailersWords) {
   std::string error;
-  const auto render =
-      Parse({"--render", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
+  const auto render = Parse(
+      {"--render", "--force", "--size", "256", "--to", "/tmp/t.png", "--", "-page.vrn"}, error);
   ASSERT_TRUE(render) << error;
+  EXPECT_TRUE(render->Render.Force);
   EXPECT_EQ(render->Render.Size, 256);
   EXPECT_EQ(render->Render.PictureFile, "/tmp/t.png");
   EXPECT_EQ(render->Render.Pages, (std::vector<std::string>{"-page.vrn"}));
@@ -137,6 +140,9 @@ TEST(CommandLine, TakesTextPages) {
   EXPECT_EQ(error, "--text takes at least one page");
   EXPECT_FALSE(Parse({"--text", "a.vrn", "--frame"}, error));
   EXPECT_EQ(error, "unknown option --frame");
+  // It writes no file, so there is none to replace.
+  EXPECT_FALSE(Parse({"--text", "a.vrn", "--force"}, error));
+  EXPECT_EQ(error, "unknown option --force");
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,43 @@ inline void WriteFileBytes(const std::filesystem::path& name, const Bytes& bytes
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a folder holds, by name; a folder's name ends in '/'.
+inline std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+  return names;
+}
+
+// A new folder holding files of these bytes and folders (names ending in '/').
+inline void MakeFolderHolding(const std::filesystem::path& folder,
+                              const std::vector<std::string>& names, const Bytes& bytes) {
+  std::filesystem::create_directory(folder);
+  for (const std::string& name : names) {
+    if (name.ends_with('/'))
+      std::filesystem::create_directory(folder / name);
+    else
+      WriteFileBytes(folder / name, bytes);
+  }
+}
+
+// After a converter wrote into a folder MakeFolderHolding made: it holds what was there and
+// what was written, nothing else (no temporary file, no twin), and the files that were there
+// and were not written hold their bytes still.
+inline void ExpectFolderAfterWriting(const std::filesystem::path& folder,
+                                     const std::vector<std::string>& there,
+                                     const std::vector<std::string>& written, const Bytes& bytes) {
+  std::set<std::string> expected(there.begin(), there.end());
+  expected.insert(written.begin(), written.end());
+  EXPECT_EQ(FolderEntries(folder), expected) << folder;
+  for (const std::string& name : there) {
+    const bool replaced = std::find(written.begin(), written.end(), name) != written.end();
+    if (!name.ends_with('/') && !replaced) {
+      EXPECT_EQ(ReadFileBytes(folder / name), bytes) << folder / name;
+    }
+  }
 }
 
 inline void PutNumber(Bytes& bytes, int number) {

@@ -569,5 +569,32 @@ TEST_F(ScreenFile, ASaveThroughALinkKeepsTheLink) {
   EXPECT_EQ(ReadFileBytes("pages/real.vrn"), ScreenFileBytes(0, {}));
 }
 
+// Two writers that finish together never take one name: the claim is one step, so the second
+// finds the name in use, keeps its file and takes the next. A name that something took after
+// the writers began (a file, a link to nothing) is never written over or through.
+TEST_F(ScreenFile, ANewFileTakesOnlyANameThatNothingHas) {
+  std::vector<std::unique_ptr<ReplacementFile>> writers;
+  for (const int background : {1, 2}) {
+    writers.push_back(std::make_unique<ReplacementFile>());
+    BeginNewFile(*writers.back(), "page.vrn");
+    screen.setbkcolor(background);
+    WriteScreen(screen, *writers.back());
+    ASSERT_TRUE(CompleteReplacement(*writers.back()));
+  }
+  WriteFileBytes("late.vrn", Bytes{9});
+  std::filesystem::create_symlink("nowhere.vrn", "dangling.vrn");
+  EXPECT_EQ(ClaimFreeName(*writers[0], "page.vrn"), NameClaim::Taken);
+  for (const char* name : {"page.vrn", "late.vrn", "dangling.vrn"})
+    EXPECT_EQ(ClaimFreeName(*writers[1], name), NameClaim::InUse) << name;
+  EXPECT_EQ(ClaimFreeName(*writers[1], "page-2.vrn"), NameClaim::Taken);
+  EXPECT_EQ(ReadFileBytes("page.vrn").at(0), 1);
+  EXPECT_EQ(ReadFileBytes("page-2.vrn").at(0), 2);
+  EXPECT_EQ(ReadFileBytes("late.vrn"), Bytes{9});
+  EXPECT_FALSE(std::filesystem::exists("nowhere.vrn"));
+  std::size_t entries = 0;  // and no temporary file
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
+  EXPECT_EQ(entries, 4u);
+}
+
 }  // namespace
 }  // namespace pagedit

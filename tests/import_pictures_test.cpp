@@ -93,7 +93,9 @@ TEST_F(ImportPicturesTest, TheBackgroundNumberAndAPalettePictureGiveThePagesColo
     for (int channel = 0; channel < 3; ++channel)
       palette_picture[54 + 4 * entry + channel] = entry == 5 ? 255 : 0;
   WriteFileBytes("white.bmp", palette_picture);
-  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp"}, decoder), 0);
+  EXPECT_EQ(ImportPictures({.Pictures = {"cyan.png"}, .PaletteFile = "white.bmp", .Force = true},
+                           decoder),
+            0);
   EXPECT_EQ(LoadedPage("cyan.vrn").getpixel(CanvasX + 1, CanvasY), 5);
 }
 
@@ -117,6 +119,50 @@ TEST_F(ImportPicturesTest, PicturesThatFailAreReportedAndTheOthersImported) {
   EXPECT_EQ(ImportPictures({.Pictures = {"good.png"}, .PaletteFile = "good.png"}, decoder), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "pagedit: good.png: not a 16-colour picture that can be drawn\n");
+}
+
+// A page takes the first of a.vrn, a-2.vrn, ... that nothing has in any case of its letters,
+// or with --force the first that is no folder and was not written by this run; what it does
+// not take stays as it was, and the names written are printed, one line each.
+TEST_F(ImportPicturesTest, APageNeverReplacesAFileTheRunDidNotWriteUnlessForced) {
+  SavePicture("a.png", {255, 255, 255, 255}, false);
+  const Bytes user_file = {7, 7, 7};
+  struct Case {
+    std::string Label;
+    std::vector<std::string> There;  // a name ending in '/' is a folder
+    bool Force;
+    std::size_t Pictures;  // a.png, that many times
+    std::vector<std::string> Written;
+  } const cases[] = {
+      {"nothing there", {}, false, 1, {"a.vrn"}},
+      {"a page there", {"a.vrn"}, false, 1, {"a-2.vrn"}},
+      {"two pictures of one name", {}, false, 2, {"a.vrn", "a-2.vrn"}},
+      {"a twin in capitals", {"A.VRN", "a-2.vrn"}, false, 1, {"a-3.vrn"}},
+      {"a folder of the name", {"a.vrn/"}, false, 1, {"a-2.vrn"}},
+      {"--force", {"a.vrn", "a-2.vrn"}, true, 1, {"a.vrn"}},
+      {"--force and the twin", {"A.VRN"}, true, 1, {"A.VRN"}},
+      {"--force and what this run wrote", {"a.vrn"}, true, 2, {"a.vrn", "a-2.vrn"}},
+      {"--force and a folder", {"a.vrn/"}, true, 1, {"a-2.vrn"}},
+  };
+  for (const Case& test : cases) {
+    const std::filesystem::path folder = test.Label;
+    MakeFolderHolding(folder, test.There, user_file);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ImportPictures({.Pictures = std::vector<std::string>(test.Pictures, "a.png"),
+                              .OutputDirectory = test.Label,
+                              .Force = test.Force},
+                             decoder),
+              0)
+        << test.Label;
+    std::string printed;
+    for (const std::string& name : test.Written) {
+      printed += (folder / name).string() + "\n";
+      EXPECT_EQ(LoadedPage((folder / name).string()).getpixel(CanvasX, CanvasY), WHITE)
+          << test.Label << ": " << name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), printed) << test.Label;
+    ExpectFolderAfterWriting(folder, test.There, test.Written, user_file);
+  }
 }
 
 // A photo stored sideways stands upright on the page, as the orientation its Exif data names
@@ -164,15 +210,16 @@ TEST_F(ImportPicturesTest, APhotoStandsAsItsExifOrientationSays) {
 
 TEST(ImportCommandLine, PicturesAndOptions) {
   std::string error;
-  const char* words[] = {"pagedit", "--import",  "a.png", "--out",        "pages",
-                         "b.jpg",   "--palette", "p.bmp", "--background", "15"};
-  const auto line = ParseCommandLine(10, words, error);
+  const char* words[] = {"pagedit", "--import",  "a.png", "--out",        "pages", "b.jpg",
+                         "--force", "--palette", "p.bmp", "--background", "15"};
+  const auto line = ParseCommandLine(11, words, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->Mode, ProgramMode::Import);
   EXPECT_EQ(line->Import.Pictures, (std::vector<std::string>{"a.png", "b.jpg"}));
   EXPECT_EQ(line->Import.OutputDirectory, "pages");
   EXPECT_EQ(line->Import.PaletteFile, "p.bmp");
   EXPECT_EQ(line->Import.Background, 15);
+  EXPECT_TRUE(line->Import.Force);
   struct Case {
     std::vector<const char*> Words;
     std::string Error;

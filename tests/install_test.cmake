@@ -68,6 +68,8 @@ foreach(placeholder_value "%s;256" "%i;${WORK}/installed/vrn.vrn" "%o;${WORK}/th
   string(REPLACE "${placeholder}" "${value}" command "${command}")
 endforeach()
 separate_arguments(command UNIX_COMMAND "${command}")
+# Some file managers make the file first and have the thumbnailer fill it.
+file(WRITE ${WORK}/thumbnail.png "")
 run_checked(${CMAKE_COMMAND} -E env PATH=${prefix}/bin:$ENV{PATH} ${command})
 file(READ ${WORK}/thumbnail.png header LIMIT 24 HEX)
 # The PNG signature, then IHDR's width and height, four bytes each: 256 x 192.

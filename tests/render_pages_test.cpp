@@ -132,6 +132,54 @@ TEST_F(RenderPagesTest, AThumbnailOfTheSizeAskedWhereItIsAsked) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
+// A picture never replaces a file that the run did not write, in any case of its letters,
+// unless forced, nor ever one that it wrote: that page fails with one line, the others are
+// converted, and what was there stays as it was.
+TEST_F(RenderPagesTest, APictureNeverReplacesAFileTheRunDidNotWriteUnlessForced) {
+  WriteFileBytes("a.vrn", EveryColourPage());
+  WriteFileBytes("a.rpg", EveryColourPage());
+  WriteFileBytes("b.vrn", EveryColourPage());
+  const Bytes user_file = {7, 7, 7};
+  const std::string exists = "exists (--force replaces it)", again = "written already by this run";
+  struct Case {
+    std::string Label;
+    std::vector<std::string> There;  // in the case's folder; a name ending in '/' is a folder
+    std::vector<std::string> Pages;
+    bool Force;
+    std::string To;  // --to, in the case's folder; empty: --out the case's folder
+    std::vector<std::string> Written;
+    std::string Refused;  // the one line for the page that fails, its picture's name first
+  } const cases[] = {
+      {"nothing there", {}, {"a.vrn"}, false, "", {"a.png"}, ""},
+      {"a file there", {"a.png"}, {"a.vrn", "b.vrn"}, false, "", {"b.png"}, "a.png: " + exists},
+      {"a twin in capitals", {"A.PNG"}, {"a.vrn"}, false, "", {}, "A.PNG: " + exists},
+      {"--force", {"a.png"}, {"a.vrn"}, true, "", {"a.png"}, ""},
+      {"--force and the twin", {"A.PNG"}, {"a.vrn"}, true, "", {"A.PNG"}, ""},
+      {"--to a file", {"t"}, {"a.vrn"}, false, "t", {}, "t: " + exists},
+      {"--force --to a file", {"t"}, {"a.vrn"}, true, "t", {"t"}, ""},
+      {"two of one name", {}, {"a.vrn", "a.rpg"}, true, "", {"a.png"}, "a.png: " + again},
+      {"a folder of the name", {"a.png/"}, {"a.vrn"}, true, "", {}, "a.png: not a plain file"},
+  };
+  for (const Case& test : cases) {
+    const std::filesystem::path folder = test.Label;
+    MakeFolderHolding(folder, test.There, user_file);
+    ::testing::internal::CaptureStderr();
+    const bool to = !test.To.empty();
+    EXPECT_EQ(RenderPages({.Pages = test.Pages,
+                           .OutputDirectory = to ? "" : test.Label,
+                           .PictureFile = to ? (folder / test.To).string() : "",
+                           .Force = test.Force}),
+              test.Refused.empty() ? 0 : 1)
+        << test.Label;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              test.Refused.empty() ? "" : "pagedit: " + (folder / test.Refused).string() + "\n")
+        << test.Label;
+    for (const std::string& name : test.Written)
+      EXPECT_EQ(ReadPicture(folder / name).Rows.size(), 480u) << test.Label << ": " << name;
+    ExpectFolderAfterWriting(folder, test.There, test.Written, user_file);
+  }
+}
+
 // A folder that cannot be made is named with the reason, and no page is converted.
 TEST_F(RenderPagesTest, AnOutputFolderThatCannotBeMade) {
   WriteFileBytes("page.vrn", EveryColourPage());
