@@ -1,12 +1,11 @@
 #include "host/found_file_name.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+#include "host/file_system.h"
 
 namespace pagedit {
 namespace {
@@ -24,10 +23,11 @@ bool SameButForCase(const char* entry, const std::string& name) {
 
 // The one entry of the folder that matches, or none.
 std::optional<std::string> OnlyMatchIn(const std::string& folder, const std::string& name) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(file_system::OpenDirectory(folder.c_str()),
+                                                    file_system::CloseDirectory);
   if (!listing) return std::nullopt;
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(listing.get())) {
+  while (const dirent* entry = file_system::ReadDirectory(listing.get())) {
     if (!SameButForCase(entry->d_name, name)) continue;
     if (found) return std::nullopt;
     found = entry->d_name;
@@ -39,7 +39,8 @@ std::optional<std::string> OnlyMatchIn(const std::string& folder, const std::str
 
 std::string FoundFileName(const std::string& host_name) {
   struct stat status {};
-  if (host_name.empty() || lstat(host_name.c_str(), &status) == 0) return host_name;
+  if (host_name.empty() || file_system::LinkStatus(host_name.c_str(), &status) == 0)
+    return host_name;
   const std::filesystem::path path(host_name);
   const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..") return host_name;

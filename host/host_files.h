@@ -18,6 +18,11 @@ namespace pagedit {
 // (a directory, a pipe, a device), or a name that no file can have.
 int OpenForReading(std::string_view name);
 
+// A name that is a link is saved through (and removed through): path becomes the name of what
+// the chain of links ends at, as far as the system itself follows them; a name that is no link
+// stays as it is. 0, or why the links could not be read.
+int FollowLinks(std::string& path);
+
 constexpr std::size_t ReplacementBufferSize = std::size_t{1} << 16;
 
 // A fingerprint of bytes (64-bit FNV-1a), continued piece by piece from FingerprintStart: what
