@@ -59,12 +59,15 @@ bool SameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// The name still leads to the open file: nobody removed it in the meantime.
-bool StillNamed(int descriptor, const std::string& name) {
+// Whether the name still leads to the open file, or another's sweep took it in the meantime.
+enum class Naming { Same, Gone, Unknown };
+Naming NamingOf(int descriptor, const std::string& name) {
   struct stat opened {
   }, named{};
-  return file_system::DescriptorStatus(descriptor, &opened) == 0 &&
-         file_system::LinkStatus(name.c_str(), &named) == 0 && SameFile(opened, named);
+  if (file_system::DescriptorStatus(descriptor, &opened) != 0) return Naming::Unknown;
+  if (file_system::LinkStatus(name.c_str(), &named) != 0)
+    return errno == ENOENT ? Naming::Gone : Naming::Unknown;
+  return SameFile(opened, named) ? Naming::Same : Naming::Gone;
 }
 
 // Two letters that follow from the six random ones: a user's file of a like name almost never
@@ -96,7 +99,8 @@ std::string RandomName(const std::string& folder) {
 }
 
 // Another program's sweep may find the new file before it is locked and remove it: the file is
-// then made again under a new name.
+// then made again under a new name. A file that cannot be guarded for another reason is removed
+// again here; one that a sweep holds, the sweep removes.
 int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
   const std::string folder = name;
   for (int attempt = 0; attempt < CreationAttempts; ++attempt) {
@@ -106,12 +110,15 @@ int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
         file_system::Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) return -1;
-    if (file_system::Lock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, name)) {
+    const bool locked = file_system::Lock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    const bool swept = !locked && errno == EWOULDBLOCK;
+    const Naming naming = locked ? NamingOf(descriptor, name) : Naming::Unknown;
+    if (naming == Naming::Same) {
       // The lock belongs to the open file, so a copy of the descriptor keeps it past the close.
       guard.Lock = file_system::Duplicate(descriptor);
       if (guard.Lock >= 0) return descriptor;
-      file_system::Unlink(name.c_str());
     }
+    if (!swept && naming != Naming::Gone) file_system::Unlink(name.c_str());
     file_system::Close(descriptor);
   }
   errno = EEXIST;
