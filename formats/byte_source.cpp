@@ -1,12 +1,10 @@
 #include "formats/byte_source.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "host/file_system.h"
 #include "host/host_files.h"
 
 namespace pagedit {
@@ -49,20 +47,21 @@ bool CountingSource::Skip(std::uint64_t count) {
 // A small file takes a piece of its own size.
 FileSource::FileSource(std::string_view name) : descriptor_(OpenForReading(name)) {
   struct stat status {};
-  if (descriptor_ >= 0 && fstat(descriptor_, &status) == 0 && status.st_size > 0)
+  if (descriptor_ >= 0 && file_system::DescriptorStatus(descriptor_, &status) == 0 &&
+      status.st_size > 0)
     size_ = static_cast<std::uint64_t>(status.st_size);
   piece_capacity_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(size_, 1, PieceSize));
   piece_ = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[piece_capacity_]);
 }
 
 FileSource::~FileSource() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (descriptor_ >= 0) file_system::Close(descriptor_);
 }
 
 // What one read gives, at most count bytes; 0 at the end of the file or on a failed read.
 std::size_t FileSource::ReadSome(std::uint8_t* into, std::size_t count) {
   ssize_t got = 0;
-  do got = read(descriptor_, into, count);
+  do got = file_system::Read(descriptor_, into, count);
   while (got < 0 && errno == EINTR);
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
@@ -100,7 +99,8 @@ bool FileSource::Skip(std::uint64_t count) {
   if (count <= in_hand) {
     piece_used_ += static_cast<std::size_t>(count);
   } else {
-    if (lseek(descriptor_, static_cast<off_t>(count - in_hand), SEEK_CUR) < 0) return false;
+    if (file_system::Seek(descriptor_, static_cast<off_t>(count - in_hand), SEEK_CUR) < 0)
+      return false;
     piece_size_ = piece_used_ = 0;
   }
   position_ += count;

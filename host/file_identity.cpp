@@ -1,11 +1,9 @@
 #include "host/file_identity.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 
+#include "host/file_system.h"
 #include "host/host_files.h"
 
 namespace pagedit {
@@ -23,17 +21,17 @@ std::optional<KnownFile> ReadKnownFile(const std::string& host_name) {
   if (descriptor < 0) return std::nullopt;
   struct stat status {};
   std::optional<KnownFile> known;
-  if (fstat(descriptor, &status) == 0) known = KnownFile{host_name, IdentityOfStatus(status), 0};
+  if (file_system::DescriptorStatus(descriptor, &status) == 0) known = KnownFile{host_name, IdentityOfStatus(status), 0};
   std::uint64_t fingerprint = FingerprintStart;
   std::array<std::uint8_t, ReplacementBufferSize> piece{};
   for (;;) {
-    const ssize_t count = read(descriptor, piece.data(), piece.size());
+    const ssize_t count = file_system::Read(descriptor, piece.data(), piece.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) known.reset();
     if (count <= 0) break;
     fingerprint = ContinueFingerprint(fingerprint, piece.data(), static_cast<std::size_t>(count));
   }
-  close(descriptor);
+  file_system::Close(descriptor);
   if (known) known->Fingerprint = fingerprint;
   return known;
 }
@@ -42,7 +40,7 @@ std::optional<KnownFile> ReadKnownFile(const std::string& host_name) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& host_name) {
   struct stat status {};
-  if (host_name.empty() || stat(host_name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+  if (host_name.empty() || file_system::Status(host_name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     return std::nullopt;
   return IdentityOfStatus(status);
 }

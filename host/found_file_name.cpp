@@ -1,12 +1,11 @@
 #include "host/found_file_name.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "host/file_system.h"
 
 namespace pagedit {
 namespace {
@@ -26,9 +25,10 @@ bool SameButForCase(const char* entry, const std::string& name) {
 // many to choose from.
 std::vector<std::string> MatchesIn(const std::string& folder, const std::string& name) {
   std::vector<std::string> matches;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(file_system::OpenDirectory(folder.c_str()),
+                                                    file_system::CloseDirectory);
   if (!listing) return matches;
-  while (const dirent* entry = readdir(listing.get()))
+  while (const dirent* entry = file_system::ReadDirectory(listing.get()))
     if (SameButForCase(entry->d_name, name) && matches.size() < 2)
       matches.emplace_back(entry->d_name);
   return matches;
@@ -45,7 +45,7 @@ std::vector<std::string> CaseTwins(const std::filesystem::path& path) {
 
 bool NameStands(const std::string& host_name) {
   struct stat status {};
-  return lstat(host_name.c_str(), &status) == 0;
+  return file_system::LinkStatus(host_name.c_str(), &status) == 0;
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "host/host_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "host/file_system.h"
 #include "host/host_file_name.h"
 
 namespace pagedit {
@@ -20,7 +18,7 @@ constexpr int MaxLinkHops = 40;  // as the system itself follows them
 // pages come from, and a pipe or a device could keep a read waiting for ever.
 bool IsPlainFile(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  return file_system::DescriptorStatus(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The first failure stays the one the writer is told of.
@@ -42,37 +40,41 @@ mode_t FreshFileMode() {
   return 0666 & ~mask;
 }
 
-// The new file keeps the permissions of the one it replaces, or gets those of a fresh file.
-mode_t ModeForTarget(const std::string& target) {
+// The new file keeps the permissions of the one it replaces, or gets those of a fresh file;
+// when they cannot be known the file is not replaced. 0, or why not.
+int ModeForTarget(const std::string& target, mode_t& mode) {
   struct stat status {};
-  if (stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-  return FreshFileMode();
+  if (file_system::Status(target.c_str(), &status) == 0) {
+    mode = status.st_mode & 07777;
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  mode = FreshFileMode();
+  return 0;
 }
 
-// A name that is a link is saved through: the file it points at takes the page and the link
-// stays a link (the temporary file then stands beside the real file, on its file system).
-std::string ThroughLinks(const std::string& name) {
-  std::filesystem::path path(name);
-  std::error_code error;
-  for (int hop = 0; hop < MaxLinkHops && std::filesystem::is_symlink(path, error); ++hop) {
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) break;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return path.string();
+// What the link at path points at; EINVAL when path is no link, ENOENT when nothing has it.
+int LinkTarget(const std::string& path, std::string& target) {
+  char bytes[PATH_MAX];
+  const ssize_t length = file_system::ReadLink(path.c_str(), bytes, sizeof bytes);
+  if (length < 0) return errno;
+  if (static_cast<std::size_t>(length) == sizeof bytes) return ENAMETOOLONG;
+  target.assign(bytes, static_cast<std::size_t>(length));
+  return 0;
 }
 
 // The name itself, after the links, is a plain file or no file: the rename replaces exactly
 // that, so it is checked again right before the rename. 0, or why not.
 int IsPlainFileOrNothing(const std::string& target) {
   struct stat status {};
-  if (lstat(target.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
+  if (file_system::LinkStatus(target.c_str(), &status) == 0)
+    return S_ISREG(status.st_mode) ? 0 : EISDIR;
   return errno == ENOENT ? 0 : errno;
 }
 
 // A file of the name that may not be written (read-only) is not replaced either. 0, or why not.
 int TargetWritable(const std::string& target) {
-  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  if (file_system::Access(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return 0;
   return errno == ENOENT ? 0 : errno;
 }
 
@@ -85,25 +87,23 @@ void BeginTemporary(ReplacementFile& file, const std::string& folder, mode_t mod
     file.TemporaryName.clear();
     return Fail(file, errno);
   }
-  if (fchmod(file.Descriptor, mode) != 0) Fail(file, errno);
+  if (file_system::ChangeMode(file.Descriptor, mode) != 0) Fail(file, errno);
 }
 
 // One step that gives the name only when nothing has it. Where the file system cannot rename
 // so, a second link to the file takes the name, which refuses a name in use the same way, and
 // the temporary name goes. 0, or why not.
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (file_system::RenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
+  if (file_system::Link(from.c_str(), to.c_str()) != 0) return errno;
+  file_system::Unlink(from.c_str());
   return 0;
 }
 
 void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t count) {
   while (count > 0 && !file.Failed) {
-    const ssize_t written = write(file.Descriptor, bytes, count);
+    const ssize_t written = file_system::Write(file.Descriptor, bytes, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       Fail(file, written < 0 ? errno : ENOSPC);
@@ -120,16 +120,29 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
 
 int LeadsToPlainFileOrNothing(const std::string& name) {
   struct stat status {};
-  if (stat(name.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
+  if (file_system::Status(name.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : EISDIR;
   return errno == ENOENT ? 0 : errno;
+}
+
+int FollowLinks(std::string& path) {
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    std::string target;
+    if (const int error = LinkTarget(path, target))
+      return error == EINVAL || error == ENOENT ? 0 : error;
+    const std::filesystem::path next(target);
+    path =
+        next.is_absolute() ? target : (std::filesystem::path(path).parent_path() / next).string();
+  }
+  return 0;
 }
 
 int OpenForReading(std::string_view name) {
   if (!PossibleFileName(name)) return -1;
   // Not waiting for a writer if the name is a pipe.
-  const int descriptor = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor =
+      file_system::Open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0 || IsPlainFile(descriptor)) return descriptor;
-  close(descriptor);
+  file_system::Close(descriptor);
   return -1;
 }
 
@@ -137,10 +150,13 @@ void BeginReplacement(ReplacementFile& file, std::string_view name) {
   if (!PossibleFileName(name)) return Fail(file, EINVAL);
   const std::string host_name(name);
   if (const int error = LeadsToPlainFileOrNothing(host_name)) return Fail(file, error);
-  file.TargetName = ThroughLinks(host_name);
+  file.TargetName = host_name;
+  if (const int error = FollowLinks(file.TargetName)) return Fail(file, error);
   if (const int error = IsPlainFileOrNothing(file.TargetName)) return Fail(file, error);
   if (const int error = TargetWritable(file.TargetName)) return Fail(file, error);
-  BeginTemporary(file, DirectoryOf(file.TargetName), ModeForTarget(file.TargetName));
+  mode_t mode = 0;
+  if (const int error = ModeForTarget(file.TargetName, mode)) return Fail(file, error);
+  BeginTemporary(file, DirectoryOf(file.TargetName), mode);
 }
 
 void BeginNewFile(ReplacementFile& file, std::string_view name) {
@@ -162,8 +178,8 @@ bool CompleteReplacement(ReplacementFile& file) {
     return false;
   }
   FlushReplacement(file);
-  if (!file.Failed && fsync(file.Descriptor) != 0) Fail(file, errno);
-  if (close(file.Descriptor) != 0) Fail(file, errno);
+  if (!file.Failed && file_system::Sync(file.Descriptor) != 0) Fail(file, errno);
+  if (file_system::Close(file.Descriptor) != 0) Fail(file, errno);
   file.Descriptor = -1;
   if (file.Failed) AbandonReplacement(file);
   return !file.Failed;
@@ -172,7 +188,7 @@ bool CompleteReplacement(ReplacementFile& file) {
 bool PutReplacementInPlace(ReplacementFile& file) {
   if (file.Failed || file.TemporaryName.empty()) return false;
   if (const int error = IsPlainFileOrNothing(file.TargetName)) Fail(file, error);
-  if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0)
+  if (!file.Failed && file_system::Rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0)
     Fail(file, errno);
   if (file.Failed) {
     AbandonReplacement(file);
@@ -204,11 +220,11 @@ void WriteThroughStream(ReplacementFile& file, const std::function<bool(std::FIL
   if (file.Failed) return;
   FlushReplacement(file);
   // A copy of the descriptor, so that closing the stream leaves the file open for the rest.
-  const int copy = fcntl(file.Descriptor, F_DUPFD_CLOEXEC, 0);
-  std::FILE* stream = copy < 0 ? nullptr : fdopen(copy, "wb");
+  const int copy = file_system::Duplicate(file.Descriptor);
+  std::FILE* stream = copy < 0 ? nullptr : file_system::OpenStream(copy);
   if (!stream) {
     Fail(file, errno);
-    if (copy >= 0) close(copy);
+    if (copy >= 0) file_system::Close(copy);
     return;
   }
   errno = 0;
@@ -219,9 +235,9 @@ void WriteThroughStream(ReplacementFile& file, const std::function<bool(std::FIL
 }
 
 void AbandonReplacement(ReplacementFile& file) {
-  if (file.Descriptor >= 0) close(file.Descriptor);
+  if (file.Descriptor >= 0) file_system::Close(file.Descriptor);
   file.Descriptor = -1;
-  if (!file.TemporaryName.empty()) unlink(file.TemporaryName.c_str());
+  if (!file.TemporaryName.empty()) file_system::Unlink(file.TemporaryName.c_str());
   file.TemporaryName.clear();
   ReleaseGuard(file.Guard);
 }

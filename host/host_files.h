@@ -25,6 +25,11 @@ int OpenForReading(std::string_view name);
 // why not: EISDIR for anything that is no plain file (a directory, a pipe, a device).
 int LeadsToPlainFileOrNothing(const std::string& name);
 
+// A name that is a link is saved through (and removed through): path becomes the name of what
+// the chain of links ends at, as far as the system itself follows them; a name that is no link
+// stays as it is. 0, or why the links could not be read.
+int FollowLinks(std::string& path);
+
 constexpr std::size_t ReplacementBufferSize = std::size_t{1} << 16;
 
 // A fingerprint of bytes (64-bit FNV-1a), continued piece by piece from FingerprintStart: what

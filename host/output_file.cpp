@@ -1,14 +1,9 @@
 #include "host/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "host/file_system.h"
 #include "host/host_files.h"
 
 namespace pagedit {
@@ -16,44 +11,49 @@ namespace {
 
 constexpr const char* NotPlainFile = "not a plain file";
 
-bool IsPlainFile(int descriptor) {
+// Why the descriptor is not of a plain file, or nothing.
+const char* NotPlainFileReason(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (file_system::DescriptorStatus(descriptor, &status) != 0) return std::strerror(errno);
+  return S_ISREG(status.st_mode) ? nullptr : NotPlainFile;
 }
 
 // A name that stands for something other than a plain file is refused before it is opened, so
 // that no device is opened at all; the open cannot wait on a FIFO, and what it opened decides,
-// in case the name changed in between. Emptied only once it is known to be a plain file.
-std::FILE* OpenPlainFile(const std::string& path, const char*& reason) {
+// in case the name changed in between. Emptied only once everything else is ready, so that a
+// file that could not be opened is as it was.
+std::FILE* OpenPlainFile(const std::string& path, int& opened, const char*& reason) {
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+  if (file_system::Status(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     reason = NotPlainFile;
     return nullptr;
   }
-  const int descriptor =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
+  opened =
+      file_system::Open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (opened < 0) {
     reason = std::strerror(errno);
     return nullptr;
   }
-  if (!IsPlainFile(descriptor)) {
-    close(descriptor);
-    reason = NotPlainFile;
-    return nullptr;
-  }
-  std::FILE* file = ftruncate(descriptor, 0) == 0 ? fdopen(descriptor, "wb") : nullptr;
+  reason = NotPlainFileReason(opened);
+  std::FILE* file = reason ? nullptr : file_system::OpenStream(opened);
   if (!file) {
+    if (!reason) reason = std::strerror(errno);
+    file_system::Close(opened);
+    return nullptr;
+  }
+  if (file_system::Truncate(opened, 0) != 0) {
     reason = std::strerror(errno);
-    close(descriptor);
+    std::fclose(file);
+    return nullptr;
   }
   return file;
 }
 
-void RemovePartialFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::canonical(path, error);
-  if (!error && std::filesystem::is_regular_file(target, error))
-    std::filesystem::remove(target, error);
+void RemovePartialFile(std::string path) {
+  struct stat status {};
+  if (FollowLinks(path) == 0 && file_system::LinkStatus(path.c_str(), &status) == 0 &&
+      S_ISREG(status.st_mode))
+    file_system::Unlink(path.c_str());
 }
 
 // Where the temporary file was given its name, or why not.
@@ -89,7 +89,8 @@ WholeFileOutcome WriteWholeFile(const std::string& path, OutputName name,
 bool WriteOutputFile(const std::string& path, const std::function<bool(std::FILE*)>& write,
                      std::string& error) {
   const char* refusal = nullptr;
-  std::FILE* file = OpenPlainFile(path, refusal);
+  int opened = -1;
+  std::FILE* file = OpenPlainFile(path, opened, refusal);
   if (!file) {
     error = path + ": " + refusal;
     return false;

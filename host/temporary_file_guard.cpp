@@ -1,17 +1,15 @@
 #include "host/temporary_file_guard.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "host/file_system.h"
 
 namespace pagedit {
 namespace {
@@ -32,7 +30,7 @@ volatile sig_atomic_t NameRecorded = 0;
 // Only calls that are safe in a handler. The action is back to the default on entry
 // (SA_RESETHAND), so the raised signal ends the program as it would have without the save.
 void RemoveTemporaryAndEnd(int signal_number) {
-  if (NameRecorded) unlink(GuardedName);
+  if (NameRecorded) file_system::Unlink(GuardedName);
   raise(signal_number);
 }
 
@@ -61,12 +59,15 @@ bool SameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// The name still leads to the open file: nobody removed it in the meantime.
-bool StillNamed(int descriptor, const std::string& name) {
+// Whether the name still leads to the open file, or another's sweep took it in the meantime.
+enum class Naming { Same, Gone, Unknown };
+Naming NamingOf(int descriptor, const std::string& name) {
   struct stat opened {
   }, named{};
-  return fstat(descriptor, &opened) == 0 && lstat(name.c_str(), &named) == 0 &&
-         SameFile(opened, named);
+  if (file_system::DescriptorStatus(descriptor, &opened) != 0) return Naming::Unknown;
+  if (file_system::LinkStatus(name.c_str(), &named) != 0)
+    return errno == ENOENT ? Naming::Gone : Naming::Unknown;
+  return SameFile(opened, named) ? Naming::Same : Naming::Gone;
 }
 
 // Two letters that follow from the six random ones: a user's file of a like name almost never
@@ -98,22 +99,27 @@ std::string RandomName(const std::string& folder) {
 }
 
 // Another program's sweep may find the new file before it is locked and remove it: the file is
-// then made again under a new name.
+// then made again under a new name. A file that cannot be guarded for another reason is removed
+// again here; one that a sweep holds, the sweep removes.
 int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
   const std::string folder = name;
   for (int attempt = 0; attempt < CreationAttempts; ++attempt) {
     name = RandomName(folder);
     if (name.empty()) return -1;
-    const int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int descriptor =
+        file_system::Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) return -1;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, name)) {
+    const bool locked = file_system::Lock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    const bool swept = !locked && errno == EWOULDBLOCK;
+    const Naming naming = locked ? NamingOf(descriptor, name) : Naming::Unknown;
+    if (naming == Naming::Same) {
       // The lock belongs to the open file, so a copy of the descriptor keeps it past the close.
-      guard.Lock = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+      guard.Lock = file_system::Duplicate(descriptor);
       if (guard.Lock >= 0) return descriptor;
-      unlink(name.c_str());
     }
-    close(descriptor);
+    if (!swept && naming != Naming::Gone) file_system::Unlink(name.c_str());
+    file_system::Close(descriptor);
   }
   errno = EEXIST;
   return -1;
@@ -122,15 +128,18 @@ int CreateLockedTemporary(TemporaryFileGuard& guard, std::string& name) {
 // The lock is taken before the last look at the name, so that a writer which just began (and
 // has not locked yet) keeps its file or makes it again.
 void RemoveIfStale(int folder, const char* name) {
-  const int descriptor = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int descriptor =
+      file_system::OpenAt(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) return;
   struct stat opened {
   }, named{};
-  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-      opened.st_nlink == 1 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-      fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-    unlinkat(folder, name, 0);
-  close(descriptor);
+  if (file_system::DescriptorStatus(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      opened.st_uid == geteuid() && opened.st_nlink == 1 &&
+      file_system::Lock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+      file_system::StatusAt(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameFile(opened, named))
+    file_system::UnlinkAt(folder, name, 0);
+  file_system::Close(descriptor);
 }
 
 }  // namespace
@@ -161,16 +170,16 @@ void ReleaseGuard(TemporaryFileGuard& guard) {
   for (std::size_t index = 0; index < GuardedSignals.size(); ++index)
     if (guard.Replaced[index]) sigaction(GuardedSignals[index], &guard.Previous[index], nullptr);
   guard.Replaced = {};
-  if (guard.Lock >= 0) close(guard.Lock);
+  if (guard.Lock >= 0) file_system::Close(guard.Lock);
   guard.Lock = -1;
 }
 
 void RemoveStaleTemporaries(const std::string& directory) {
-  DIR* folder = opendir(directory.empty() ? "." : directory.c_str());
+  DIR* folder = file_system::OpenDirectory(directory.empty() ? "." : directory.c_str());
   if (!folder) return;
-  while (const dirent* entry = readdir(folder))
+  while (const dirent* entry = file_system::ReadDirectory(folder))
     if (HasTemporaryForm(entry->d_name)) RemoveIfStale(dirfd(folder), entry->d_name);
-  closedir(folder);
+  file_system::CloseDirectory(folder);
 }
 
 }  // namespace pagedit
