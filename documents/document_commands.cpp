@@ -31,11 +31,14 @@ std::string_view DefaultNameOf(std::string_view extension) {
   return extension == ".rpg" ? DefaultRpgName : DefaultPageName;
 }
 
-bool SavePageFile(EditorState& state, const std::string& host_name, std::string_view shown_name) {
+// The bytes' fingerprint, when asked for, is the written file's: what SAVE VRN binds the page to
+// without reading it again.
+bool SavePageFile(EditorState& state, const std::string& host_name, std::string_view shown_name,
+                  std::uint64_t* fingerprint = nullptr) {
   ErasePointer(state);
   DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const bool saved = SaveScreen(state.screen, host_name);
+  const bool saved = SaveScreen(state.screen, host_name, fingerprint);
   DrawFrame(state);
   DrawShownGrids(state);
   if (!saved) ShowTitleMessage(state, NotWrittenFileMessage(shown_name));
@@ -92,11 +95,10 @@ std::string PageFile(const DocumentsRecord& documents, std::string_view extensio
   return NamedFile(name + std::string(extension));
 }
 
-void BindPage(DocumentsRecord& documents, std::string_view extension,
-              const std::string& host_name) {
+void BindPage(DocumentsRecord& documents, std::string_view extension, KnownFile file) {
   documents.Bound = DocumentsRecord::BoundFile{
       documents.FileName.empty() ? std::string(DefaultNameOf(extension)) : documents.FileName,
-      std::string(extension), KnowFile(host_name)};
+      std::string(extension), std::move(file)};
 }
 
 bool FileExists(std::string_view name) {
@@ -125,7 +127,7 @@ bool LoadNamedPage(EditorState& state, std::string_view extension, bool clear_bo
   const std::string name = state.Documents.FileName + std::string(extension);
   const std::string host_name = PageFile(state.Documents, extension);
   const PageLoad load = LoadPage(state, host_name, name, clear_border);
-  if (load == PageLoad::Drawn) BindPage(state.Documents, extension, host_name);
+  if (load == PageLoad::Drawn) BindPage(state.Documents, extension, KnowFile(host_name));
   return load != PageLoad::Missing;
 }
 
@@ -160,9 +162,10 @@ void SaveVrn(EditorState& state) {
     ShowTitleMessage(state, ChangedOnDiskMessage(name));
     return;
   }
-  if (!SavePageFile(state, host_name, name)) return;
+  std::uint64_t fingerprint = 0;
+  if (!SavePageFile(state, host_name, name, &fingerprint)) return;
   ++state.Documents.PagesSaved;
-  BindPage(state.Documents, ".vrn", host_name);
+  BindPage(state.Documents, ".vrn", {host_name, IdentityOf(host_name), fingerprint});
 }
 
 }  // namespace pagedit

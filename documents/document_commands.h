@@ -32,9 +32,9 @@ bool LoadVrn(EditorState& state);
 // name with it: the bound file while NAME: holds the name it was bound under, else the file the
 // name finds (NamedFile).
 std::string PageFile(const DocumentsRecord& documents, std::string_view extension);
-// The page is bound from now on to the file of that host name as it is now (known as none when
-// it is not there yet), under the name NAME: holds.
-void BindPage(DocumentsRecord& documents, std::string_view extension, const std::string& host_name);
+// The page is bound from now on to the file as it is now (KnowFile: known as none when it is not
+// there yet), under the name NAME: holds.
+void BindPage(DocumentsRecord& documents, std::string_view extension, KnownFile file);
 enum class PageLoad { Missing, Damaged, Drawn };
 // LOAD VRN (clear_border false) and L RPG of a file by its complete host name, after the
 // default name; a file dropped on the window is drawn so too. shown_name, code page 437 bytes,

@@ -182,11 +182,13 @@ void WriteScreen(Surface& screen, ReplacementFile& file) {
   ScanScreen(screen, file, background);
 }
 
-bool SaveScreen(Surface& screen, std::string_view name) {
+bool SaveScreen(Surface& screen, std::string_view name, std::uint64_t* fingerprint) {
   ReplacementFile file;
   BeginReplacement(file, name);
   WriteScreen(screen, file);
-  return FinishReplacement(file);
+  const bool saved = FinishReplacement(file);
+  if (fingerprint) *fingerprint = file.Fingerprint;
+  return saved;
 }
 
 std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source) {

@@ -52,7 +52,7 @@ std::string OpenPage(EditorState& state, const std::string& given_name) {
   const std::string extension = LowerExtension(host_name);
   ChangeUnderPointer(state, [&] {
     if (!DrawPage(state, host_name, extension)) return;
-    BindPage(state.Documents, extension, host_name);
+    BindPage(state.Documents, extension, KnowFile(host_name));
     if (!exact) ShowTitleMessage(state, InexactNameMessage(ShownFileName(host_name)));
   });
   return extension == ".rpg" ? ".rpg" : ".vrn";
