@@ -1,6 +1,9 @@
 #include "session/editing_session.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "host/exit_signals.h"
 #include "host/terminal_text.h"
@@ -30,6 +33,7 @@ EditingSession::EditingSession(EditorState& state, SessionOptions options)
 }
 
 bool EditingSession::Begin() {
+  keeping_reserve_.reset(new (std::nothrow) std::byte[KeepingReserveBytes]);
   // Whether or not a page can be kept, a signal ends the program its own way, with 128 + it.
   CatchExitSignals();
   if (recovery_) TidyRecoveryDirectory(recovery_->Directory());
@@ -81,7 +85,19 @@ bool EditingSession::OpenKeptPage(std::string& path) {
   return true;
 }
 
+// What the turn had noted of the page when memory ran out may be half done: the page is held
+// to no file then, so the end keeps it.
 PassEnd EditingSession::RunTurn(PassEnd next) {
+  try {
+    return TakeTurn(next);
+  } catch (const std::bad_alloc&) {
+    saved_.Forget();
+    UpdateModified();
+    RuntimeError(203, "RunTurn");
+  }
+}
+
+PassEnd EditingSession::TakeTurn(PassEnd next) {
   if (next == PassEnd::LoopHead) RunLoopHead(state_);
   NoteAfterPass();
   state_.device.AtPollPoint();
@@ -156,7 +172,7 @@ void EditingSession::TakeEditorCommands() {
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
   auto reloaded =
-      ReloadPage(state_.Documents.FileName + std::string(extension), colours.Background);
+      ReloadOrForget(state_.Documents.FileName + std::string(extension), colours.Background);
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
@@ -174,13 +190,24 @@ void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
 void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
   const std::string name(NameSavedUnder(state_.Documents.FileName));
-  auto reloaded = ReloadPage(name + ".vrn", in_force.Background);
+  auto reloaded = ReloadOrForget(name + ".vrn", in_force.Background);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
     saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force,
                 state_.Documents.FileName, steps_.PageRows());
   }
   UpdateModified();
+}
+
+// A file that memory cannot hold a second page for is refused, and the page is held to none.
+std::optional<ReloadedPage> EditingSession::ReloadOrForget(const std::string& name,
+                                                           int background) {
+  try {
+    return ReloadPage(name, background);
+  } catch (const std::bad_alloc&) {
+    saved_.Forget();
+    return std::nullopt;
+  }
 }
 
 void EditingSession::FollowPage() {
@@ -208,7 +235,11 @@ void EditingSession::KeepPageWhenDue() {
 
 bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
-  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  try {
+    if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
   if (!fault_told_)
     std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n",
                  TerminalSafe(recovery_->Directory()).c_str(), TerminalSafe(error).c_str());
@@ -232,6 +263,7 @@ bool EditingSession::KeepAsAtEnd() {
 }
 
 void EditingSession::End() {
+  keeping_reserve_.reset();
   if (!started_) return;
   if (!recovery_ && Modified() && options_.TellsWhenNotKept)
     std::fputs(
@@ -260,11 +292,22 @@ std::vector<StateVariable> EditingSession::StateVariables() const {
           {"ShownColours", ShownColoursText(state_.screen)}};
 }
 
-int RunEditingSession(EditingSession& session, const StartupOptions& startup) {
-  EditorState& state = session.State();
+namespace {
+
+// Memory that runs out before the first turn ends the program as in a turn; nothing is edited.
+bool StartSession(EditingSession& session, const StartupOptions& startup) {
   try {
-    if (!StartUp(state, startup)) return 1;
-    if (!session.Begin()) return 1;
+    return StartUp(session.State(), startup) && session.Begin();
+  } catch (const std::bad_alloc&) {
+    RuntimeError(203, "StartUp");
+  }
+}
+
+}  // namespace
+
+int RunEditingSession(EditingSession& session, const StartupOptions& startup) {
+  try {
+    if (!StartSession(session, startup)) return 1;
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
     session.End();
