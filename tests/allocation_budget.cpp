@@ -32,10 +32,22 @@ void Free(void* memory) noexcept {
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t& /*nothrow*/) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
 void operator delete(void* memory) noexcept { Free(memory); }
 void operator delete[](void* memory) noexcept { Free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { Free(memory); }
 void operator delete[](void* memory, std::size_t /*size*/) noexcept { Free(memory); }
+void operator delete(void* memory, const std::nothrow_t& /*nothrow*/) noexcept { Free(memory); }
+void operator delete[](void* memory, const std::nothrow_t& /*nothrow*/) noexcept { Free(memory); }
 
 namespace pagedit {
 
