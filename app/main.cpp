@@ -22,6 +22,7 @@
 #include "backends/recorder/script_recorder.h"
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
+#include "backends/window/display_loss.h"
 #include "backends/window/window_device.h"
 #include "drawing/paint_tools.h"
 #include "host/terminal_text.h"
@@ -96,7 +97,11 @@ int RunInWindow(const std::string& record_file, pagedit::CommandLine line) {
   pagedit::SdlPictureDecoder decoder;
   state.Documents.Decoder = &decoder;
   pagedit::EditingSession session(state, SessionOptionsOf(line, true));
-  return pagedit::RunEditingSession(session, DefaultOptions());
+  // The session's end writes files only, so it can still keep the page once the display is gone.
+  pagedit::WhenDisplayLost([&session] { session.End(); });
+  const int code = pagedit::RunEditingSession(session, DefaultOptions());
+  pagedit::WhenDisplayLost({});
+  return code;
 }
 
 int RunScript(const std::string& file, pagedit::CommandLine line) {

@@ -1,6 +1,9 @@
 #include "session/editing_session.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "documents/document_commands.h"
 
@@ -34,6 +37,7 @@ EditingSession::EditingSession(EditorState& state, SessionOptions options)
 }
 
 bool EditingSession::Begin() {
+  keeping_reserve_.reset(new (std::nothrow) std::byte[KeepingReserveBytes]);
   // Whether or not a page can be kept, a signal ends the program its own way, with 128 + it.
   CatchExitSignals();
   if (recovery_) TidyRecoveryDirectory(recovery_->Directory());
@@ -87,7 +91,19 @@ bool EditingSession::OpenKeptPage(std::string& path) {
   return true;
 }
 
+// What the turn had noted of the page when memory ran out may be half done: the page is held
+// to no file then, so the end keeps it.
 PassEnd EditingSession::RunTurn(PassEnd next) {
+  try {
+    return TakeTurn(next);
+  } catch (const std::bad_alloc&) {
+    saved_.Forget();
+    UpdateModified();
+    RuntimeError(203, "RunTurn");
+  }
+}
+
+PassEnd EditingSession::TakeTurn(PassEnd next) {
   if (next == PassEnd::LoopHead) RunLoopHead(state_);
   NoteAfterPass();
   state_.device.AtPollPoint();
@@ -158,10 +174,13 @@ void EditingSession::TakeEditorCommands() {
   }
 }
 
-// A page dropped over unsaved changes is kept as NEW keeps it.
+// A page dropped over unsaved changes keeps what it draws over, as NEW does; a picture draws
+// nothing yet.
 void EditingSession::TakeDrop(const std::string& path) {
   steps_.CloseStep();
-  const auto unsaved = UnsavedPage();
+  const std::string extension = LowerExtension(path);
+  const auto unsaved =
+      extension == ".vrn" || extension == ".rpg" ? UnsavedPage() : std::nullopt;
   DropFile(state_, path);
   if (steps_.PassEnded() && unsaved) KeepClearedPage(*unsaved);
   steps_.CloseStep();
@@ -198,7 +217,7 @@ void EditingSession::CheckFileUnderneath(bool tell) {
   if (file == KnownFileState::Same) return;
   const PageColours& colours = steps_.Settings().Colours;
   auto reloaded = file == KnownFileState::Changed
-                      ? ReloadPage(held_file_->HostName, colours.Background)
+                      ? ReloadOrForget(held_file_->HostName, colours.Background)
                       : std::nullopt;
   if (reloaded) {
     SavedPage now;
@@ -232,7 +251,7 @@ void EditingSession::HoldToFile(const std::string& host_name) {
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
   const std::string host_name = PageFile(state_.Documents, extension);
-  auto reloaded = ReloadPage(host_name, colours.Background);
+  auto reloaded = ReloadOrForget(host_name, colours.Background);
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
@@ -253,7 +272,7 @@ void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
   const std::string name(NameSavedUnder(state_.Documents.FileName));
   const std::string host_name = PageFile(state_.Documents, ".vrn");
-  auto reloaded = ReloadPage(host_name, in_force.Background);
+  auto reloaded = ReloadOrForget(host_name, in_force.Background);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
     saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force,
@@ -261,6 +280,17 @@ void EditingSession::HoldToNamedFile() {
     HoldToFile(host_name);
   }
   UpdateModified();
+}
+
+// A file that memory cannot hold a second page for is refused, and the page is held to none.
+std::optional<ReloadedPage> EditingSession::ReloadOrForget(const std::string& name,
+                                                           int background) {
+  try {
+    return ReloadPage(name, background);
+  } catch (const std::bad_alloc&) {
+    saved_.Forget();
+    return std::nullopt;
+  }
 }
 
 void EditingSession::FollowPage() {
@@ -298,7 +328,11 @@ void EditingSession::CheckFileWhenDue() {
 
 bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
-  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  try {
+    if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
   TellKeepFault(error);
   return false;
 }
@@ -328,6 +362,7 @@ bool EditingSession::KeepAsAtEnd() {
 }
 
 void EditingSession::End() {
+  keeping_reserve_.reset();
   if (!started_) return;
   CheckFileUnderneath(false);
   if (!recovery_ && Modified() && options_.TellsWhenNotKept)
@@ -358,11 +393,22 @@ std::vector<StateVariable> EditingSession::StateVariables() const {
           {"ShownColours", ShownColoursText(state_.screen)}};
 }
 
-int RunEditingSession(EditingSession& session, const StartupOptions& startup) {
-  EditorState& state = session.State();
+namespace {
+
+// Memory that runs out before the first turn ends the program as in a turn; nothing is edited.
+bool StartSession(EditingSession& session, const StartupOptions& startup) {
   try {
-    if (!StartUp(state, startup)) return 1;
-    if (!session.Begin()) return 1;
+    return StartUp(session.State(), startup) && session.Begin();
+  } catch (const std::bad_alloc&) {
+    RuntimeError(203, "StartUp");
+  }
+}
+
+}  // namespace
+
+int RunEditingSession(EditingSession& session, const StartupOptions& startup) {
+  try {
+    if (!StartSession(session, startup)) return 1;
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
     session.End();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,16 @@ struct SessionOptions {
 class EditingSession {
  public:
   static constexpr long long AutosaveMilliseconds = 30'000;
+  // Held from the start and given back at the end, so that keeping the page finds room when
+  // memory has run out: the kept page drawn, its two files written, the folder listed.
+  static constexpr std::size_t KeepingReserveBytes = std::size_t{4} << 20;
 
   EditingSession(EditorState& state, SessionOptions options);
 
   // After the start-up: opens a kept page when asked; false when it cannot be opened.
   bool Begin();
-  // One turn of the main loop from its poll point; EndProgram after Esc.
+  // One turn of the main loop from its poll point; EndProgram after Esc. Memory that runs out
+  // in it ends the program with run-time error 203, the page kept.
   PassEnd RunTurn(PassEnd next);
   // The program ends: an unsaved page is kept; with nothing unsaved, what it kept is removed.
   void End();
@@ -61,6 +66,7 @@ class EditingSession {
     std::vector<std::uint8_t> Rows;
     PageSettings Settings;
   };
+  PassEnd TakeTurn(PassEnd next);
   void TakeEditorCommands();
   void TakeDrop(const std::string& path);
   std::optional<ClearedPage> UnsavedPage() const;
@@ -73,6 +79,7 @@ class EditingSession {
   void NoteAfterPass();
   void TakeSavedPage(std::string_view extension, bool written);
   void HoldToNamedFile();
+  std::optional<ReloadedPage> ReloadOrForget(const std::string& name, int background);
   void FollowPage();
   void UpdateModified();
   void KeepPageWhenDue();
@@ -98,6 +105,7 @@ class EditingSession {
   std::uint64_t keys_at_start_ = 0;
   std::uint64_t pages_saved_before_ = 0;
   std::optional<std::string> name_before_pass_;  // while a pass runs
+  std::unique_ptr<std::byte[]> keeping_reserve_;
 };
 
 // The 16 colours as the screen shows them, RRGGBB each: what a stamp changes and undo gives back.

@@ -9,9 +9,15 @@ void PageHistory::DropRedo() {
 
 void PageHistory::Add(PageStep step) {
   DropRedo();
-  bytes_ += step.Bytes();
   undo_.push_back(std::move(step));
+  bytes_ += undo_.back().Bytes();
   DropOldest();
+}
+
+void PageHistory::Clear() {
+  undo_.clear();
+  redo_.clear();
+  bytes_ = 0;
 }
 
 // The step just added stays, however large: it is what the user did last.

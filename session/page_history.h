@@ -40,6 +40,8 @@ class PageHistory {
   // A new step drops the steps that could be redone, from the moment it begins.
   void DropRedo();
   void Add(PageStep step);
+  // No step to undo or redo any more.
+  void Clear();
   // The step to undo or redo, moved to the other list; nullptr when there is none.
   const PageStep* Undo();
   const PageStep* Redo();

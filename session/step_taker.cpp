@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "editor/frame.h"
@@ -28,8 +29,11 @@ bool SameCursorPlace(const TextCursorRecord& a, const TextCursorRecord& b) {
 
 }  // namespace
 
+// Every row listed as changed has its room from the start: a look never asks for memory.
 StepTaker::StepTaker(EditorState& state)
-    : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {}
+    : state_(state), shadow_(PageSize), looked_(PageSize), before_(PageSize) {
+  changed_rows_.reserve(ScreenHeight);
+}
 
 PageSettings StepTaker::ReadSettings() const {
   return {state_.Text.TextCursor,   state_.Text.ColumnLimit,    state_.Text.LeftMargin,
@@ -159,24 +163,34 @@ void StepTaker::OpenStep(PassKind kind) {
   settings_before_ = settings_;
 }
 
+// A step that memory cannot hold is dropped with every step before it: undone without it, they
+// would give back pages that never were. The page goes on as it is, with no history.
 void StepTaker::CloseStep() {
   if (!open_) return;
   open_ = false;
+  try {
+    history_.Add(PackOpenStep());
+  } catch (const std::bad_alloc&) {
+    history_.Clear();
+  }
+  if (open_last_ >= open_first_)
+    std::fill(before_saved_.begin() + open_first_, before_saved_.begin() + open_last_ + 1, false);
+}
+
+PageStep StepTaker::PackOpenStep() {
   PageStep step;
   step.SettingsBefore = settings_before_;
   step.SettingsAfter = settings_;
-  if (open_last_ >= open_first_) {
-    step.FirstRow = open_first_;
-    step.RowCount = open_last_ - open_first_ + 1;
-    for (int y = open_first_; y <= open_last_; ++y)
-      if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
-    const std::size_t offset = static_cast<std::size_t>(open_first_) * ScreenWidth;
-    const std::size_t size = static_cast<std::size_t>(step.RowCount) * ScreenWidth;
-    step.Before = PackRows(std::span(before_).subspan(offset, size));
-    step.After = PackRows(std::span(shadow_).subspan(offset, size));
-    std::fill(before_saved_.begin() + open_first_, before_saved_.begin() + open_last_ + 1, false);
-  }
-  history_.Add(std::move(step));
+  if (open_last_ < open_first_) return step;
+  step.FirstRow = open_first_;
+  step.RowCount = open_last_ - open_first_ + 1;
+  for (int y = open_first_; y <= open_last_; ++y)
+    if (!before_saved_[y]) std::memcpy(RowOf(before_, y), RowOf(shadow_, y), ScreenWidth);
+  const std::size_t offset = static_cast<std::size_t>(open_first_) * ScreenWidth;
+  const std::size_t size = static_cast<std::size_t>(step.RowCount) * ScreenWidth;
+  step.Before = PackRows(std::span(before_).subspan(offset, size));
+  step.After = PackRows(std::span(shadow_).subspan(offset, size));
+  return step;
 }
 
 bool StepTaker::Undo() {

@@ -45,6 +45,7 @@ class StepTaker {
   PassKind KindOfPass() const;
   bool ContinuesOpenStep(PassKind kind) const;
   void OpenStep(PassKind kind);
+  PageStep PackOpenStep();
   PageSettings ReadSettings() const;
   bool LookAtTouchedRows();
   void FollowSettings(const std::optional<PageColours>& colours);

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <climits>
 
+#include "backends/window/display_loss.h"
+
 namespace pagedit {
 namespace {
 
@@ -58,6 +60,7 @@ DisplayConnection::DisplayConnection(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   display_ = info.info.x11.display;
+  EndOnDisplayLoss();
   drop_selection_ = XInternAtom(display_, "XdndSelection", False);
   uri_list_ = XInternAtom(display_, "text/uri-list", False);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
