@@ -1,6 +1,6 @@
 #include "host/file_system.h"
 
-#include <cstdint>
+#include <memory>
 
 namespace pagedit::file_system {
 namespace {
@@ -24,9 +24,8 @@ void Plan(long call_number, int error, bool end, int exit_code) {
   fault_plan::Planned = true;
 }
 
-int DescriptorOf(void* cookie) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
-}
+// The stream's cookie holds its descriptor, and is given back with it at the close.
+int DescriptorOf(void* cookie) { return *static_cast<int*>(cookie); }
 
 ssize_t WriteAll(void* cookie, const char* bytes, std::size_t count) {
   std::size_t done = 0;
@@ -42,13 +41,19 @@ ssize_t WriteAll(void* cookie, const char* bytes, std::size_t count) {
   return static_cast<ssize_t>(done);
 }
 
-int CloseDescriptor(void* cookie) { return Close(DescriptorOf(cookie)); }
+int CloseDescriptor(void* cookie) {
+  const std::unique_ptr<int> descriptor(static_cast<int*>(cookie));
+  return Close(*descriptor);
+}
 
 }  // namespace
 
 std::FILE* OpenStream(int descriptor) {
-  return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor)), "wb",
-                     {nullptr, WriteAll, nullptr, CloseDescriptor});
+  auto cookie = std::make_unique<int>(descriptor);
+  std::FILE* stream =
+      fopencookie(cookie.get(), "wb", {nullptr, WriteAll, nullptr, CloseDescriptor});
+  if (stream) static_cast<void>(cookie.release());
+  return stream;
 }
 
 namespace fault_plan {

@@ -179,8 +179,7 @@ void EditingSession::TakeEditorCommands() {
 void EditingSession::TakeDrop(const std::string& path) {
   steps_.CloseStep();
   const std::string extension = LowerExtension(path);
-  const auto unsaved =
-      extension == ".vrn" || extension == ".rpg" ? UnsavedPage() : std::nullopt;
+  const auto unsaved = extension == ".vrn" || extension == ".rpg" ? UnsavedPage() : std::nullopt;
   DropFile(state_, path);
   if (steps_.PassEnded() && unsaved) KeepClearedPage(*unsaved);
   steps_.CloseStep();

@@ -27,8 +27,9 @@ std::string SavedFileName(const EditorState& state) {
 }  // namespace
 
 std::string WindowTitle(const EditorState& state, bool modified) {
-  return SavedFileName(state) + (modified ? " \u2022 modified" : "") + " \u2014 " + ToolName(state) + ", colour " +
-         std::to_string(ColourAsDrawn(state.Colours.DrawColour)) + " \u2014 pagedit";
+  return SavedFileName(state) + (modified ? " \u2022 modified" : "") + " \u2014 " +
+         ToolName(state) + ", colour " + std::to_string(ColourAsDrawn(state.Colours.DrawColour)) +
+         " \u2014 pagedit";
 }
 
 bool TitleContent::Shows(const EditorState& state, bool modified, bool kept_note) const {

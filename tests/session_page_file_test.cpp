@@ -67,7 +67,8 @@ TEST_F(PageFileTest, APageNAMECannotNameIsSavedToItsOwnFile) {
   const Run run = RunSession(
       "passes 2\nexpect Modified 0\nexpect FileName f\xc3\xb4oldal-and-a-long-t\n"
       "text A\npasses 3\n" +
-          SaveVrn + "expect Modified 0\n" + "mouse 400 470\npasses 2\npress left\nrelease left\nwait 100\ntext masik\nkey Enter\n"
+          SaveVrn + "expect Modified 0\n" +
+          "mouse 400 470\npasses 2\npress left\nrelease left\nwait 100\ntext masik\nkey Enter\n"
           "passes 2\n" +
           SaveVrn + End,
       Options(page));
@@ -85,16 +86,14 @@ TEST_F(PageFileTest, APageNAMECannotNameIsSavedToItsOwnFile) {
 // page is saved where it came from, and no third spelling is written.
 TEST_F(PageFileTest, ATwinOfTheNameIsNotTakenForThePagesFile) {
   WriteFileBytes(folder_ / "LEVEL.VRN", band_);
-  const Run run = RunSession(std::string("passes 2\n") + Look + "text A\npasses 3\n" + SaveVrn +
-                                 "expect Modified 0\n" + End,
-                             Options("level.vrn"), [&] {
-                               WriteFileBytes(folder_ / "level.vrn", other_);
-                             });
+  const Run run =
+      RunSession(std::string("passes 2\n") + Look + "text A\npasses 3\n" + SaveVrn +
+                     "expect Modified 0\n" + End,
+                 Options("level.vrn"), [&] { WriteFileBytes(folder_ / "level.vrn", other_); });
   EXPECT_EQ(run.Code, 0) << run.Said;
   EXPECT_EQ(InFolder("level.vrn"), other_);
   EXPECT_NE(InFolder("LEVEL.VRN"), band_);
-  EXPECT_EQ(NamesIn(folder_),
-            (std::vector<std::string>{"LEVEL.VRN", "level.vrn", "look.json"}));
+  EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"LEVEL.VRN", "level.vrn", "look.json"}));
 }
 
 // Another program acts on the saved page's file between passes; the page is looked at again when
@@ -141,10 +140,9 @@ TEST_F(PageFileTest, AFileChangedUnderneathMakesThePageModified) {
       WriteFileBytes(folder_ / "pages" / "p.vrn", band_);
       const bool shown = look.Then.empty() || act.StillHeld;
       const std::string mark = shown ? "" : "expect Modified 1\n";
-      const Run run = RunSession(std::string("passes 2\nexpect Modified 0\n") + Look + look.Then +
-                                     mark + End,
-                                 Options("pages/p.vrn"),
-                                 [&] { act.Act(folder_ / "pages" / "p.vrn"); });
+      const Run run =
+          RunSession(std::string("passes 2\nexpect Modified 0\n") + Look + look.Then + mark + End,
+                     Options("pages/p.vrn"), [&] { act.Act(folder_ / "pages" / "p.vrn"); });
       EXPECT_EQ(run.Code, 0) << run.Said;
       const std::vector<std::string> kept = Kept();
       ASSERT_EQ(kept.size(), act.StillHeld ? 0u : 1u) << run.Said;
@@ -161,8 +159,10 @@ TEST_F(PageFileTest, ASaveOverAFileChangedSinceAsksFirst) {
   WriteFileBytes(folder_ / "p.vrn", band_);
   std::vector<Bytes> seen;
   const Run run = RunSession(std::string("passes 2\ntext A\npasses 3\n") + Look + SaveVrn +
-                                 "expect Modified 1\n" + Look + "press left\nrelease left\n"
-                                 "passes 2\nexpect Modified 0\n" + End,
+                                 "expect Modified 1\n" + Look +
+                                 "press left\nrelease left\n"
+                                 "passes 2\nexpect Modified 0\n" +
+                                 End,
                              Options("p.vrn"), [&] {
                                if (seen.empty()) WriteFileBytes(folder_ / "p.vrn", other_);
                                seen.push_back(InFolder("p.vrn"));
@@ -179,9 +179,9 @@ TEST_F(PageFileTest, ASaveOverAFileChangedSinceAsksFirst) {
 // NEW over unsaved changes keeps the page it clears, and no later keeping puts the blank page in
 // its place: after the session that ends with nothing unsaved, the typed page is still kept.
 TEST_F(PageFileTest, NewOverUnsavedChangesKeepsWhatItClears) {
-  const Run run = RunSession("passes 2\ntext A\npasses 3\n" + New +
-                                 "wait 31000\npasses 2\nexpect Modified 0\n" + End,
-                             Options());
+  const Run run = RunSession(
+      "passes 2\ntext A\npasses 3\n" + New + "wait 31000\npasses 2\nexpect Modified 0\n" + End,
+      Options());
   EXPECT_EQ(run.Code, 0) << run.Said;
   const std::vector<std::string> kept = Kept();
   ASSERT_EQ(kept.size(), 1u) << run.Said;

@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
-#include <cstring>
 #include <set>
 #include <sstream>
 
