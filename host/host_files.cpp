@@ -145,7 +145,7 @@ bool CompleteReplacement(ReplacementFile& file) {
   return !file.Failed;
 }
 
-bool PutReplacementInPlace(ReplacementFile& file) {
+bool NameReplacement(ReplacementFile& file) {
   if (file.Failed || file.TemporaryName.empty()) return false;
   if (const int error = IsPlainFileOrNothing(file.TargetName)) Fail(file, error);
   if (!file.Failed && std::rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0)
@@ -165,6 +165,22 @@ void AbandonReplacement(ReplacementFile& file) {
   if (!file.TemporaryName.empty()) unlink(file.TemporaryName.c_str());
   file.TemporaryName.clear();
   ReleaseGuard(file.Guard);
+}
+
+// The rename is a change of the folder, and only the folder's own sync puts it on the disk.
+void SyncFolderOf(const std::string& name) {
+  const std::string folder = DirectoryOf(name);
+  const int descriptor =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
+bool PutReplacementInPlace(ReplacementFile& file) {
+  if (!NameReplacement(file)) return false;
+  SyncFolderOf(file.TargetName);
+  return true;
 }
 
 bool FinishReplacement(ReplacementFile& file) {

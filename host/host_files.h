@@ -64,10 +64,18 @@ inline std::uint8_t* ReserveBytes(ReplacementFile& file, std::size_t count) {
 // removed and an earlier file of the name is as it was. No temporary file outlives the save,
 // even when a signal ends the program in the middle of it.
 bool FinishReplacement(ReplacementFile& file);
-// FinishReplacement in two steps, for files that take their names together: the temporary file
-// written out and on the disk (or removed when that fails), then given the name.
+// FinishReplacement in two steps: the temporary file written out and on the disk (or removed
+// when that fails), then given the name with the folder's entry on the disk, so that a power
+// cut after it leaves the new file under the name, and one before it the old file.
 bool CompleteReplacement(ReplacementFile& file);
 bool PutReplacementInPlace(ReplacementFile& file);
+// For files of one folder that take their names together: each is named (NameReplacement, as
+// PutReplacementInPlace without the folder), then one SyncFolderOf puts all the new names on
+// the disk at once.
+bool NameReplacement(ReplacementFile& file);
+// The folder that holds the file of that name, synced: a rename in it reaches the disk. A system
+// that cannot sync a folder leaves that to its own writing back, as it does for every folder.
+void SyncFolderOf(const std::string& name);
 // The temporary file removed, the name left as it was.
 void AbandonReplacement(ReplacementFile& file);
 

@@ -135,6 +135,18 @@ void RemoveIfStale(int folder, const char* name) {
 
 }  // namespace
 
+int LockFileOfName(const std::string& name) {
+  const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return -1;
+  struct stat opened {};
+  // The lock comes before the last look at the name: a file removed in between is not held.
+  if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      flock(descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(descriptor, name))
+    return descriptor;
+  close(descriptor);
+  return -1;
+}
+
 int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& name) {
   if (name.size() + TemporaryPrefix.size() + RandomLetters + CheckLetters >= sizeof GuardedName) {
     errno = ENAMETOOLONG;

@@ -43,9 +43,7 @@ bool EditingSession::Begin() {
       !options_.OpenPage.empty() && OpenPage(state_, options_.OpenPage) == ".rpg";
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
-  // The page opened is kept where it was: no change, no second copy.
-  if (recovery_ && !recovered.empty())
-    recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
+  if (recovery_ && !recovered.empty()) AdoptKeptPage(recovered);
   // A fresh page loses nothing; the kept page is saved nowhere yet. An opened page is held to
   // what its opening drew, as opening it again draws it: around a file that leaves part of the
   // page uncovered the start-up's pixels stay, and a missing or damaged file gives the start-up
@@ -63,22 +61,38 @@ bool EditingSession::OpenKeptPage(std::string& path) {
   std::string error;
   path = *options_.Recover;
   if (path.empty()) {
-    const auto newest =
-        options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
-    if (!newest) {
+    const NewestKeptPage newest =
+        options_.RecoverFrom.empty() ? NewestKeptPage{} : NewestRecoveryFile(options_.RecoverFrom);
+    for (const std::string& passed_over : newest.PassedOver)
+      std::fprintf(stderr, "pagedit: %s: a damaged kept page, passed over\n",
+                   TerminalSafe(passed_over).c_str());
+    if (!newest.Path) {
       std::fprintf(stderr, "pagedit: no kept page in %s\n",
                    options_.RecoverFrom.empty() ? "any folder (no home folder is known)"
                                                 : TerminalSafe(options_.RecoverFrom).c_str());
       return false;
     }
-    path = *newest;
+    path = *newest.Path;
   }
-  if (!LoadRecoveryFile(state_, path, error)) {
+  std::string bound_file;  // not taken up yet: the page is bound to no file
+  if (!LoadRecoveryFile(state_, path, bound_file, error)) {
     std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(),
                  TerminalSafe(error).c_str());
     return false;
   }
   return true;
+}
+
+// The page opened is kept where it was: no change, no second copy. One that another program
+// keeps is this program's page as much as that one's: it is kept at once as a copy of its own.
+void EditingSession::AdoptKeptPage(const std::string& path) {
+  if (recovery_->Adopt(path, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName,
+                       /*bound_file=*/{}) != RecoveryFile::Adoption::HeldByAnother)
+    return;
+  std::fprintf(stderr,
+               "pagedit: %s is kept by another pagedit; this one keeps its page as a copy\n",
+               TerminalSafe(path).c_str());
+  KeepPage(state_.Documents.FileName);
 }
 
 PassEnd EditingSession::RunTurn(PassEnd next) {
@@ -208,7 +222,8 @@ void EditingSession::KeepPageWhenDue() {
 
 bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
-  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+  if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, /*bound_file=*/{}, error))
+    return true;
   if (!fault_told_)
     std::fprintf(stderr, "pagedit: the unsaved page cannot be kept in %s: %s\n",
                  TerminalSafe(recovery_->Directory()).c_str(), TerminalSafe(error).c_str());

@@ -68,6 +68,7 @@ class EditingSession {
   bool KeepPage(const std::string& file_name);
   bool KeepOrRemove(const std::string& file_name);
   bool OpenKeptPage(std::string& path);
+  void AdoptKeptPage(const std::string& path);
   void ShowTitle();
 
   EditorState& state_;
