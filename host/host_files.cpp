@@ -89,8 +89,9 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
       Fail(file, written < 0 ? errno : ENOSPC);
       return;
     }
-    file.Fingerprint =
-        ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
+    if (file.TakesFingerprint)
+      file.Fingerprint =
+          ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }

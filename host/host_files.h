@@ -36,7 +36,10 @@ struct ReplacementFile {
   std::string TargetName, TemporaryName;  // host names
   int Descriptor = -1;
   bool Failed = false;
-  int Error = 0;                                 // errno of the first failure
+  int Error = 0;  // errno of the first failure
+  // Only a file written beside another takes the fingerprint of its bytes: it costs more than
+  // the scan that writes a page.
+  bool TakesFingerprint = false;
   std::uint64_t Fingerprint = FingerprintStart;  // of the bytes written out
   TemporaryFileGuard Guard;
   std::size_t PendingSize = 0;

@@ -369,6 +369,7 @@ bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
                   const std::string& page_path, Surface& page, const SettingsLines& settings,
                   int& failure) {
   BeginReplacement(page_file, page_path);
+  page_file.TakesFingerprint = true;
   WriteScreen(page, page_file);
   if (!CompleteReplacement(page_file)) {
     failure = page_file.Error;
