@@ -158,7 +158,8 @@ void BM_KeepWorstPage(benchmark::State& run) {
     std::string error;
     std::size_t turn = 0;
     for (auto _ : run)
-      if (!kept.Write(pages[turn ^= 1], settings, "oldal", "", error)) run.SkipWithError(error.c_str());
+      if (!kept.Write(pages[turn ^= 1], settings, "oldal", "", error))
+        run.SkipWithError(error.c_str());
     kept.Remove();
   }
   std::filesystem::remove_all(folder);

@@ -69,7 +69,8 @@ Opened OpenKept(const std::string& path) {
   EditorState state(screen, idle, PaintToolsInCycle);
   Opened opened;
   std::string error;
-  if (LoadRecoveryFile(state, path, opened.BoundFile, error)) opened.Colour = screen.getpixel(300, 200);
+  if (LoadRecoveryFile(state, path, opened.BoundFile, error))
+    opened.Colour = screen.getpixel(300, 200);
   return opened;
 }
 
@@ -135,8 +136,8 @@ TEST(KeptPairs, ATornPairIsPassedOverForTheNewestWholeOne) {
       const std::string colours = TextOf(Colours(torn.OtherColours ? other : model));
       WriteText(Colours(page), torn.CutOff ? colours.substr(0, 60) : colours);
       const auto written = fs::last_write_time(Colours(whole));
-      fs::last_write_time(Colours(page), written + (torn.Older ? -std::chrono::hours(1)
-                                                               : std::chrono::hours(1)));
+      fs::last_write_time(Colours(page),
+                          written + (torn.Older ? -std::chrono::hours(1) : std::chrono::hours(1)));
     }
     const NewestKeptPage newest = NewestRecoveryFile(kept.string());
     EXPECT_EQ(newest.Path, whole);
