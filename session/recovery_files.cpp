@@ -141,7 +141,7 @@ bool ReadNumbers(std::istringstream& line, int* into, std::size_t count, int hig
 
 // The page line and the file line, each left out by earlier versions, in that order; lines after
 // them are left for later versions.
-std::optional<KeptSettings> ParseLinesAfterColours(std::istringstream& lines, KeptSettings& kept) {
+std::optional<KeptSettings> ParseLinesAfterColours(std::istringstream& lines, KeptSettings kept) {
   std::string line;
   if (!std::getline(lines, line)) return kept;
   kept.PageFingerprint = ParsePageLine(line);
@@ -187,7 +187,7 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
     kept.Colours.Hardware[index] = {static_cast<std::uint8_t>(hardware[3 * index]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 1]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 2])};
-  return ParseLinesAfterColours(lines, kept);
+  return ParseLinesAfterColours(lines, std::move(kept));
 }
 
 std::optional<std::string> ReadText(const std::string& name) {
