@@ -1,7 +1,7 @@
 // SAVE and LOAD of a screen file: a typical page (text and a few figures) and the worst case,
 // where every pixel differs from its neighbours and each one is a record (about 307 000).
-// Saved into a folder on the disk (the data is synced before the rename) and into one in
-// memory, which shows the cost of the scan and the writing without the disk's.
+// Saved into a folder on the disk (the data is synced before the rename, the folder after it)
+// and into one in memory, which shows the cost of the scan and the writing without the disk's.
 // The picture reader on a pointer-sized picture, one as large as the screen, and a large one
 // (4000 x 4000 pixels, 8 MB) of which the screen shows only a corner.
 // A name looked up in any case of its letters in a folder of many files: what a name typed in

@@ -3,12 +3,21 @@
 // then one undo followed by one redo of such a full-page step, by the step taker alone and as
 // two turns of the session, which also holds every row to the saved page. The pass itself is
 // not measured, but for the turns: one pass with everything the session does around it, to set
-// beside the idle pass of the main loop alone.
+// beside the idle pass of the main loop alone. Last, the keeping of the worst-case page on the
+// disk, as every 30 s of editing keeps it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "bench/bench_editor.h"
 #include "pc/key_codes.h"
 #include "session/editing_session.h"
+#include "session/page_view.h"
+#include "session/recovery_files.h"
 #include "session/step_taker.h"
 
 namespace pagedit {
@@ -127,6 +136,35 @@ void BM_HeldPressOnMissingPictureInSession(benchmark::State& run) {
   for (auto _ : run) benchmark::DoNotOptimize(next = session.RunTurn(next));
 }
 BENCHMARK(BM_HeldPressOnMissingPictureInSession);
+
+// One keeping: a new pair (the page, with the fingerprint of its bytes, and its colours), the
+// note, one sync of the folder for the three, then the pair before removed. The two checkers
+// take turns, so that every keeping writes.
+void BM_KeepWorstPage(benchmark::State& run) {
+  std::string folder = (std::filesystem::temp_directory_path() / "pagedit-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) std::abort();
+  std::array<std::vector<std::uint8_t>, 2> pages;
+  PageSettings settings;
+  for (int phase = 0; phase < 2; ++phase) {
+    Surface screen;
+    screen.initgraph();
+    DrawCheckerPage(screen, phase);
+    pages[phase].resize(std::size_t{ScreenWidth} * ScreenHeight);
+    std::memcpy(pages[phase].data(), screen.Row(0), pages[phase].size());
+    settings.Colours = ReadColours(screen);
+  }
+  {
+    RecoveryFile kept(folder);
+    std::string error;
+    std::size_t turn = 0;
+    for (auto _ : run)
+      if (!kept.Write(pages[turn ^= 1], settings, "oldal", "", error))
+        run.SkipWithError(error.c_str());
+    kept.Remove();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeepWorstPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit

@@ -31,14 +31,11 @@ std::string_view DefaultNameOf(std::string_view extension) {
   return extension == ".rpg" ? DefaultRpgName : DefaultPageName;
 }
 
-// The bytes' fingerprint, when asked for, is the written file's: what SAVE VRN binds the page to
-// without reading it again.
-bool SavePageFile(EditorState& state, const std::string& host_name, std::string_view shown_name,
-                  std::uint64_t* fingerprint = nullptr) {
+bool SavePageFile(EditorState& state, const std::string& host_name, std::string_view shown_name) {
   ErasePointer(state);
   DrawShownGrids(state);
   ClearBorder(state.screen, state.screen.getbkcolor(), SaveBorder);
-  const bool saved = SaveScreen(state.screen, host_name, fingerprint);
+  const bool saved = SaveScreen(state.screen, host_name);
   DrawFrame(state);
   DrawShownGrids(state);
   if (!saved) ShowTitleMessage(state, NotWrittenFileMessage(shown_name));
@@ -87,12 +84,21 @@ std::string NamedFile(std::string_view cp437_name) {
   return FoundFileName(HostFileName(cp437_name).value_or(std::string()));
 }
 
-std::string PageFile(const DocumentsRecord& documents, std::string_view extension) {
-  const std::string name(documents.FileName.empty() ? DefaultNameOf(extension)
-                                                    : std::string_view(documents.FileName));
+const DocumentsRecord::BoundFile* BoundUnder(const DocumentsRecord& documents,
+                                             const std::string& file_name) {
   const auto& bound = documents.Bound;
-  if (bound && bound->Name == name && bound->Extension == extension) return bound->File.HostName;
-  return NamedFile(name + std::string(extension));
+  if (!bound) return nullptr;
+  const std::string_view name =
+      file_name.empty() ? DefaultNameOf(bound->Extension) : std::string_view(file_name);
+  return bound->Name == name ? &*bound : nullptr;
+}
+
+std::string PageFile(const DocumentsRecord& documents, std::string_view extension) {
+  const auto* bound = BoundUnder(documents, documents.FileName);
+  if (bound && bound->Extension == extension) return bound->File.HostName;
+  const std::string_view name =
+      documents.FileName.empty() ? DefaultNameOf(extension) : std::string_view(documents.FileName);
+  return NamedFile(std::string(name) + std::string(extension));
 }
 
 void BindPage(DocumentsRecord& documents, std::string_view extension, KnownFile file) {
@@ -162,10 +168,11 @@ void SaveVrn(EditorState& state) {
     ShowTitleMessage(state, ChangedOnDiskMessage(name));
     return;
   }
-  std::uint64_t fingerprint = 0;
-  if (!SavePageFile(state, host_name, name, &fingerprint)) return;
+  if (!SavePageFile(state, host_name, name)) return;
   ++state.Documents.PagesSaved;
-  BindPage(state.Documents, ".vrn", {host_name, IdentityOf(host_name), fingerprint});
+  // The bytes are not hashed as they are written, to keep a save as fast as the disk: the
+  // session, which reads the file back, tells the bound file when its identity moves alone.
+  BindPage(state.Documents, ".vrn", {host_name, IdentityOf(host_name), std::nullopt});
 }
 
 }  // namespace pagedit

@@ -32,6 +32,10 @@ bool LoadVrn(EditorState& state);
 // name with it: the bound file while NAME: holds the name it was bound under, else the file the
 // name finds (NamedFile).
 std::string PageFile(const DocumentsRecord& documents, std::string_view extension);
+// The bound file when NAME: holding file_name (empty: the default name) is the name it was bound
+// under; nothing otherwise.
+const DocumentsRecord::BoundFile* BoundUnder(const DocumentsRecord& documents,
+                                             const std::string& file_name);
 // The page is bound from now on to the file as it is now (KnowFile: known as none when it is not
 // there yet), under the name NAME: holds.
 void BindPage(DocumentsRecord& documents, std::string_view extension, KnownFile file);

@@ -182,13 +182,11 @@ void WriteScreen(Surface& screen, ReplacementFile& file) {
   ScanScreen(screen, file, background);
 }
 
-bool SaveScreen(Surface& screen, std::string_view name, std::uint64_t* fingerprint) {
+bool SaveScreen(Surface& screen, std::string_view name) {
   ReplacementFile file;
   BeginReplacement(file, name);
   WriteScreen(screen, file);
-  const bool saved = FinishReplacement(file);
-  if (fingerprint) *fingerprint = file.Fingerprint;
-  return saved;
+  return FinishReplacement(file);
 }
 
 std::optional<ScreenFileHeader> ParseScreenFile(ByteSource& source) {

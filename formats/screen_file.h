@@ -16,8 +16,7 @@ namespace pagedit {
 
 // name: the host's complete file name. False when the file could not be written
 // (an earlier file of that name is then left as it was); the screen is scanned either way.
-// fingerprint, when given, gets the fingerprint of the bytes written (ContinueFingerprint).
-bool SaveScreen(Surface& screen, std::string_view name, std::uint64_t* fingerprint = nullptr);
+bool SaveScreen(Surface& screen, std::string_view name);
 // The same into a file begun by the caller, who finishes it.
 void WriteScreen(Surface& screen, ReplacementFile& file);
 

@@ -21,7 +21,8 @@ std::optional<KnownFile> ReadKnownFile(const std::string& host_name) {
   if (descriptor < 0) return std::nullopt;
   struct stat status {};
   std::optional<KnownFile> known;
-  if (file_system::DescriptorStatus(descriptor, &status) == 0) known = KnownFile{host_name, IdentityOfStatus(status), 0};
+  if (file_system::DescriptorStatus(descriptor, &status) == 0)
+    known = KnownFile{host_name, IdentityOfStatus(status), 0};
   std::uint64_t fingerprint = FingerprintStart;
   std::array<std::uint8_t, ReplacementBufferSize> piece{};
   for (;;) {
@@ -40,13 +41,14 @@ std::optional<KnownFile> ReadKnownFile(const std::string& host_name) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& host_name) {
   struct stat status {};
-  if (host_name.empty() || file_system::Status(host_name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+  if (host_name.empty() || file_system::Status(host_name.c_str(), &status) != 0 ||
+      !S_ISREG(status.st_mode))
     return std::nullopt;
   return IdentityOfStatus(status);
 }
 
 KnownFile KnowFile(const std::string& host_name) {
-  return ReadKnownFile(host_name).value_or(KnownFile{host_name, std::nullopt, 0});
+  return ReadKnownFile(host_name).value_or(KnownFile{host_name, std::nullopt, std::nullopt});
 }
 
 KnownFileState CheckKnownFile(KnownFile& file) {
@@ -54,6 +56,7 @@ KnownFileState CheckKnownFile(KnownFile& file) {
   if (!file.Identity) return identity ? KnownFileState::Changed : KnownFileState::Same;
   if (!identity) return KnownFileState::Missing;
   if (*identity == *file.Identity) return KnownFileState::Same;
+  if (!file.Fingerprint) return KnownFileState::Changed;
   const auto now = ReadKnownFile(file.HostName);
   if (!now) return KnownFileState::Missing;
   if (now->Fingerprint != file.Fingerprint) return KnownFileState::Changed;

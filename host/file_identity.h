@@ -26,8 +26,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& host_name);
 
 struct KnownFile {
   std::string HostName;
-  std::optional<FileIdentity> Identity;  // nothing: there was no file of the name
-  std::uint64_t Fingerprint = 0;
+  std::optional<FileIdentity> Identity;      // nothing: there was no file of the name
+  std::optional<std::uint64_t> Fingerprint;  // nothing: the bytes were not read
 };
 
 // The file as it is now; a file that is missing or cannot be read is known as none.
@@ -35,8 +35,8 @@ KnownFile KnowFile(const std::string& host_name);
 
 enum class KnownFileState { Same, Changed, Missing };
 // Same while the identity is unchanged (nothing is read), or while the bytes are those known (the
-// identity is then taken anew, so the next check reads nothing again). A file known as none is
-// Changed once one is there.
+// identity is then taken anew, so the next check reads nothing again); Changed when the identity
+// moved and the bytes are not known. A file known as none is Changed once one is there.
 KnownFileState CheckKnownFile(KnownFile& file);
 
 }  // namespace pagedit

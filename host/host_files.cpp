@@ -109,8 +109,9 @@ void WriteOut(ReplacementFile& file, const std::uint8_t* bytes, std::size_t coun
       Fail(file, written < 0 ? errno : ENOSPC);
       return;
     }
-    file.Fingerprint =
-        ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
+    if (file.TakesFingerprint)
+      file.Fingerprint =
+          ContinueFingerprint(file.Fingerprint, bytes, static_cast<std::size_t>(written));
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
@@ -185,7 +186,7 @@ bool CompleteReplacement(ReplacementFile& file) {
   return !file.Failed;
 }
 
-bool PutReplacementInPlace(ReplacementFile& file) {
+bool NameReplacement(ReplacementFile& file) {
   if (file.Failed || file.TemporaryName.empty()) return false;
   if (const int error = IsPlainFileOrNothing(file.TargetName)) Fail(file, error);
   if (!file.Failed && file_system::Rename(file.TemporaryName.c_str(), file.TargetName.c_str()) != 0)
@@ -240,6 +241,22 @@ void AbandonReplacement(ReplacementFile& file) {
   if (!file.TemporaryName.empty()) file_system::Unlink(file.TemporaryName.c_str());
   file.TemporaryName.clear();
   ReleaseGuard(file.Guard);
+}
+
+// The rename is a change of the folder, and only the folder's own sync puts it on the disk.
+void SyncFolderOf(const std::string& name) {
+  const std::string folder = DirectoryOf(name);
+  const int descriptor =
+      file_system::Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  file_system::Sync(descriptor);
+  file_system::Close(descriptor);
+}
+
+bool PutReplacementInPlace(ReplacementFile& file) {
+  if (!NameReplacement(file)) return false;
+  SyncFolderOf(file.TargetName);
+  return true;
 }
 
 bool FinishReplacement(ReplacementFile& file) {

@@ -48,7 +48,10 @@ struct ReplacementFile {
   std::string TargetName, TemporaryName;  // host names
   int Descriptor = -1;
   bool Failed = false;
-  int Error = 0;                                 // errno of the first failure
+  int Error = 0;  // errno of the first failure
+  // Only a file written beside another takes the fingerprint of its bytes: it costs more than
+  // the scan that writes a page.
+  bool TakesFingerprint = false;
   std::uint64_t Fingerprint = FingerprintStart;  // of the bytes written out
   TemporaryFileGuard Guard;
   std::size_t PendingSize = 0;
@@ -80,8 +83,9 @@ inline std::uint8_t* ReserveBytes(ReplacementFile& file, std::size_t count) {
 // removed and an earlier file of the name is as it was. No temporary file outlives the save,
 // even when a signal ends the program in the middle of it.
 bool FinishReplacement(ReplacementFile& file);
-// FinishReplacement in two steps, for files that take their names together: the temporary file
-// written out and on the disk (or removed when that fails), then given the name.
+// FinishReplacement in two steps: the temporary file written out and on the disk (or removed
+// when that fails), then given the name with the folder's entry on the disk, so that a power
+// cut after it leaves the new file under the name, and one before it the old file.
 bool CompleteReplacement(ReplacementFile& file);
 bool PutReplacementInPlace(ReplacementFile& file);
 // After CompleteReplacement of a new file: it takes name, in the folder it was begun in, in one
@@ -94,6 +98,13 @@ NameClaim ClaimFreeName(ReplacementFile& file, std::string_view name);
 // streams (libpng); false from write, or a stream that fails, fails the file. Those bytes are
 // not in the fingerprint.
 void WriteThroughStream(ReplacementFile& file, const std::function<bool(std::FILE*)>& write);
+// For files of one folder that take their names together: each is named (NameReplacement, as
+// PutReplacementInPlace without the folder), then one SyncFolderOf puts all the new names on
+// the disk at once.
+bool NameReplacement(ReplacementFile& file);
+// The folder that holds the file of that name, synced: a rename in it reaches the disk. A system
+// that cannot sync a folder leaves that to its own writing back, as it does for every folder.
+void SyncFolderOf(const std::string& name);
 // The temporary file removed, the name left as it was.
 void AbandonReplacement(ReplacementFile& file);
 

@@ -144,6 +144,20 @@ void RemoveIfStale(int folder, const char* name) {
 
 }  // namespace
 
+int LockFileOfName(const std::string& name) {
+  const int descriptor =
+      file_system::Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return -1;
+  struct stat opened {};
+  // The lock comes before the last look at the name: a file removed in between is not held.
+  if (file_system::DescriptorStatus(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      file_system::Lock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+      NamingOf(descriptor, name) == Naming::Same)
+    return descriptor;
+  file_system::Close(descriptor);
+  return -1;
+}
+
 int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& name) {
   if (name.size() + TemporaryPrefix.size() + RandomLetters + CheckLetters >= sizeof GuardedName) {
     errno = ENAMETOOLONG;

@@ -28,6 +28,11 @@ int CreateGuardedTemporary(TemporaryFileGuard& guard, std::string& name);
 // given up. Releasing twice does nothing more.
 void ReleaseGuard(TemporaryFileGuard& guard);
 
+// The plain file of that name (no link) opened and locked for as long as the descriptor stays
+// open: the way a program holds a file of its own against every other. -1 when another holds
+// the lock, or when no plain file has the name (any more).
+int LockFileOfName(const std::string& name);
+
 // Removes the temporary files in directory ("" is the current one) that writers which are gone
 // left: a file is taken for one only when its name has their form, it is a plain file of this
 // user with no other name, and nobody holds its lock.

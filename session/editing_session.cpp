@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "documents/document_commands.h"
@@ -51,9 +52,7 @@ bool EditingSession::Begin() {
       !options_.OpenPage.empty() && OpenPage(state_, options_.OpenPage) == ".rpg";
   keys_at_start_ = state_.device.Keyboard().BytesTaken();
   steps_.Start();
-  // The page opened is kept where it was: no change, no second copy.
-  if (recovery_ && !recovered.empty())
-    recovery_->Adopt(recovered, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName);
+  if (recovery_ && !recovered.empty()) AdoptKeptPage(recovered);
   // A fresh page loses nothing; the kept page is saved nowhere yet. An opened page is held to
   // what its opening drew, as opening it again draws it: around a file that leaves part of the
   // page uncovered the start-up's pixels stay, and a missing or damaged file gives the start-up
@@ -62,7 +61,8 @@ bool EditingSession::Begin() {
   if (!options_.Recover) {
     saved_.Take({steps_.PageRows(), colours.Background}, colours, state_.Documents.FileName,
                 steps_.PageRows(), opened_rpg);
-    HoldToFile(state_.Documents.Bound ? state_.Documents.Bound->File.HostName : "");
+    if (state_.Documents.Bound && state_.Documents.Bound->File.Identity)
+      held_file_ = state_.Documents.Bound->File;
   }
   UpdateModified();
   started_ = true;
@@ -73,22 +73,66 @@ bool EditingSession::OpenKeptPage(std::string& path) {
   std::string error;
   path = *options_.Recover;
   if (path.empty()) {
-    const auto newest =
-        options_.RecoverFrom.empty() ? std::nullopt : NewestRecoveryFile(options_.RecoverFrom);
-    if (!newest) {
+    const NewestKeptPage newest =
+        options_.RecoverFrom.empty() ? NewestKeptPage{} : NewestRecoveryFile(options_.RecoverFrom);
+    for (const std::string& passed_over : newest.PassedOver)
+      std::fprintf(stderr, "pagedit: %s: a damaged kept page, passed over\n",
+                   TerminalSafe(passed_over).c_str());
+    if (!newest.Path) {
       std::fprintf(stderr, "pagedit: no kept page in %s\n",
                    options_.RecoverFrom.empty() ? "any folder (no home folder is known)"
                                                 : TerminalSafe(options_.RecoverFrom).c_str());
       return false;
     }
-    path = *newest;
+    path = *newest.Path;
   }
-  if (!LoadRecoveryFile(state_, path, error)) {
+  std::string bound_file;
+  if (!LoadRecoveryFile(state_, path, bound_file, error)) {
     std::fprintf(stderr, "pagedit: %s: %s\n", TerminalSafe(path).c_str(),
                  TerminalSafe(error).c_str());
     return false;
   }
+  BindRecoveredPage(bound_file);
   return true;
+}
+
+// A kept page goes back to the file it belongs to, wherever the program was started, so that
+// SAVE VRN saves it there; one whose folder is gone belongs to no file any more.
+void EditingSession::BindRecoveredPage(const std::string& bound_file) {
+  if (bound_file.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(bound_file).parent_path(), error)) {
+    std::fprintf(stderr, "pagedit: the folder of %s is gone: the kept page belongs to no file\n",
+                 TerminalSafe(bound_file).c_str());
+    return;
+  }
+  const std::string extension = LowerExtension(bound_file) == ".rpg" ? ".rpg" : ".vrn";
+  BindPage(state_.Documents, extension, KnowFile(bound_file));
+  std::fprintf(stderr, "pagedit: the kept page belongs to %s: SAVE VRN saves it there\n",
+               TerminalSafe(bound_file).c_str());
+}
+
+// The file the page kept under this name belongs to, as an absolute path: none when NAME: holds
+// another name than the one the page is bound under.
+std::string EditingSession::KeptFileOf(const std::string& file_name) const {
+  const auto* bound = BoundUnder(state_.Documents, file_name);
+  if (!bound) return "";
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(bound->File.HostName, error);
+  return error ? "" : path.lexically_normal().string();
+}
+
+// The page opened is kept where it was: no change, no second copy. One that another program
+// keeps is this program's page as much as that one's: it is kept at once as a copy of its own.
+void EditingSession::AdoptKeptPage(const std::string& path) {
+  if (recovery_->Adopt(path, steps_.PageRows(), steps_.Settings(), state_.Documents.FileName,
+                       KeptFileOf(state_.Documents.FileName)) !=
+      RecoveryFile::Adoption::HeldByAnother)
+    return;
+  std::fprintf(stderr,
+               "pagedit: %s is kept by another pagedit; this one keeps its page as a copy\n",
+               TerminalSafe(path).c_str());
+  KeepPage(state_.Documents.FileName);
 }
 
 // What the turn had noted of the page when memory ran out may be half done: the page is held
@@ -196,7 +240,8 @@ std::optional<EditingSession::ClearedPage> EditingSession::UnsavedPage() const {
 // so that no later keeping puts a blank page in its place.
 void EditingSession::KeepClearedPage(const ClearedPage& page) {
   std::string error;
-  if (!recovery_->Write(page.Rows, page.Settings, page.Settings.FileName, error)) {
+  if (!recovery_->Write(page.Rows, page.Settings, page.Settings.FileName,
+                        KeptFileOf(page.Settings.FileName), error)) {
     TellKeepFault(error);
     return;
   }
@@ -215,14 +260,15 @@ void EditingSession::CheckFileUnderneath(bool tell) {
   const KnownFileState file = CheckKnownFile(*held_file_);
   if (file == KnownFileState::Same) return;
   const PageColours& colours = steps_.Settings().Colours;
+  std::optional<FileIdentity> identity;
   auto reloaded = file == KnownFileState::Changed
-                      ? ReloadOrForget(held_file_->HostName, colours.Background)
+                      ? ReloadOrForget(held_file_->HostName, colours.Background, identity)
                       : std::nullopt;
   if (reloaded) {
     SavedPage now;
     now.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows());
     if (now.Holds(colours, state_.Documents.FileName)) {
-      held_file_ = KnowFile(held_file_->HostName);
+      HoldToFile(held_file_->HostName, identity);
       return;
     }
   }
@@ -236,13 +282,18 @@ void EditingSession::CheckFileUnderneath(bool tell) {
     });
 }
 
-// The file the modified mark holds the page to, as the system has it now; none for a page held
-// to no file (the start-up page, a page whose file is not there yet).
-void EditingSession::HoldToFile(const std::string& host_name) {
+// The file the modified mark holds the page to, with the identity it had before what it holds
+// was read: a change while it was read is seen at the next look. None for a page held to no file
+// (the start-up page, a page whose file is not there yet). The bound file, when it is that file, is
+// known so from now on too: SAVE VRN then writes over it without asking.
+void EditingSession::HoldToFile(const std::string& host_name,
+                                const std::optional<FileIdentity>& identity) {
   held_file_.reset();
-  if (host_name.empty()) return;
-  KnownFile known = KnowFile(host_name);
-  if (known.Identity) held_file_ = std::move(known);
+  if (!identity) return;
+  held_file_ = KnownFile{host_name, identity, std::nullopt};
+  auto& bound = state_.Documents.Bound;
+  if (bound && bound->File.HostName == host_name && bound->File.Identity != identity)
+    bound->File = *held_file_;
 }
 
 // The file is read back as LOAD VRN would read it; a save that cannot be read back holds the
@@ -250,13 +301,14 @@ void EditingSession::HoldToFile(const std::string& host_name) {
 void EditingSession::TakeSavedPage(std::string_view extension, bool written) {
   const PageColours& colours = steps_.Settings().Colours;
   const std::string host_name = PageFile(state_.Documents, extension);
-  auto reloaded = ReloadOrForget(host_name, colours.Background);
+  std::optional<FileIdentity> identity;
+  auto reloaded = ReloadOrForget(host_name, colours.Background, identity);
   if (reloaded) {
     if (extension == ".vrn")
       colours_of_files_[std::string(NameSavedUnder(state_.Documents.FileName))] = colours;
     saved_.Take(std::move(*reloaded), colours, state_.Documents.FileName, steps_.PageRows(),
                 extension == ".rpg");
-    HoldToFile(host_name);
+    HoldToFile(host_name, identity);
   } else if (written) {
     saved_.Forget();
     held_file_.reset();
@@ -271,19 +323,22 @@ void EditingSession::HoldToNamedFile() {
   const PageColours& in_force = steps_.Settings().Colours;
   const std::string name(NameSavedUnder(state_.Documents.FileName));
   const std::string host_name = PageFile(state_.Documents, ".vrn");
-  auto reloaded = ReloadOrForget(host_name, in_force.Background);
+  std::optional<FileIdentity> identity;
+  auto reloaded = ReloadOrForget(host_name, in_force.Background, identity);
   if (reloaded) {
     const auto known = colours_of_files_.find(name);
     saved_.Take(std::move(*reloaded), known != colours_of_files_.end() ? known->second : in_force,
                 state_.Documents.FileName, steps_.PageRows());
-    HoldToFile(host_name);
+    HoldToFile(host_name, identity);
   }
   UpdateModified();
 }
 
 // A file that memory cannot hold a second page for is refused, and the page is held to none.
-std::optional<ReloadedPage> EditingSession::ReloadOrForget(const std::string& name,
-                                                           int background) {
+// identity: the file's as it was before the reading.
+std::optional<ReloadedPage> EditingSession::ReloadOrForget(const std::string& name, int background,
+                                                           std::optional<FileIdentity>& identity) {
+  identity = IdentityOf(name);
   try {
     return ReloadPage(name, background);
   } catch (const std::bad_alloc&) {
@@ -328,7 +383,9 @@ void EditingSession::CheckFileWhenDue() {
 bool EditingSession::KeepPage(const std::string& file_name) {
   std::string error;
   try {
-    if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, error)) return true;
+    if (recovery_->Write(steps_.PageRows(), steps_.Settings(), file_name, KeptFileOf(file_name),
+                         error))
+      return true;
   } catch (const std::bad_alloc&) {
     error = std::strerror(ENOMEM);
   }

@@ -69,23 +69,27 @@ class EditingSession {
   PassEnd TakeTurn(PassEnd next);
   void TakeEditorCommands();
   void TakeDrop(const std::string& path);
+  void BindRecoveredPage(const std::string& bound_file);
+  std::string KeptFileOf(const std::string& file_name) const;
   std::optional<ClearedPage> UnsavedPage() const;
   void KeepClearedPage(const ClearedPage& page);
   void CheckFileUnderneath(bool tell);
   void CheckFileWhenDue();
-  void HoldToFile(const std::string& host_name);
+  void HoldToFile(const std::string& host_name, const std::optional<FileIdentity>& identity);
   void TellKeepFault(const std::string& error);
   void NoteBeforePass();
   void NoteAfterPass();
   void TakeSavedPage(std::string_view extension, bool written);
   void HoldToNamedFile();
-  std::optional<ReloadedPage> ReloadOrForget(const std::string& name, int background);
+  std::optional<ReloadedPage> ReloadOrForget(const std::string& name, int background,
+                                             std::optional<FileIdentity>& identity);
   void FollowPage();
   void UpdateModified();
   void KeepPageWhenDue();
   bool KeepPage(const std::string& file_name);
   bool KeepOrRemove(const std::string& file_name);
   bool OpenKeptPage(std::string& path);
+  void AdoptKeptPage(const std::string& path);
   void ShowTitle();
 
   EditorState& state_;

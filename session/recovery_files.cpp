@@ -1,8 +1,8 @@
 #include "session/recovery_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,7 +96,26 @@ struct KeptSettings {
   std::string FileName;
   PageColours Colours;
   std::optional<std::uint64_t> PageFingerprint;  // kept pages of earlier versions have none
+  std::string BoundFile;                         // and none of them names its file
 };
+
+// What the file line may name: an absolute host path, as the system gives it, or nothing. A path
+// longer than the system takes is no file it could open, and would not fit the colours file.
+bool PossibleBoundFile(std::string_view path) {
+  return path.empty() || (path.starts_with('/') && path.size() < PATH_MAX &&
+                          path.find('\0') == std::string_view::npos);
+}
+
+std::string FileLine(const std::string& bound_file) {
+  return "file " + HexOf(PossibleBoundFile(bound_file) ? bound_file : "") + "\n";
+}
+
+std::optional<std::string> ParseFileLine(const std::string& line) {
+  if (!line.starts_with("file ")) return std::nullopt;
+  auto path = BytesOfHex(std::string_view(line).substr(5));
+  if (!path || !PossibleBoundFile(*path)) return std::nullopt;
+  return path;
+}
 
 std::string PageLine(std::uint64_t fingerprint) {
   char hex[17];
@@ -118,6 +137,20 @@ bool ReadNumbers(std::istringstream& line, int* into, std::size_t count, int hig
     if (!(line >> into[index]) || into[index] < 0 || into[index] > highest) return false;
   std::string rest;
   return !(line >> rest);
+}
+
+// The page line and the file line, each left out by earlier versions, in that order; lines after
+// them are left for later versions.
+std::optional<KeptSettings> ParseLinesAfterColours(std::istringstream& lines, KeptSettings kept) {
+  std::string line;
+  if (!std::getline(lines, line)) return kept;
+  kept.PageFingerprint = ParsePageLine(line);
+  if (!kept.PageFingerprint) return std::nullopt;
+  if (!std::getline(lines, line)) return kept;
+  auto bound_file = ParseFileLine(line);
+  if (!bound_file) return std::nullopt;
+  kept.BoundFile = std::move(*bound_file);
+  return kept;
 }
 
 std::optional<KeptSettings> ParseSettings(const std::string& text) {
@@ -154,10 +187,7 @@ std::optional<KeptSettings> ParseSettings(const std::string& text) {
     kept.Colours.Hardware[index] = {static_cast<std::uint8_t>(hardware[3 * index]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 1]),
                                     static_cast<std::uint8_t>(hardware[3 * index + 2])};
-  if (!std::getline(lines, line)) return kept;
-  kept.PageFingerprint = ParsePageLine(line);
-  if (!kept.PageFingerprint) return std::nullopt;
-  return kept;
+  return ParseLinesAfterColours(lines, std::move(kept));
 }
 
 std::optional<std::string> ReadText(const std::string& name) {
@@ -183,6 +213,17 @@ std::optional<std::uint64_t> FingerprintOfFile(const std::string& name) {
   return fingerprint;
 }
 
+std::optional<KeptSettings> ReadKeptSettings(const std::string& page_path) {
+  const auto text = ReadText(SettingsPath(page_path));
+  return text ? ParseSettings(*text) : std::nullopt;
+}
+
+// The screen file is the one the colours were written with (as far as they say: kept pages of
+// earlier versions name no fingerprint).
+bool WrittenWith(const std::string& page_path, const KeptSettings& kept) {
+  return !kept.PageFingerprint || FingerprintOfFile(page_path) == kept.PageFingerprint;
+}
+
 void WriteTextInto(ReplacementFile& file, const std::string& text) {
   for (std::size_t at = 0; at < text.size(); at += ReplacementBufferSize) {
     const std::size_t count = std::min(ReplacementBufferSize, text.size() - at);
@@ -190,11 +231,12 @@ void WriteTextInto(ReplacementFile& file, const std::string& text) {
   }
 }
 
-bool WriteText(const std::string& name, const std::string& text) {
+// Named without the folder's sync: the keeping syncs the folder once for all it named.
+void NameText(const std::string& name, const std::string& text) {
   auto file = std::make_unique<ReplacementFile>();
   BeginReplacement(*file, name);
   WriteTextInto(*file, text);
-  return FinishReplacement(*file);
+  if (CompleteReplacement(*file)) NameReplacement(*file);
 }
 
 // The page the screen file gets: as SAVE VRN stores it, without the frame.
@@ -235,7 +277,7 @@ std::vector<std::string> KeptSettingsPaths(const std::string& directory) {
 
 struct KeptPage {
   std::string Path;
-  fs::file_time_type Written;  // of its colours, which take their name last
+  fs::file_time_type Written;  // of its colours, set past the others' when kept
 };
 
 // The kept pages whose colours and screen file are both there, the one kept last at the end.
@@ -260,6 +302,14 @@ void RemovePair(const std::string& page_path) {
   fs::remove(SettingsPath(page_path), error);
 }
 
+// A pair another program keeps (it holds the lock on the colours) is never removed.
+void RemovePairNobodyHolds(const std::string& page_path) {
+  const int lock = LockFileOfName(SettingsPath(page_path));
+  if (lock < 0) return;
+  RemovePair(page_path);
+  close(lock);
+}
+
 // The page just kept is the one kept last whatever the clock says (set back, another time zone):
 // its time is set past every other page's, so the newest is always the one written last.
 void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages) {
@@ -279,7 +329,7 @@ void KeepNewest(const std::string& directory, const std::string& own_path) {
   MakeNewest(own_path, pages);
   std::erase_if(pages, [&](const KeptPage& page) { return page.Path == own_path; });
   for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index)
-    RemovePair(pages[index].Path);
+    RemovePairNobodyHolds(pages[index].Path);
 }
 
 std::string NoteText(const std::string& page_path) {
@@ -300,7 +350,7 @@ void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
   const auto there = NoteInFolder(directory);
   if (there == text) return;
   if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
-    WriteText(path, text);
+    NameText(path, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
@@ -308,35 +358,63 @@ void TakeBackKeptNote(const std::string& directory, const std::string& page_path
   if (NoteInFolder(directory) == NoteText(page_path)) fs::remove(NotePath(directory), error);
 }
 
-// Both files are written out before either takes its name, so a full disk or a size limit
-// leaves the earlier pair as it was. The colours then take their name first, and stay locked
-// until the page has its own, so that no tidying takes them for left over in between. A page
-// that then cannot take its name leaves no pair at all.
-bool WritePair(const std::string& page_path, Surface& page, const std::string& settings,
-               int& failure) {
+// The colours file's lines around the page line, which follows from the page written.
+struct SettingsLines {
+  std::string BeforePage, AfterPage;
+};
+
+// Both files are written out (and on the disk) before either takes its name, so that a full
+// disk or a size limit leaves the folder as it was. False with the reason; nothing is left then.
+bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
+                  const std::string& page_path, Surface& page, const SettingsLines& settings,
+                  int& failure) {
+  BeginReplacement(page_file, page_path);
+  page_file.TakesFingerprint = true;
+  WriteScreen(page, page_file);
+  if (!CompleteReplacement(page_file)) {
+    failure = page_file.Error;
+    return false;
+  }
+  BeginReplacement(settings_file, SettingsPath(page_path));
+  WriteTextInto(settings_file,
+                settings.BeforePage + PageLine(page_file.Fingerprint) + settings.AfterPage);
+  if (!CompleteReplacement(settings_file)) {
+    failure = settings_file.Error;
+    AbandonReplacement(page_file);
+    return false;
+  }
+  return true;
+}
+
+// The colours take their name first, locked (the temporary file's lock, kept past its guard)
+// from before, so that no tidying takes them for left over until the page has its name too. A
+// page that then cannot take its name leaves no pair at all. The lock, or -1 with the reason.
+int NamePair(ReplacementFile& page_file, ReplacementFile& settings_file,
+             const std::string& page_path, int& failure) {
+  const int lock = fcntl(settings_file.Guard.Lock, F_DUPFD_CLOEXEC, 0);
+  if (lock < 0) {
+    failure = errno;
+    AbandonReplacement(settings_file);
+    AbandonReplacement(page_file);
+    return -1;
+  }
+  const bool settings_named = NameReplacement(settings_file);
+  const bool named = settings_named && NameReplacement(page_file);
+  if (!settings_named) AbandonReplacement(page_file);
+  if (settings_named && !named) RemovePair(page_path);
+  if (named) return lock;
+  failure = settings_named ? page_file.Error : settings_file.Error;
+  close(lock);
+  return -1;
+}
+
+// A new pair under page_path, its lock held; -1 with the reason when it cannot be written.
+int WritePair(const std::string& page_path, Surface& page, const SettingsLines& settings,
+              int& failure) {
   auto page_file = std::make_unique<ReplacementFile>(),
        settings_file = std::make_unique<ReplacementFile>();
-  BeginReplacement(*page_file, page_path);
-  WriteScreen(page, *page_file);
-  if (!CompleteReplacement(*page_file)) {
-    failure = page_file->Error;
-    return false;
-  }
-  BeginReplacement(*settings_file, SettingsPath(page_path));
-  WriteTextInto(*settings_file, settings + PageLine(page_file->Fingerprint));
-  if (!CompleteReplacement(*settings_file)) {
-    failure = settings_file->Error;
-    AbandonReplacement(*page_file);
-    return false;
-  }
-  const int held = fcntl(settings_file->Guard.Lock, F_DUPFD_CLOEXEC, 0);
-  const bool settings_placed = PutReplacementInPlace(*settings_file);
-  const bool placed = settings_placed && PutReplacementInPlace(*page_file);
-  if (!settings_placed) AbandonReplacement(*page_file);
-  if (settings_placed && !placed) RemovePair(page_path);
-  if (!placed) failure = settings_placed ? page_file->Error : settings_file->Error;
-  if (held >= 0) close(held);
-  return placed;
+  if (!WriteOutPair(*page_file, *settings_file, page_path, page, settings, failure)) return -1;
+  return NamePair(*page_file, *settings_file, page_path, failure);
 }
 
 }  // namespace
@@ -352,11 +430,18 @@ std::string DefaultRecoveryDirectory() {
   return "";
 }
 
+RecoveryFile::~RecoveryFile() {
+  if (lock_ >= 0) close(lock_);
+}
+
+// The new pair and the note are named, then the folder is synced once for all three, before the
+// pair kept before goes: a power cut or a kill at any moment leaves one pair whole.
 bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
-                         const std::string& file_name, std::string& error) {
+                         const std::string& file_name, const std::string& bound_file,
+                         std::string& error) {
   const std::string settings_text = SettingsText(settings, file_name);
   if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ &&
-      Exists(path_))
+      bound_file == written_bound_file_ && Exists(path_))
     return true;
   std::error_code made;
   fs::create_directories(directory_, made);
@@ -364,74 +449,104 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
     error = made.message();
     return false;
   }
-  if (path_.empty()) path_ = FreshPath(directory_);
+  const std::string fresh = FreshPath(directory_);
   Surface page;
   DrawKeptPage(page, rows, settings.Colours);
   int failure = 0;
-  if (!WritePair(path_, page, settings_text, failure)) {
+  const int lock = WritePair(fresh, page, {settings_text, FileLine(bound_file)}, failure);
+  if (lock < 0) {
     error = std::strerror(failure != 0 ? failure : EIO);
     return false;
   }
+  LeaveKeptNote(directory_, fresh);
+  SyncFolderOf(fresh);
+  RemoveOwnPair();
+  path_ = fresh;
+  lock_ = lock;
   written_rows_ = rows;
   written_settings_ = settings_text;
+  written_bound_file_ = bound_file;
   KeepNewest(directory_, path_);
-  LeaveKeptNote(directory_, path_);
   return true;
 }
 
-void RecoveryFile::Adopt(const std::string& path, const std::vector<std::uint8_t>& rows,
-                         const PageSettings& settings, const std::string& file_name) {
+void RecoveryFile::RemoveOwnPair() {
+  if (!path_.empty()) RemovePair(path_);
+  if (lock_ >= 0) close(lock_);
+  lock_ = -1;
+}
+
+RecoveryFile::Adoption RecoveryFile::Adopt(const std::string& path,
+                                           const std::vector<std::uint8_t>& rows,
+                                           const PageSettings& settings,
+                                           const std::string& file_name,
+                                           const std::string& bound_file) {
   std::error_code error;
   if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(),
                       directory_, error))
-    return;
+    return Adoption::OtherFolder;
+  const int lock = LockFileOfName(SettingsPath(path));
+  if (lock < 0) return Adoption::HeldByAnother;
+  if (lock_ >= 0) close(lock_);
   path_ = path;
+  lock_ = lock;
   written_rows_ = rows;
   written_settings_ = SettingsText(settings, file_name);
+  written_bound_file_ = bound_file;
+  return Adoption::Adopted;
 }
 
 void RecoveryFile::Remove() {
   if (path_.empty()) return;
   TakeBackKeptNote(directory_, path_);
-  RemovePair(path_);
+  RemoveOwnPair();
   path_.clear();
   written_rows_.clear();
   written_settings_.clear();
+  written_bound_file_.clear();
 }
 
+// Colours left without their page: a writer killed between the two names, or while it removed
+// its pair. The lock tells a writer still between the names from one that is gone.
 void TidyRecoveryDirectory(const std::string& directory) {
   RemoveStaleTemporaries(directory);
   for (const std::string& settings : KeptSettingsPaths(directory)) {
     if (Exists(PagePathOf(settings))) continue;
-    const int descriptor = open(settings.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0) continue;
+    const int lock = LockFileOfName(settings);
+    if (lock < 0) continue;
     std::error_code error;
-    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !Exists(PagePathOf(settings)))
-      fs::remove(settings, error);
-    close(descriptor);
+    if (!Exists(PagePathOf(settings))) fs::remove(settings, error);
+    close(lock);
   }
 }
 
-std::optional<std::string> NewestRecoveryFile(const std::string& directory) {
+NewestKeptPage NewestRecoveryFile(const std::string& directory) {
   const std::vector<KeptPage> pages = KeptPagesOf(directory);
-  if (pages.empty()) return std::nullopt;
-  return pages.back().Path;
+  NewestKeptPage newest;
+  for (auto page = pages.rbegin(); page != pages.rend() && !newest.Path; ++page) {
+    const auto kept = ReadKeptSettings(page->Path);
+    if (kept && WrittenWith(page->Path, *kept))
+      newest.Path = page->Path;
+    else
+      newest.PassedOver.push_back(page->Path);
+  }
+  return newest;
 }
 
-bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& error) {
-  const auto text = ReadText(SettingsPath(path));
-  const auto kept = text ? ParseSettings(*text) : std::nullopt;
-  if (!path.ends_with(PageExtension) || !kept) {
+bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& bound_file,
+                      std::string& error) {
+  const auto kept = path.ends_with(PageExtension) ? ReadKeptSettings(path) : std::nullopt;
+  if (!kept) {
     error = "not a kept page (its colours and name are missing or damaged)";
     return false;
   }
-  if ((kept->PageFingerprint && FingerprintOfFile(path) != kept->PageFingerprint) ||
-      !LoadScreen(state.screen, path)) {
+  if (!WrittenWith(path, *kept) || !LoadScreen(state.screen, path)) {
     error = "a damaged page";
     return false;
   }
   WriteColours(state.screen, kept->Colours);
   state.Documents.FileName = kept->FileName;
+  bound_file = kept->BoundFile;
   DrawFrame(state);
   return true;
 }

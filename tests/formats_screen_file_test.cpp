@@ -63,13 +63,9 @@ void Fill(Surface& screen, int colour) {
 
 class ScreenFile : public ::testing::Test {
  protected:
-  // The fingerprint a save gives is that of every byte it wrote, the last buffer's too.
   Bytes SaveAndRead() {
-    std::uint64_t fingerprint = 0;
-    EXPECT_TRUE(SaveScreen(screen, "page.vrn", &fingerprint));
-    Bytes bytes = ReadFileBytes("page.vrn");
-    EXPECT_EQ(fingerprint, ContinueFingerprint(FingerprintStart, bytes.data(), bytes.size()));
-    return bytes;
+    EXPECT_TRUE(SaveScreen(screen, "page.vrn"));
+    return ReadFileBytes("page.vrn");
   }
 
   void ExpectSamePixels(const Surface& before) {

@@ -155,7 +155,10 @@ TEST(AtomicReplacement, EveryFailedCallLeavesTheOldPageOrTheNewOneAndReportsItsE
       SCOPED_TRACE("a fault in call kind " + std::to_string(static_cast<int>(report.StruckCall)));
       ExpectOldOrNew(start, saved);
       EXPECT_TRUE(saved || error == EIO) << "the save reports the fault it met: " << error;
-      EXPECT_FALSE(saved && WritesThePage(report.StruckCall));
+      // The folder's sync comes after the rename: a fault there finds the new page named already.
+      const bool named_already =
+          report.StruckCall == Call::Sync && Contents(PageFile(start)) == NewPage;
+      EXPECT_FALSE(saved && WritesThePage(report.StruckCall) && !named_already);
       // A fault in the sweep may leave the killed writer's file for the next save to take.
       const std::set<std::string> left = Temporaries();
       EXPECT_TRUE(std::includes(temporaries.begin(), temporaries.end(), left.begin(), left.end()));

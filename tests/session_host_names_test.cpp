@@ -102,10 +102,11 @@ TEST_F(SessionFiles, APageIsKeptInAFolderCodePage437CannotSpell) {
                               "oldal"};
   RecoveryFile kept(folder);
   std::string error;
-  ASSERT_TRUE(kept.Write(rows, settings, "oldal", error)) << error;
+  ASSERT_TRUE(kept.Write(rows, settings, "oldal", "", error)) << error;
   EXPECT_EQ(fs::path(kept.Path()).parent_path(), fs::path(folder));
   NewPage(state);
-  ASSERT_TRUE(LoadRecoveryFile(state, kept.Path(), error)) << error;
+  std::string bound_file;
+  ASSERT_TRUE(LoadRecoveryFile(state, kept.Path(), bound_file, error)) << error;
   EXPECT_EQ(screen.getpixel(250, 200), 14);
   EXPECT_EQ(state.Documents.FileName, "oldal");
 }

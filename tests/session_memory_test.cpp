@@ -164,13 +164,13 @@ class MemoryRunsOutTest : public testing::Test {
 
   // The kept page, opened as --recover opens it, holds the page as the session last saw it.
   void ExpectLastLookKept() {
-    const auto kept = NewestRecoveryFile((folder_ / "kept").string());
+    const auto kept = NewestRecoveryFile((folder_ / "kept").string()).Path;
     ASSERT_TRUE(kept) << "no page kept";
     Surface reopened;
     ScriptDevice idle(reopened, Script{});
     EditorState state(reopened, idle, PaintToolsInCycle);
-    std::string error;
-    ASSERT_TRUE(LoadRecoveryFile(state, *kept, error)) << error;
+    std::string bound_file, error;
+    ASSERT_TRUE(LoadRecoveryFile(state, *kept, bound_file, error)) << error;
     std::ifstream file(folder_ / "last-look", std::ios::binary);
     const std::vector<char> look((std::istreambuf_iterator<char>(file)),
                                  std::istreambuf_iterator<char>());

@@ -51,8 +51,8 @@ class PageFileTest : public SessionRunTest {
     Surface screen;
     ScriptDevice idle(screen, Script{});
     EditorState state(screen, idle, PaintToolsInCycle);
-    std::string error;
-    if (!LoadRecoveryFile(state, page.string(), error)) return -1;
+    std::string bound_file, error;
+    if (!LoadRecoveryFile(state, page.string(), bound_file, error)) return -1;
     return screen.getpixel(x, y);
   }
 };
@@ -174,6 +174,36 @@ TEST_F(PageFileTest, ASaveOverAFileChangedSinceAsksFirst) {
   EXPECT_NE(InFolder("p.vrn"), other_);
   EXPECT_NE(InFolder("p.vrn"), band_);
   EXPECT_TRUE(Kept().empty());
+}
+
+// A kept page knows the file it belongs to: --recover, wherever it is started, binds the page to
+// it again and SAVE VRN saves it there; a page whose folder is gone belongs to no file.
+TEST_F(PageFileTest, ARecoveredPageGoesBackToItsFile) {
+  for (const bool folder_gone : {false, true}) {
+    SCOPED_TRACE(folder_gone ? "its folder gone" : "its folder there");
+    fs::remove_all(folder_ / "kept");
+    fs::remove_all(folder_ / "pages");
+    fs::remove(folder_ / "p.vrn");
+    fs::create_directories(folder_ / "pages");
+    WriteFileBytes(folder_ / "pages" / "p.vrn", band_);
+    const Run typed =
+        RunSession("passes 2\ntext A\npasses 3\n" + std::string(End), Options("pages/p.vrn"));
+    ASSERT_EQ(Kept().size(), 1u) << typed.Said;
+    if (folder_gone) fs::remove_all(folder_ / "pages");
+    SessionOptions recover = Options();
+    recover.Recover = "";
+    recover.RecoverFrom = recover.RecoveryDirectory;
+    const Run recovered = RunSession(
+        "passes 2\nexpect Modified 1\n" + SaveVrn + "expect Modified 0\n" + End, recover);
+    EXPECT_EQ(recovered.Code, 0) << recovered.Said;
+    const fs::path saved = folder_gone ? folder_ / "p.vrn" : folder_ / "pages" / "p.vrn";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(fs::exists(folder_ / "p.vrn"), folder_gone);
+    EXPECT_GT(ReadFileBytes(saved).size(), band_.size());
+    EXPECT_NE(recovered.Said.find(folder_gone ? "belongs to no file" : "SAVE VRN saves it there"),
+              std::string::npos)
+        << recovered.Said;
+  }
 }
 
 // NEW over unsaved changes keeps the page it clears, and no later keeping puts the blank page in

@@ -119,13 +119,13 @@ TEST_F(KeptPageTest, AutosaveLeavesTheNoteAndASavedEndTakesItBack) {
   EXPECT_EQ(run.Code, 0);
   EXPECT_EQ(run.Said, "");
   EXPECT_TRUE(TakeKeptNote(killed_here.string()));
-  const auto autosaved = NewestRecoveryFile(killed_here.string());
+  const auto autosaved = NewestRecoveryFile(killed_here.string()).Path;
   ASSERT_TRUE(autosaved);
   Surface reopened;
   ScriptDevice idle(reopened, Script{});
   EditorState again(reopened, idle, PaintToolsInCycle);
-  std::string error;
-  ASSERT_TRUE(LoadRecoveryFile(again, *autosaved, error)) << error;
+  std::string bound_file, error;
+  ASSERT_TRUE(LoadRecoveryFile(again, *autosaved, bound_file, error)) << error;
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A
   EXPECT_EQ(reopened.getpixel(13, 43), 0);   // no H below it
   EXPECT_EQ(NamesIn(folder_ / "kept"), std::vector<std::string>{});
@@ -139,7 +139,7 @@ TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
   options.ShowKeptNote = true;
   RecoveryFile kept(options.RecoveryDirectory);
   std::string error;
-  ASSERT_TRUE(kept.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  ASSERT_TRUE(kept.Write(PageOf(3), StandardSettings(), "oldal", "", error)) << error;
   const auto with_note = [](const std::string& title) {
     return title.find("an unsaved page was kept") != std::string::npos;
   };
@@ -154,7 +154,7 @@ TEST_F(KeptPageTest, TheStartAfterAPageWasKeptSaysSoUntilTheFirstKey) {
   ASSERT_FALSE(second.Titles.empty());
   EXPECT_FALSE(with_note(second.Titles.front()));
   // The mouse alone keeps the note up: a dab of the brush shows the mark beside it.
-  ASSERT_TRUE(kept.Write(PageOf(4), StandardSettings(), "oldal", error)) << error;
+  ASSERT_TRUE(kept.Write(PageOf(4), StandardSettings(), "oldal", "", error)) << error;
   const Run painted = RunSession(
       "mouse 593 478\npasses 1\npress left\npasses 1\nrelease left\npasses 1\n"
       "mouse 128 108\npress left\npasses 1\nrelease left\npasses 2\nbreak\npasses 1\n",
@@ -180,7 +180,7 @@ TEST_F(KeptPageTest, TheTitleNamesThePagesFileAsTheFolderHasIt) {
 TEST_F(KeptPageTest, APageOpenedFromAnotherFolderIsNotTakenBack) {
   RecoveryFile elsewhere((folder_ / "elsewhere").string());
   std::string error;
-  ASSERT_TRUE(elsewhere.Write(PageOf(3), StandardSettings(), "oldal", error)) << error;
+  ASSERT_TRUE(elsewhere.Write(PageOf(3), StandardSettings(), "oldal", "", error)) << error;
   SessionOptions options;
   options.RecoveryDirectory = (folder_ / "kept").string();
   options.Recover = elsewhere.Path();
@@ -212,13 +212,14 @@ TEST_F(KeptPageTest, KeepingWhileRunningKeepsTheUnsavedPageAndRemovesTheSavedOne
   std::vector<int> kept;
   device.SetStateSource([&] {
     const auto path =
-        session.KeepAsAtEnd() ? NewestRecoveryFile(options.RecoveryDirectory) : std::nullopt;
+        session.KeepAsAtEnd() ? NewestRecoveryFile(options.RecoveryDirectory).Path : std::nullopt;
     Surface reopened;
     ScriptDevice idle(reopened, Script{});
     EditorState again(reopened, idle, PaintToolsInCycle);
-    std::string load_error;
-    kept.push_back(path && LoadRecoveryFile(again, *path, load_error) ? reopened.getpixel(15, 33)
-                                                                      : -1);
+    std::string bound_file, load_error;
+    kept.push_back(path && LoadRecoveryFile(again, *path, bound_file, load_error)
+                       ? reopened.getpixel(15, 33)
+                       : -1);
     return ListStateVariables(state);
   });
   StartupOptions startup;
@@ -293,7 +294,7 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
     RecoveryFile file(folder_.string());
     std::string error;
     ASSERT_TRUE(file.Write(PageOf(static_cast<std::uint8_t>(page % 16)), StandardSettings(),
-                           "oldal", error))
+                           "oldal", "", error))
         << error;
     kept.push_back(file.Path());
   }
@@ -306,7 +307,7 @@ TEST_F(KeptPageTest, TheFolderChangesOnlyWhatItKept) {
     EXPECT_TRUE(fs::exists(kept[page]));
   EXPECT_EQ(NamesIn(folder_).size(), users_files.size() + 2 * KeptPages)
       << "the user's and the kept pairs, no note";
-  EXPECT_EQ(NewestRecoveryFile(folder_.string()), kept.back());
+  EXPECT_EQ(NewestRecoveryFile(folder_.string()).Path, kept.back());
 }
 
 // The newest page is the one kept last, not the last by name, and the page just kept survives
@@ -315,7 +316,7 @@ TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
   const fs::path elsewhere = folder_ / "elsewhere";
   RecoveryFile model(elsewhere.string());
   std::string error;
-  ASSERT_TRUE(model.Write(PageOf(1), StandardSettings(), "regi", error)) << error;
+  ASSERT_TRUE(model.Write(PageOf(1), StandardSettings(), "regi", "", error)) << error;
   const auto in_an_hour = fs::file_time_type::clock::now() + std::chrono::hours(1);
   for (int page = 0; page < static_cast<int>(KeptPages); ++page) {
     const std::string stem =
@@ -325,9 +326,9 @@ TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
     fs::last_write_time(stem + ".vrn.colours", in_an_hour + std::chrono::seconds(page));
   }
   RecoveryFile latest(folder_.string());
-  ASSERT_TRUE(latest.Write(PageOf(2), StandardSettings(), "uj", error)) << error;
+  ASSERT_TRUE(latest.Write(PageOf(2), StandardSettings(), "uj", "", error)) << error;
   EXPECT_TRUE(fs::exists(latest.Path()));
-  EXPECT_EQ(NewestRecoveryFile(folder_.string()), latest.Path());
+  EXPECT_EQ(NewestRecoveryFile(folder_.string()).Path, latest.Path());
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(folder_))
     pages += entry.path().extension() == ".vrn";
@@ -339,7 +340,7 @@ TEST_F(KeptPageTest, ThePageKeptLastIsTheNewestWhateverTheClock) {
 TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
   RecoveryFile file(folder_.string());
   std::string error;
-  ASSERT_TRUE(file.Write(PageOf(3), StandardSettings(), "elso", error)) << error;
+  ASSERT_TRUE(file.Write(PageOf(3), StandardSettings(), "elso", "", error)) << error;
   const auto bytes_of = [](const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -352,7 +353,7 @@ TEST_F(KeptPageTest, AFileSizeLimitLeavesTheEarlierPair) {
     stripes[pixel] = static_cast<std::uint8_t>(pixel % 2 + 1);
   const bool written = [&] {
     const FileSizeLimit limit(100'000, SIG_IGN);
-    return file.Write(stripes, StandardSettings(), "masodik", error);
+    return file.Write(stripes, StandardSettings(), "masodik", "", error);
   }();
   EXPECT_FALSE(written);
   EXPECT_EQ(error, std::strerror(EFBIG));
@@ -374,13 +375,13 @@ TEST_F(KeptPageTest, SigtermKeepsThePage) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_DFL);
   EXPECT_EQ(code, 128 + SIGTERM);
   EXPECT_NE(said.find("the unsaved page is kept in"), std::string::npos) << said;
-  const auto kept = NewestRecoveryFile((folder_ / "kept").string());
+  const auto kept = NewestRecoveryFile((folder_ / "kept").string()).Path;
   ASSERT_TRUE(kept);
   Surface reopened;
   ScriptDevice idle(reopened, Script{});
   EditorState again(reopened, idle, PaintToolsInCycle);
-  std::string error;
-  ASSERT_TRUE(LoadRecoveryFile(again, *kept, error)) << error;
+  std::string bound_file, error;
+  ASSERT_TRUE(LoadRecoveryFile(again, *kept, bound_file, error)) << error;
   EXPECT_EQ(reopened.getpixel(15, 33), 12);  // the A's top
 }
 
@@ -457,8 +458,8 @@ TEST_F(KeptPageTest, DamagedKeptPagesAreRefused) {
     screen.initgraph();
     ScriptDevice idle(screen, Script{});
     EditorState state(screen, idle, PaintToolsInCycle);
-    std::string error;
-    EXPECT_EQ(LoadRecoveryFile(state, page.string(), error), kept.Opens) << error;
+    std::string bound_file, error;
+    EXPECT_EQ(LoadRecoveryFile(state, page.string(), bound_file, error), kept.Opens) << error;
     EXPECT_EQ(screen.getpixel(250, 200), kept.Opens ? 14 : 0);
     EXPECT_EQ(state.Documents.FileName, kept.Opens ? "oldal" : "");
   }

@@ -33,7 +33,8 @@ function createFolderPanel(page) {
     return files.sort((one, other) => other.date - one.date || (one.name < other.name ? -1 : 1));
   }
 
-  // A kept page is its screen file with its colours beside it; the colours take their name last.
+  // A kept page is its screen file with its colours beside it, of the date of its colours (set
+  // past every other kept page's when it is kept).
   function keptPages() {
     const files = filesOf(KeptFolder), byName = new Map(files.map((file) => [file.name, file]));
     return files.filter((file) => /^pagedit-.*\.vrn$/.test(file.name) && byName.has(file.name + ".colours"))
