@@ -165,7 +165,7 @@ void SaveVrn(EditorState& state) {
   if (!MayWriteOver(state, host_name)) {
     state.Documents.OverwriteOffered = IdentityOf(host_name);
     ErasePointer(state);
-    ShowTitleMessage(state, ChangedOnDiskMessage(name));
+    ShowTitleMessage(state, ChangedOnDiskMessage());
     return;
   }
   if (!SavePageFile(state, host_name, name)) return;

@@ -31,8 +31,9 @@ constexpr std::string_view NoMouse =
     "dik";
 
 // Another program wrote, replaced or removed the file the page was held to.
-constexpr std::string_view ChangedOnDiskEnd =
-    " f\xA0jlt k\x94zben m\xA0s megv\xA0ltoztatta; m\x82g egy SAVE VRN fel\x81l\xA1rja!";
+// Without the name, which the window's title shows, so that the strip holds it whole.
+constexpr std::string_view ChangedOnDisk =
+    "A f\xA0jlt k\x94zben m\xA0s megv\xA0ltoztatta; m\x82g egy SAVE VRN fel\x81l\xA1rja!";
 constexpr std::string_view ChangedUnderneathEnd = " f\xA0jlt k\x94zben m\xA0s megv\xA0ltoztatta!";
 constexpr std::string_view GoneUnderneathEnd = " f\xA0jl k\x94zben elt\x96nt!";
 // The double acute letters are not in the code page: the message writes them as the page's own
@@ -54,9 +55,7 @@ std::string NotWrittenFileMessage(std::string_view name) {
   return FileMessage(name, NotWrittenFileEnd);
 }
 
-std::string ChangedOnDiskMessage(std::string_view name) {
-  return FileMessage(name, ChangedOnDiskEnd);
-}
+std::string_view ChangedOnDiskMessage() { return ChangedOnDisk; }
 std::string ChangedUnderneathMessage(std::string_view name, bool gone) {
   return FileMessage(name, gone ? GoneUnderneathEnd : ChangedUnderneathEnd);
 }

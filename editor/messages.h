@@ -16,9 +16,9 @@ std::string MissingFileMessage(std::string_view name);
 std::string DamagedFileMessage(std::string_view name);
 // "A(z) NAME.vrn nevû fájl nem írható!": a save that failed.
 std::string NotWrittenFileMessage(std::string_view name);
-// "A(z) NAME.vrn fájlt közben más megváltoztatta; még egy SAVE VRN felülírja!": a SAVE VRN
-// refused over a file another program wrote since the page was loaded or saved.
-std::string ChangedOnDiskMessage(std::string_view name);
+// "A fájlt közben más megváltoztatta; még egy SAVE VRN felülírja!": a SAVE VRN refused over a
+// file another program wrote since the page was loaded or saved.
+std::string_view ChangedOnDiskMessage();
 // "A(z) NAME.vrn fájlt közben más megváltoztatta!" or "A(z) NAME.vrn fájl közben eltûnt!": the
 // file no longer holds the page, which is modified from now on.
 std::string ChangedUnderneathMessage(std::string_view name, bool gone);

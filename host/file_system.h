@@ -85,13 +85,16 @@ inline int Close(int descriptor) {
 inline int Rename(const char* from, const char* to) {
   return Faulted(Call::Rename) ? -1 : std::rename(from, to);
 }
-// A rename that never replaces what has the name (EINVAL or ENOSYS where the file system cannot).
-inline int RenameWithoutReplacing(const char* from, const char* to) {
+// A rename that never replaces what has the name (EINVAL or ENOSYS where the file system, or the
+// system, cannot).
+inline int RenameWithoutReplacing([[maybe_unused]] const char* from,
+                                  [[maybe_unused]] const char* to) {
+  if (Faulted(Call::Rename)) return -1;
 #ifdef RENAME_NOREPLACE
-  return Faulted(Call::Rename) ? -1 : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 #else
   errno = ENOSYS;
-  return Faulted(Call::Rename) ? -1 : -1;
+  return -1;
 #endif
 }
 inline int Link(const char* from, const char* to) {

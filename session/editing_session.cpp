@@ -192,6 +192,10 @@ void EditingSession::NoteAfterPass() {
   } else if (changed) {
     UpdateModified();
   }
+  // A save refused over a file another program wrote: the page is not that file any more.
+  if (state_.Hits.SaveButtonState == HitClicked &&
+      state_.Documents.PagesSaved == pages_saved_before_)
+    CheckFileUnderneath(false);
 }
 
 // A command is a step of its own: the step going on ends, and what it changed is filed at once.

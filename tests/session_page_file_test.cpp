@@ -156,24 +156,25 @@ TEST_F(PageFileTest, AFileChangedUnderneathMakesThePageModified) {
 // Two editors on one page: a SAVE VRN over a file that another one saved since is refused once,
 // with a message, and the page stays modified; a second press while the message shows writes.
 TEST_F(PageFileTest, ASaveOverAFileChangedSinceAsksFirst) {
-  WriteFileBytes(folder_ / "p.vrn", band_);
-  std::vector<Bytes> seen;
-  const Run run = RunSession(std::string("passes 2\ntext A\npasses 3\n") + Look + SaveVrn +
-                                 "expect Modified 1\n" + Look +
-                                 "press left\nrelease left\n"
-                                 "passes 2\nexpect Modified 0\n" +
-                                 End,
-                             Options("p.vrn"), [&] {
-                               if (seen.empty()) WriteFileBytes(folder_ / "p.vrn", other_);
-                               seen.push_back(InFolder("p.vrn"));
-                             });
-  EXPECT_EQ(run.Code, 0) << run.Said;
-  // Each state command and each expect looks; the third is right before the second press.
-  ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[2], other_) << "the first press wrote";
-  EXPECT_NE(InFolder("p.vrn"), other_);
-  EXPECT_NE(InFolder("p.vrn"), band_);
-  EXPECT_TRUE(Kept().empty());
+  // With changes of its own, and with none: the refusal shows the page modified either way.
+  for (const char* typed : {"text A\npasses 3\n", ""}) {
+    SCOPED_TRACE(*typed ? "typed" : "as opened");
+    WriteFileBytes(folder_ / "p.vrn", band_);
+    std::vector<Bytes> seen;
+    const Run run =
+        RunSession(std::string("passes 2\n") + typed + Look + SaveVrn + "expect Modified 1\n" +
+                       Look + "press left\nrelease left\npasses 2\nexpect Modified 0\n" + End,
+                   Options("p.vrn"), [&] {
+                     if (seen.empty()) WriteFileBytes(folder_ / "p.vrn", other_);
+                     seen.push_back(InFolder("p.vrn"));
+                   });
+    EXPECT_EQ(run.Code, 0) << run.Said;
+    // Each state command and each expect looks; the third is right before the second press.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2], other_) << "the first press wrote";
+    EXPECT_NE(InFolder("p.vrn"), other_);
+    EXPECT_TRUE(Kept().empty());
+  }
 }
 
 // A kept page knows the file it belongs to: --recover, wherever it is started, binds the page to
