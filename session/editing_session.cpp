@@ -1,5 +1,6 @@
 #include "session/editing_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,20 @@ std::string ShownColoursText(const Surface& screen) {
   }
   return text;
 }
+
+namespace {
+
+bool BlankPage(const std::vector<std::uint8_t>& rows) {
+  for (int y = PageTop; y <= PageBottom; ++y) {
+    const std::uint8_t* row = rows.data() + static_cast<std::size_t>(y) * ScreenWidth;
+    if (std::any_of(row + PageLeft, row + PageRight + 1,
+                    [](std::uint8_t pixel) { return pixel != 0; }))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 EditingSession::EditingSession(EditorState& state, SessionOptions options)
     : state_(state), options_(std::move(options)), steps_(state) {
@@ -233,9 +248,12 @@ void EditingSession::TakeDrop(const std::string& path) {
   steps_.CloseStep();
 }
 
-// The page as the session last looked at it, while it holds changes that closing would lose.
+// The page as the session last looked at it, while it holds drawing that closing would lose: a
+// page whose pixels are its file's, or blank paper, loses only a name or colours to what draws
+// over it.
 std::optional<EditingSession::ClearedPage> EditingSession::UnsavedPage() const {
-  if (!recovery_ || !Modified()) return std::nullopt;
+  if (!recovery_ || !Modified() || saved_.HoldsPixels() || BlankPage(steps_.PageRows()))
+    return std::nullopt;
   return ClearedPage{steps_.PageRows(), steps_.Settings()};
 }
 

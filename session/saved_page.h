@@ -45,6 +45,8 @@ class SavedPage {
   bool Holds(const PageColours& colours, const std::string& file_name) const;
   // True when the page is held to the file of this name.
   bool Names(const std::string& file_name) const;
+  // True when the pixels of the page are the saved page's, whatever its colours and name.
+  bool HoldsPixels() const { return known_ && differing_rows_ == 0; }
 
  private:
   bool RowDiffers(int y, const std::uint8_t* row) const;

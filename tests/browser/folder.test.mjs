@@ -121,7 +121,8 @@ test("a file is deleted only when the user agrees, and renamed only to a name NA
                    ["move", 331, 250], ["move", 330, 250]];
   await h.play(page, loading);
   const reference = h.scriptScreenshot(h.scriptOf(loading), { "új név.vrn": kept });
-  assert.equal(await h.closestCanvas(page, reference, [0, 459]), 0);
+  // Below the title strip, which tells that the page whose file was renamed away was kept.
+  assert.equal(await h.closestCanvas(page, reference, [20, 459]), 0);
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.pageditStats.frames > 4);
   assert.deepEqual((await stored(page)).filter((name) => !earlier.includes(name)), ["/pagedit/új név.vrn"]);

@@ -128,7 +128,8 @@ test("a save refused at its rename keeps the earlier file and leaves no temporar
   const loading = [["move", 190, 472], ["press", "left"], ["release", "left"], ["move", 331, 250], ["move", 330, 250]];
   await h.play(page, loading);
   const reference = h.scriptScreenshot([...h.scriptOf(first), ...h.scriptOf(loading)]);
-  assert.equal(await h.closestCanvas(page, reference, [0, 459]), 0);
+  // Below the title strip, which tells that the unsaved page the load drew over was kept.
+  assert.equal(await h.closestCanvas(page, reference, [20, 459]), 0);
   await page.evaluate(() => window.restoreStorage());
   await h.play(page, [["text", "!"], ...SaveButton]);
   assert.equal(await page.$eval("#status", (element) => element.classList.contains("trouble")), false);
