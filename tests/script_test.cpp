@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "backends/script/script_device.h"
 #include "backends/script/script_file.h"
@@ -64,6 +66,7 @@ TEST(ScriptParser, GoodLines) {
       {.Line = "wait 0", .Kind = K::Wait},
       {.Line = "screenshot out dir/a.png  # c", .Kind = K::Screenshot, .Argument = "out dir/a.png"},
       {.Line = "state s.json", .Kind = K::State, .Argument = "s.json"},
+      {.Line = "await ../turn done # c", .Kind = K::Await, .Argument = "../turn done"},
       {.Line = "expect FileName \"\"", .Kind = K::ExpectVariable, .Argument = "FileName"},
       {.Line = "expect FileName A B#1.SCR # c",
        .Kind = K::ExpectVariable,
@@ -122,6 +125,7 @@ TEST(ScriptParser, BadLinesAreRefusedWithFileAndLine) {
       {"wait", "missing argument"},
       {"screenshot", "missing argument"},
       {"state # c", "missing argument"},
+      {"await", "missing argument"},
       {"expect", "missing argument"},
       {"expect DrawColour", "missing argument"},
       {"expect pixel 1 2", "missing argument"},
@@ -301,6 +305,23 @@ TEST_F(ScriptPlayer, StateAndScreenshotFiles) {
     EXPECT_EQ(ExitCodeOf([&] { Start(command).AtPollPoint(); }), 65) << command;
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("t.script:1: ", 0), 0u);
   }
+}
+
+// await holds the script, and its clock, until another program has made the file.
+TEST_F(ScriptPlayer, AwaitHoldsUntilTheFileIsThere) {
+  const auto directory = std::filesystem::path(testing::TempDir()) / "script_await";
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  const auto done = directory / "done";
+  ScriptDevice& device = Start("await " + done.string() + "\nkey a\nwait 10\n");
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(done) << "";
+  });
+  device.AtPollPoint();
+  other.join();
+  EXPECT_EQ(device.Keyboard().Size(), 1u);
+  EXPECT_EQ(device.ClockMilliseconds(), 0);
 }
 
 // A file that is cut off by a full disk must not stay behind looking like a result.

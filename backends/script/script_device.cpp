@@ -2,9 +2,13 @@
 // clock, and ends the run when a check fails or the script is done.
 #include "backends/script/script_device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -52,6 +56,17 @@ void ScriptDevice::Wait(int milliseconds) {
 void ScriptDevice::WaitForInput() {
   clock_ += InputWaitMilliseconds;
   ClockMoved();
+}
+
+// Another program takes its turn between two passes (writes or removes the page's file, say)
+// and makes the file when it is done.
+bool ScriptDevice::AwaitFile(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (access(path.c_str(), F_OK) != 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void ScriptDevice::PollPointReached() {
@@ -105,6 +120,10 @@ void ScriptDevice::Run(const ScriptCommand& command) {
     case ScriptCommandKind::Redo: EditorCommands().Push({.Kind = EditorCommandKind::Redo}); break;
     case ScriptCommandKind::Focus:
       EditorCommands().Push({.Kind = EditorCommandKind::FocusGained});
+      break;
+    case ScriptCommandKind::Await:
+      if (!AwaitFile(command.Argument))
+        Fail(command.Line, "expected " + command.Argument + " within 60 s, found none");
       break;
     case ScriptCommandKind::Drop:
       EditorCommands().Push({.Kind = EditorCommandKind::DropFile, .Path = command.Argument});

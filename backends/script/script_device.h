@@ -27,6 +27,9 @@ class ScriptDevice : public Device {
   void Wait(int milliseconds) override;  // returns at once, moves the clock on
   void PollPointReached() override;      // the main loop is about to begin a pass
   void WaitForInput() override;          // a key read found the buffer empty: a short wait
+  // await: true once the file is there, looked for on the wall clock (the script's clock stands
+  // still meanwhile); false when it is not there within a minute.
+  virtual bool AwaitFile(const std::string& path);
 
  private:
   // What the script waits for before its next command.

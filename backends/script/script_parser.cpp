@@ -231,8 +231,8 @@ bool ParseLine(std::string_view line, ScriptCommand& command) {
                    : name == "undo"  ? ScriptCommandKind::Undo
                    : name == "focus" ? ScriptCommandKind::Focus
                                      : ScriptCommandKind::Redo;
-  } else if (name == "drop") {
-    command.Kind = ScriptCommandKind::Drop;
+  } else if (name == "drop" || name == "await") {
+    command.Kind = name == "drop" ? ScriptCommandKind::Drop : ScriptCommandKind::Await;
     command.Argument = std::string(RequireRest(rest, name));
   } else if (name == "passes" || name == "wait") {
     RequireWords(words, 1, name);

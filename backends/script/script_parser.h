@@ -20,7 +20,8 @@ enum class ScriptCommandKind {
   Break,
   Undo,
   Redo,
-  Focus,  // the window takes the focus again
+  Focus,            // the window takes the focus again
+  Await,            // Argument: the file another program makes when its turn is over
   Drop,             // Argument: the file, as the host names it
   Passes,           // Amount
   Wait,             // Amount (milliseconds)

@@ -1,5 +1,8 @@
 #include "tests/soak/folder_check.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -9,12 +12,6 @@
 
 namespace pagedit::soak {
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  return bytes.str();
-}
 
 // The page is loaded over a screen of its own background, so that what no record covers
 // scans as background again.
@@ -34,6 +31,23 @@ bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes,
 }
 
 }  // namespace
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+InFolder::InFolder(const std::filesystem::path& folder)
+    : before_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  std::filesystem::current_path(folder);
+}
+
+InFolder::~InFolder() {
+  if (before_ < 0) return;
+  if (fchdir(before_) != 0) std::filesystem::current_path("/");
+  close(before_);
+}
 
 FolderSnapshot TakeSnapshot(const std::filesystem::path& folder) {
   FolderSnapshot snapshot;

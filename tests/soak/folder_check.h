@@ -18,6 +18,22 @@ using FolderSnapshot = std::map<std::string, FolderEntry>;
 
 FolderSnapshot TakeSnapshot(const std::filesystem::path& folder);
 
+// The file's bytes; empty when it is not there or cannot be read.
+std::string ReadBytes(const std::filesystem::path& path);
+
+// The working directory for the length of one run, given back even when another program
+// removed it meanwhile.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  int before_;
+};
+
 // One line for each file that is not as it should be; scratch is a folder for the re-save.
 std::vector<std::string> FolderFaults(const FolderSnapshot& before,
                                       const std::filesystem::path& folder,

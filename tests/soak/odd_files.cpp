@@ -106,7 +106,8 @@ void WriteOdd(const std::filesystem::path& path, FileKind kind, SoakRandom& rand
 
 FileKind AnyKind(SoakRandom& random) { return static_cast<FileKind>(random.Between(0, 5)); }
 
-// A page as SAVE VRN writes one: bands of colour over a background, the whole screen in runs.
+}  // namespace
+
 void WriteSavedPage(const std::filesystem::path& path, SoakRandom& random) {
   Surface page;
   page.setbkcolor(random.Between(0, 15));
@@ -118,8 +119,6 @@ void WriteSavedPage(const std::filesystem::path& path, SoakRandom& random) {
   }
   SaveScreen(page, path.string());
 }
-
-}  // namespace
 
 const std::vector<std::string>& SessionNames() {
   static const std::vector<std::string> names = {"vrn", "mok", "", "kep", "oldal 2"};

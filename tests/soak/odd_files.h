@@ -23,6 +23,9 @@ std::string InCapitals(std::string name);
 // kep.vrn), which only a case-sensitive disk can hold: a name that could be either is neither.
 void WriteOddFiles(const std::filesystem::path& folder, SoakRandom& random);
 
+// A page as SAVE VRN writes one: bands of colour over a background, the whole screen in runs.
+void WriteSavedPage(const std::filesystem::path& path, SoakRandom& random);
+
 // The page a session starts with as `pagedit PAGE` opens it, in about half of the sessions: one
 // of the folder's odd files, a good saved page written beside them, or a name that is not there.
 // Empty: the session opens none. The name is the file's own, in the folder.

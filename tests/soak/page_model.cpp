@@ -15,6 +15,7 @@
 #include "backends/script/state_json.h"
 #include "documents/document_commands.h"
 #include "drawing/paint_tools.h"
+#include "editor/messages.h"
 #include "formats/screen_file.h"
 #include "host/host_file_name.h"
 #include "loop/main_loop.h"
@@ -33,6 +34,11 @@ namespace pagedit::soak {
 namespace {
 
 constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+// Where a message stands in the title strip.
+// How long a pass may run on after the clock's look at the page's file was due.
+constexpr long long ClockLookSlack = 5000;
+constexpr int TitleMessageLeft = 25, TitleMessageRight = 615, TitleMessageTop = 5,
+              TitleMessageBottom = 15;
 
 // The script player with a look at the page at every poll point, before the script's commands
 // due there run, and a count of the undos and redos the script gives, apart for those given
@@ -47,8 +53,14 @@ class WatchedDevice : public ScriptDevice {
   // how many undos and redos it takes there, and how many of them came in the NAME: field.
   std::function<void(int given, int given_in_field)> BeforeCommandsTaken;
   std::function<bool()> NameFieldOpen;
+  // The outside act an await of the script waits for, done in this process.
+  std::function<void()> ActOutside;
 
  protected:
+  bool AwaitFile(const std::string& /*path*/) override {
+    if (ActOutside) ActOutside();
+    return true;
+  }
   // The script gives its commands only while the program waits, and the program drops some
   // (those given in the NAME: field) only between waits: what a wait added is counted there.
   void PollPointReached() override {
@@ -85,7 +97,8 @@ class WatchedDevice : public ScriptDevice {
   void CountGiven(std::size_t before, bool in_field) {
     const std::vector<EditorCommand> queue = QueuedCommands();
     for (std::size_t index = before; index < queue.size(); ++index) {
-      if (queue[index].Kind == EditorCommandKind::DropFile) continue;
+      const EditorCommandKind kind = queue[index].Kind;
+      if (kind == EditorCommandKind::DropFile || kind == EditorCommandKind::FocusGained) continue;
       ++given_;
       if (in_field) ++given_in_field_;
     }
@@ -191,10 +204,11 @@ std::optional<OpenedPage> OpenOnScratch(const StartupOptions& startup, const std
 class SessionWatcher {
  public:
   SessionWatcher(EditingSession& session, const ModelOptions& options,
-                 std::optional<OpenedPage> opened)
+                 std::optional<OpenedPage> opened, std::filesystem::path folder)
       : session_(session),
         state_(session.State()),
         options_(options),
+        folder_(std::move(folder)),
         random_(options.Seed ^ 0x5EED),
         opened_(std::move(opened)) {
     model_.Colours = ReadColours(state_.screen);
@@ -211,30 +225,63 @@ class SessionWatcher {
   void Look() {
     ++passes_;
     CheckFieldUndo();
+    CheckSaveOverChangedFile();
+    // A save, a load or a new name that holds the page to a file holds it to the file as the
+    // act left it.
+    const std::uint64_t events = model_.Events;
     if (!NoteSaveOrLoad()) NoteRename();
+    if (model_.Events != events)
+      act_pending_.reset();
+    else if (act_pending_ && act_pending_->Taken && ActNoticed())
+      HoldToActedFile();
     NoteEvents();
-    if (options_.CheckSaved && !session_.Modified()) {
+    // Until the editor has looked at a file an act changed, the page may show unmodified
+    // against the file as it was.
+    if (options_.CheckSaved && !session_.Modified() && !act_pending_) {
       const std::string difference = SavedDifference();
       if (!difference.empty()) Report("saved", "the page shows unmodified, but " + difference);
     }
     if (options_.CheckHistory && random_.OneIn(600)) TryHistory();
+    refusal_shown_ = changed_by_act_ && RefusalShown();
+  }
+
+  // Another program acts on the file the page is held to. From the next look on, the page is
+  // held to what the act left there, unless the act changed none of its bytes or there was no
+  // file: then there is nothing the page could lose against.
+  void ActOutside() {
+    if (acts_.size() >= options_.Acts.size()) return;
+    DoneAct done{options_.Acts[acts_.size()], HeldFile()};
+    // A page held to no file (the start-up page, one whose file never drew) loses nothing.
+    const bool held = model_.Opened || !model_.Path.empty();
+    const std::optional<std::string> before = BytesOf(done.File);
+    DoOutsideAct(folder_, done, options_.ProgramDirectory);
+    const std::optional<std::string> after = BytesOf(done.File);
+    acts_.push_back(done);
+    Event(ActText(done));
+    // A folder made again is another folder: the editor's working directory is gone for good.
+    const bool folder_gone = done.Act.Kind == OutsideActKind::FolderEmptied ||
+                             done.Act.Kind == OutsideActKind::FolderMadeAgain;
+    if (!held || (!folder_gone && (!before || before == after))) return;
+    act_pending_ = PendingAct{.File = done.File, .Left = after.has_value(), .UnmodifiedSince = {}};
   }
 
   // An undo or redo given while the NAME: field was open acts on nothing, now or later.
   void NoteCommandsTaken(int given, int given_in_field) {
     field_only_ = given_in_field > 0 && given == given_in_field;
+    // The focus after an act is taken now, and the page is held to the file from the next look.
+    // A page modified then is not looked at again until the focus or the clock's next look
+    // finds it unmodified.
+    if (act_pending_ && !act_pending_->Taken) {
+      act_pending_->Taken = true;
+      act_pending_->Noticed = !session_.Modified();
+    }
     redo_before_take_ = session_.Steps().History().RedoCount();
   }
 
   std::string SavedDifference() {
     const StepTaker& steps = session_.Steps();
     const PageColours& colours = steps.Settings().Colours;
-    // With no name, SAVE VRN and LOAD VRN take vrn.vrn; a blank page then loses nothing either.
-    const std::string name = state_.Documents.FileName.empty() ? std::string(DefaultPageName)
-                                                               : state_.Documents.FileName;
-    const std::string path = !model_.Path.empty() && model_.Name == state_.Documents.FileName
-                                 ? model_.Path
-                                 : NamedFile(name + ".vrn");
+    const std::string path = NamedPath();
     // An opened page is its file's under no name too, as a loaded .vrn is; an opened .rpg only
     // under its own name, as a loaded one.
     const bool as_opened = model_.Opened && (LowerExtension(options_.OpenedPage) == ".rpg"
@@ -257,6 +304,24 @@ class SessionWatcher {
     if (!state_.Documents.FileName.empty()) return difference;
     const std::string blank = Difference("", steps.PageRows(), colours);
     return blank.empty() ? "" : "with no name " + blank + ", and " + difference;
+  }
+
+  // The file of the page's name the page is held to: the one it was last saved to or loaded
+  // from under the name NAME: holds, or else the .vrn of that name. With no name, SAVE VRN and
+  // LOAD VRN take vrn.vrn; a blank page then loses nothing either.
+  std::string NamedPath() const {
+    const std::string name = state_.Documents.FileName.empty() ? std::string(DefaultPageName)
+                                                               : state_.Documents.FileName;
+    return !model_.Path.empty() && model_.Name == state_.Documents.FileName
+               ? model_.Path
+               : NamedFile(name + ".vrn");
+  }
+
+  // The file an outside act acts on: the page as opened, the file it was last saved to or
+  // loaded from (a new name of no file leaves it held there), or the file of its name.
+  std::string HeldFile() const {
+    if (model_.Opened) return options_.OpenedPage;
+    return model_.Path.empty() ? NamedPath() : model_.Path;
   }
 
   // The history is tried where the session runs, and again at its end: undone as far as it
@@ -295,6 +360,7 @@ class SessionWatcher {
     end.Modified = session_.Modified();
     end.Unsaved = !SavedDifference().empty();
     end.EndedByItself = ended_by_itself;
+    end.ActsDone = acts_;
     if (!ended_by_itself && state_.device.Keyboard().Size() > 0)
       end.Faults.push_back(
           "the script ends with keys not yet taken, so its page is not the one it ends with");
@@ -321,6 +387,87 @@ class SessionWatcher {
   }
 
  private:
+  // An act comes between two passes, or in one (while the NAME: field reads its keys): the
+  // page is held to its file once the focus that follows it is taken.
+  struct PendingAct {
+    std::string File;
+    bool Left = false;     // the act left a file there
+    bool Taken = false;    // the focus after it is taken
+    bool Noticed = false;  // the page was unmodified then, so the focus looked at the file
+    std::optional<long long> UnmodifiedSince;  // the clock, while not noticed
+  };
+
+  // An act the focus did not look at is seen by the clock's look, which comes every 30 s, once
+  // the page shows unmodified; until then the page is held to nothing the model can read.
+  bool ActNoticed() {
+    PendingAct& act = *act_pending_;
+    if (act.Noticed) return true;
+    if (session_.Modified()) {
+      act.UnmodifiedSince.reset();
+      return false;
+    }
+    const long long now = state_.device.ClockMilliseconds();
+    if (!act.UnmodifiedSince) act.UnmodifiedSince = now;
+    return now - *act.UnmodifiedSince > EditingSession::AutosaveMilliseconds + ClockLookSlack;
+  }
+
+  void HoldToActedFile() {
+    model_.Name = state_.Documents.FileName;
+    model_.Path = act_pending_->File;
+    model_.Opened = false;
+    ++model_.Events;
+    const auto& bound = state_.Documents.Bound;
+    changed_by_act_.reset();
+    if (act_pending_->Left && bound && bound->Extension == ".vrn" &&
+        bound->File.HostName == act_pending_->File)
+      changed_by_act_ = act_pending_->File;
+    act_pending_.reset();
+  }
+
+  // A SAVE VRN over the page's file that an outside act changed since it was saved or loaded:
+  // the first press writes nothing and says so, a second press while that message shows writes.
+  void CheckSaveOverChangedFile() {
+    if (!changed_by_act_ || state_.Hits.SaveButtonState != HitClicked ||
+        PageFile(state_.Documents, ".vrn") != *changed_by_act_ || !options_.CheckSaved)
+      return;
+    // A file gone (its folder too, for the working directory) is written without asking.
+    if (!BytesOf(*changed_by_act_)) return changed_by_act_.reset();
+    const bool written = state_.Documents.PagesSaved != saves_;
+    const std::string file = Quoted(*changed_by_act_);
+    if (!refusal_shown_ && written)
+      Report("saved", "SAVE VRN wrote over " + file +
+                          ", which another program changed since, at the first press");
+    else if (!refusal_shown_ && !RefusalShown())
+      Report("saved",
+             "SAVE VRN over " + file + ", which another program changed since, did not say so");
+    else if (refusal_shown_ && !written && RefusalShown())
+      Report("saved",
+             "a second SAVE VRN over " + file + " while the message showed did not write it");
+  }
+
+  // The title strip shows that the page's file was changed by another program since.
+  bool RefusalShown() {
+    std::string error;
+    auto nothing = ParseScript("", "scratch", error);
+    Surface screen;
+    ScriptDevice device(screen, std::move(*nothing));
+    EditorState scratch(screen, device, PaintToolsInCycle);
+    ShowTitleMessage(scratch, ChangedOnDiskMessage(state_.Documents.FileName + ".vrn"));
+    const std::vector<std::uint8_t> rows = PageRowsOf(state_, grid_);
+    for (int y = TitleMessageTop; y <= TitleMessageBottom; ++y)
+      if (std::memcmp(rows.data() + static_cast<std::size_t>(y) * ScreenWidth + TitleMessageLeft,
+                      screen.Row(y) + TitleMessageLeft, TitleMessageRight - TitleMessageLeft + 1))
+        return false;
+    return true;
+  }
+
+  // The bytes of a plain file by its name in the working directory, as the editor finds it.
+  static std::optional<std::string> BytesOf(const std::string& name) {
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    return ReadBytes(name);
+  }
+
   // True when the pass saved or loaded.
   bool NoteSaveOrLoad() {
     const bool saved = state_.Documents.PagesSaved != saves_;
@@ -394,7 +541,7 @@ class SessionWatcher {
 
   void Event(const std::string& what) {
     events_.push_back("pass " + std::to_string(passes_) + " " + what);
-    if (events_.size() > 4) events_.pop_front();
+    if (events_.size() > 12) events_.pop_front();
   }
 
   void Note(const std::string& path) {
@@ -403,6 +550,7 @@ class SessionWatcher {
                                                          : "LOAD VRN of ") +
           Quoted(path));
     saves_noted_ = state_.Documents.PagesSaved;
+    changed_by_act_.reset();
     model_.Name = state_.Documents.FileName;
     model_.Path = path;
     model_.Colours = ReadColours(state_.screen);
@@ -443,6 +591,7 @@ class SessionWatcher {
   EditingSession& session_;
   EditorState& state_;
   const ModelOptions& options_;
+  std::filesystem::path folder_;
   SoakRandom random_;
   std::optional<OpenedPage> opened_;
   GridPattern grid_;
@@ -463,21 +612,12 @@ class SessionWatcher {
   std::string reloaded_path_;
   std::uint64_t reloaded_events_ = 0;
   long long passes_ = 0;
+  std::vector<DoneAct> acts_;
+  std::optional<PendingAct> act_pending_;
+  std::optional<std::string> changed_by_act_;  // the page's file, changed by an act since bound
+  bool refusal_shown_ = false;                 // at the last look
   std::map<std::string, std::string> first_faults_;
   std::map<std::string, int> fault_counts_;
-};
-
-// The working directory for the length of one run.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder)
-      : before_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(before_); }
-
- private:
-  std::filesystem::path before_;
 };
 
 }  // namespace
@@ -550,12 +690,13 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
     if (options.CheckSaved && TakeSnapshot(folder) != files_given)
       end.Faults.push_back("saved: the start-up changed the folder" +
                            (opened ? " in opening " + JsonString(options.OpenedPage) : ""));
-    watcher.emplace(session, options, std::move(opened));
+    watcher.emplace(session, options, std::move(opened), std::filesystem::absolute(folder));
     device.AtEachPollPoint = [&watcher] { watcher->Look(); };
     device.BeforeCommandsTaken = [&watcher](int given, int in_field) {
       watcher->NoteCommandsTaken(given, in_field);
     };
     device.NameFieldOpen = [&state] { return state.Hits.NameFieldState == HitClicked; };
+    device.ActOutside = [&watcher] { watcher->ActOutside(); };
     PassEnd next = PassEnd::LoopHead;
     while (next != PassEnd::EndProgram) next = session.RunTurn(next);
     ended_by_itself = true;
@@ -564,6 +705,7 @@ ModelEnd RunModelSession(const std::string& script_text, const std::filesystem::
   }
   device.AtEachPollPoint = nullptr;
   device.BeforeCommandsTaken = nullptr;
+  device.ActOutside = nullptr;
   if (code != 0) end.Faults.push_back("the script ended with exit code " + std::to_string(code));
   if (watcher) watcher->Finish(end, ended_by_itself);
   return end;

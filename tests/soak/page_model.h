@@ -8,6 +8,10 @@
 // - history: undoing as far as the history goes and redoing as far as it goes gives back the
 //   page, its colours, the cursor, the margins and the name exactly (now and then in the
 //   session, and at its end); an undo given while the NAME: field is open is never done.
+// Between passes other programs act on the page's file now and then (outside_acts.h), each act
+// followed by the focus: from the next look on the page is held to the file as the act left it,
+// and a SAVE VRN over a file that an act changed is refused at the first press and writes at a
+// second one while the message shows.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "session/page_history.h"
+#include "tests/soak/outside_acts.h"
 
 namespace pagedit::soak {
 
@@ -24,6 +29,7 @@ struct ModelOptions {
   std::uint64_t Seed = 0;        // where in the session the history is tried
   std::string ProgramDirectory;  // where pagedit looks for its pointer picture
   std::string OpenedPage;        // the page in the folder the session opens; empty: none
+  std::vector<OutsideAct> Acts;  // done at the script's awaits, in order, to the page's file
 };
 
 struct ModelEnd {
@@ -32,9 +38,10 @@ struct ModelEnd {
   std::vector<std::uint8_t> Rows;
   PageColours Colours;
   std::string FileName;
-  bool Modified = false;       // as the session says
-  bool Unsaved = false;        // as the model says: the page is not its named file reloaded
-  bool EndedByItself = false;  // an Esc in the session ended it before the script's end
+  bool Modified = false;          // as the session says
+  bool Unsaved = false;           // as the model says: the page is not its named file reloaded
+  bool EndedByItself = false;     // an Esc in the session ended it before the script's end
+  std::vector<DoneAct> ActsDone;  // on the files the page was held to when they came
 };
 
 // The script runs in folder, which the process makes its working directory while it runs.

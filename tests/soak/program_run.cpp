@@ -17,6 +17,7 @@ Ending RunProgram(const ProgramRun& run) {
   std::vector<std::string> words = run.Arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
+  std::vector<std::string> environment = run.Environment;
   const pid_t child = fork();
   if (child == 0) {
     const int error_file = open(run.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -29,6 +30,7 @@ Ending RunProgram(const ProgramRun& run) {
     // starts a background job with SIGINT ignored, and the editor keeps what it was given).
     for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
     if (run.IgnoreHangUp) signal(SIGHUP, SIG_IGN);
+    for (std::string& variable : environment) putenv(variable.data());
     execv(run.Program.c_str(), arguments.data());
     _exit(127);
   }
@@ -51,6 +53,7 @@ Ending RunProgram(const ProgramRun& run) {
       kill(child, run.Signals[ending.SignalsSent++]);
       next_signal = now + std::chrono::milliseconds(300);
     }
+    if (run.WhileRunning) run.WhileRunning();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ending.Signalled = WIFSIGNALED(status);

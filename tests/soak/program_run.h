@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ struct ProgramRun {
   // The signals are sent once this file exists, a moment apart, while the program runs.
   std::filesystem::path SignalWhenFound;
   std::vector<int> Signals;
-  bool IgnoreHangUp = false;  // as nohup starts it
+  bool IgnoreHangUp = false;             // as nohup starts it
+  std::vector<std::string> Environment;  // NAME=VALUE, on top of this process's own
+  // Called every few milliseconds while the program runs: other programs' turns.
+  std::function<void()> WhileRunning;
 };
 
 struct Ending {

@@ -15,6 +15,7 @@
 #include "session/editing_session.h"
 #include "session/page_view.h"
 #include "tests/soak/folder_check.h"
+#include "tests/soak/outside_acts.h"
 #include "tests/soak/program_run.h"
 #include "tests/soak/soak_random.h"
 
@@ -124,12 +125,6 @@ std::vector<std::string> Lines(const fs::path& file) {
   return lines;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
-
 std::string FirstDifferentLine(const std::string& a, const std::string& b) {
   std::istringstream first(a), second(b);
   std::string one, other;
@@ -182,6 +177,23 @@ std::vector<std::uint8_t> ScreenshotPixels(const fs::path& path) {
   return pixels;
 }
 
+// The acts the run in this process did, done again where the process's script awaits them; an
+// await that run did not reach (the process went another way) is let go with no act.
+std::function<void()> OutsideActs(const EndingRun& run, const fs::path& files) {
+  for (int act = 1; act <= static_cast<int>(run.Expected.ActsDone.size()) + 1; ++act) {
+    fs::remove(ActReachedFile(run.Session, act));
+    fs::remove(ActDoneFile(run.Session, act));
+  }
+  return [&run, files, next = 1]() mutable {
+    if (!fs::exists(ActReachedFile(run.Session, next))) return;
+    if (next <= static_cast<int>(run.Expected.ActsDone.size()))
+      DoOutsideAct(files, run.Expected.ActsDone[static_cast<std::size_t>(next - 1)],
+                   run.Program.parent_path().string());
+    std::ofstream(ActDoneFile(run.Session, next));
+    ++next;
+  };
+}
+
 // --recover in a folder of its own; the Pointer stands in the title strip, off the page.
 std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kept) {
   const FolderSnapshot before = TakeSnapshot(kept);
@@ -207,7 +219,7 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
   if (NewPageKept(before, kept))
     faults.push_back(told + ", ended with no change, keeps a second copy of the page");
   const std::vector<std::uint8_t> pixels = ScreenshotPixels(run.Session / "recovered.png");
-  const std::string json = ReadText(run.Session / "recovered.json");
+  const std::string json = ReadBytes(run.Session / "recovered.json");
   const int background = run.Expected.Colours.Background;
   if (pixels.empty()) return {told + " left no screenshot that can be read"};
   const std::string difference =
@@ -252,6 +264,7 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   ended.SignalWhenFound = run.Session / "ready.json";
   ended.Signals = way.Signals;
   ended.IgnoreHangUp = way.IgnoresHangUp;
+  ended.WhileRunning = OutsideActs(run, files);
   const Ending ending = RunProgram(ended);
   const std::string told =
       std::string("ended by ") + way.Name +
@@ -285,8 +298,8 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
                                        : "standard error says a page is kept, but none is"));
   // The page the process ended with is the one this process's run ended with, unless the two
   // runs of the script went different ways; then no kept page can be judged.
-  const std::string process_state = ReadText(run.Session / "ready.json"),
-                    model_state = ReadText(run.Session / "model-ready.json");
+  const std::string process_state = ReadBytes(run.Session / "ready.json"),
+                    model_state = ReadBytes(run.Session / "model-ready.json");
   if (process_state != model_state) {
     faults.push_back(told + "the run as a process went another way than the run in this process (" +
                      FirstDifferentLine(process_state, model_state) + ")");

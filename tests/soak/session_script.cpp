@@ -4,6 +4,7 @@
 // and the mouse on the canvas, where no toolbar button can act.
 #include "tests/soak/session_script.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/soak/odd_files.h"
@@ -31,8 +32,12 @@ class SessionWriter {
   // settled: no Esc at all, since one that finds the NAME: field closed ends the session.
   // The case of typed names comes from a stream of its own, so that the actions of a seed are
   // the ones it had before names were typed in capitals too.
+  // The outside acts come from a stream of their own too.
   SessionWriter(SoakRandom& random, bool settled)
-      : random_(random), letters_(SoakRandom(random).Next() ^ 0xCA5E), settled_(settled) {}
+      : random_(random),
+        letters_(SoakRandom(random).Next() ^ 0xCA5E),
+        outside_(SoakRandom(random).Next() ^ 0x0075DE),
+        settled_(settled) {}
 
   void Line(const std::string& line) { text_ += line + "\n"; }
   void Wait() {
@@ -198,11 +203,23 @@ class SessionWriter {
     }
   }
 
+  // Now and then another program acts on the page's file, and the user comes back to the window.
+  void MaybeActOutside() {
+    if (!settled_ || !outside_.OneIn(30)) return;
+    // A second editor saving over the page comes as often as all the rest together.
+    const int kind = outside_.Between(0, 11);
+    acts_.push_back({static_cast<OutsideActKind>(std::min(kind, 6)), outside_.Next()});
+    text_ += OutsideActLines(static_cast<int>(acts_.size()));
+  }
+
   std::string Text() const { return text_; }
+  const std::vector<OutsideAct>& Acts() const { return acts_; }
 
  private:
   SoakRandom& random_;
   SoakRandom letters_;
+  SoakRandom outside_;
+  std::vector<OutsideAct> acts_;
   bool settled_;
   std::string text_;
 };
@@ -214,6 +231,7 @@ SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end) {
   SessionScript session;
   for (int action = random.Between(100, 400); action > 0; --action) {
     writer.Action();
+    writer.MaybeActOutside();
     // Ctrl+Break ends the session at its next key read: rarely in the middle, more often last.
     if (end == SessionEnd::Free && random.OneIn(2000)) {
       writer.Line("break");
@@ -226,6 +244,7 @@ SessionScript WriteSessionScript(SoakRandom& random, SessionEnd end) {
     // A pass takes one key: enough of them for every key still typed ahead.
     writer.Settle(QuietPasses);
     session.Text = writer.Text();
+    session.Acts = writer.Acts();
     return session;
   }
   if (random.OneIn(10)) writer.Line("key Esc");

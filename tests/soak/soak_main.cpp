@@ -12,6 +12,9 @@
 //             unsaved changes are kept and --recover opens them exactly, a page with nothing
 //             unsaved is not kept, and the kept folder holds nothing else new, the user's
 //             files in it untouched.
+// The sessions of saved and endings are acted on from outside now and then (outside_acts.h): the
+// run in this process does the acts, and the run as a process takes the same acts at the same
+// points of its script.
 // Half of the sessions start with a page opened as `pagedit PAGE` opens it (one of the odd
 // files, a good saved page or a name that is not there), chosen by chances of their own, so
 // that a seed's folder and script are the same with or without it.
@@ -129,13 +132,15 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
                                          const fs::path& session) {
   SoakRandom random(static_cast<std::uint64_t>(seed));
   const std::string opened = WriteSessionFolder(session / "given", seed, random);
-  const std::string script = WriteSessionScript(random, SessionEnd::Settled).Text;
+  const SessionScript settled = WriteSessionScript(random, SessionEnd::Settled);
+  const std::string& script = settled.Text;
   std::ofstream(session / "settled.script") << script;
   const ModelOptions checks{.CheckSaved = options.Runs("saved"),
                             .CheckHistory = options.Runs("history"),
                             .Seed = static_cast<std::uint64_t>(seed),
                             .ProgramDirectory = options.Program.parent_path().string(),
-                            .OpenedPage = opened};
+                            .OpenedPage = opened,
+                            .Acts = settled.Acts};
   const auto model_run = [&](const char* folder, const std::string& text,
                              const ModelOptions& model) {
     fs::remove_all(session / folder);
@@ -148,9 +153,9 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
   if (!options.Runs("endings")) return faults;
   // Its state at the end, to tell the process's run from this one if they went different ways.
   const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
-  ModelEnd expected =
-      model_run("files-model", script + state_line,
-                {.ProgramDirectory = checks.ProgramDirectory, .OpenedPage = opened});
+  ModelEnd expected = model_run(
+      "files-model", script + state_line,
+      {.ProgramDirectory = checks.ProgramDirectory, .OpenedPage = opened, .Acts = settled.Acts});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
   const EndingRun ending{.Program = options.Program,
