@@ -452,7 +452,7 @@ class SessionWatcher {
     Surface screen;
     ScriptDevice device(screen, std::move(*nothing));
     EditorState scratch(screen, device, PaintToolsInCycle);
-    ShowTitleMessage(scratch, ChangedOnDiskMessage(state_.Documents.FileName + ".vrn"));
+    ShowTitleMessage(scratch, ChangedOnDiskMessage());
     const std::vector<std::uint8_t> rows = PageRowsOf(state_, grid_);
     for (int y = TitleMessageTop; y <= TitleMessageBottom; ++y)
       if (std::memcmp(rows.data() + static_cast<std::size_t>(y) * ScreenWidth + TitleMessageLeft,
