@@ -6,6 +6,8 @@
 // (4000 x 4000 pixels, 8 MB) of which the screen shows only a corner.
 // A name looked up in any case of its letters in a folder of many files: what a name typed in
 // NAME: that no file has yet costs, as the session reads the page's file at each new name.
+// The look at the worst page's file that the window's focus, the 30-s tick and every ending make:
+// one stat while its identity is the one known, the whole file read only once it moved.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 
 #include "editor/picture_file.h"
 #include "formats/screen_file.h"
+#include "host/file_identity.h"
 #include "host/found_file_name.h"
 
 namespace pagedit {
@@ -148,6 +151,22 @@ void BM_FoundFileName(benchmark::State& run) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FoundFileName)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: the file as known (nothing read); 1: its identity moved, the same bytes (read whole).
+void BM_CheckKnownFile(benchmark::State& run) {
+  const std::string folder = ScratchFolder(OnDisk), page = folder + "/page.vrn";
+  Surface screen;
+  DrawWorstPage(screen);
+  SaveScreen(screen, page);
+  KnownFile known = KnowFile(page);
+  const bool moved = run.range(0) == 1;
+  for (auto _ : run) {
+    if (moved) known.Identity->ModifiedNanoseconds ^= 1;
+    benchmark::DoNotOptimize(CheckKnownFile(known));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CheckKnownFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pagedit
