@@ -306,15 +306,17 @@ void EditingSession::CheckFileUnderneath(bool tell) {
 
 // The file the modified mark holds the page to, with the identity it had before what it holds
 // was read: a change while it was read is seen at the next look. None for a page held to no file
-// (the start-up page, a page whose file is not there yet). The bound file, when it is that file, is
-// known so from now on too: SAVE VRN then writes over it without asking.
+// (the start-up page, a page whose file is not there yet). When the file holds the page as it
+// stands, writing over it loses nothing: the bound file, when it is that one, is known so from now
+// on too, and SAVE VRN writes over it without asking.
 void EditingSession::HoldToFile(const std::string& host_name,
                                 const std::optional<FileIdentity>& identity) {
   held_file_.reset();
   if (!identity) return;
   held_file_ = KnownFile{host_name, identity, std::nullopt};
   auto& bound = state_.Documents.Bound;
-  if (bound && bound->File.HostName == host_name && bound->File.Identity != identity)
+  if (bound && bound->File.HostName == host_name && bound->File.Identity != identity &&
+      saved_.Holds(steps_.Settings().Colours, state_.Documents.FileName))
     bound->File = *held_file_;
 }
 

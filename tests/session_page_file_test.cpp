@@ -156,13 +156,25 @@ TEST_F(PageFileTest, AFileChangedUnderneathMakesThePageModified) {
 // Two editors on one page: a SAVE VRN over a file that another one saved since is refused once,
 // with a message, and the page stays modified; a second press while the message shows writes.
 TEST_F(PageFileTest, ASaveOverAFileChangedSinceAsksFirst) {
-  // With changes of its own, and with none: the refusal shows the page modified either way.
-  for (const char* typed : {"text A\npasses 3\n", ""}) {
-    SCOPED_TRACE(*typed ? "typed" : "as opened");
+  const std::string name_field = "mouse 400 470\npasses 2\npress left\nrelease left\nwait 100\n";
+  // With changes of its own, and with none: the refusal shows the page modified either way. The
+  // page held to the file again by its name (another name, then its own) is still asked about.
+  const struct {
+    const char* Name;
+    std::string Before, After;
+  } ways[] = {
+      {"typed", "text A\npasses 3\n", ""},
+      {"as opened", "", ""},
+      {"named anew", "text A\npasses 3\n",
+       "focus\npasses 2\n" + name_field + "text q\nkey Enter\npasses 2\n" + name_field +
+           "text p\nkey Enter\npasses 2\n"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
     WriteFileBytes(folder_ / "p.vrn", band_);
     std::vector<Bytes> seen;
     const Run run =
-        RunSession(std::string("passes 2\n") + typed + Look + SaveVrn + "expect Modified 1\n" +
+        RunSession("passes 2\n" + way.Before + Look + way.After + SaveVrn + "expect Modified 1\n" +
                        Look + "press left\nrelease left\npasses 2\nexpect Modified 0\n" + End,
                    Options("p.vrn"), [&] {
                      if (seen.empty()) WriteFileBytes(folder_ / "p.vrn", other_);

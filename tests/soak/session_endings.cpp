@@ -286,8 +286,10 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
     else if (!line.starts_with(DrawnOverLine))
       faults.push_back(told + "wrote to standard error: " + line);
   }
-  const bool page_kept = NewPageKept(users_files, kept, DrawnOverNames(said));
-  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
+  const std::set<std::string> drawn_over = DrawnOverNames(said);
+  const bool page_kept = NewPageKept(users_files, kept, drawn_over);
+  // A page kept when something drew over it leaves the note that a page was kept too.
+  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept || !drawn_over.empty()))
     faults.push_back(told + fault);
   if (run.Expected.Unsaved && !page_kept)
     faults.push_back(told + "no page of this session is kept");
