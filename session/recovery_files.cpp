@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,14 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <span>
 #include <sstream>
-#include <system_error>
 
 #include "editor/frame.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/file_system.h"
+#include "host/folders.h"
 #include "host/host_files.h"
 #include "host/temporary_file_guard.h"
 #include "host/time_stamp.h"
@@ -42,18 +45,13 @@ std::string SettingsPath(const std::string& page_path) {
          std::string(SettingsExtension);
 }
 
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 // A name no file has yet: programs of one process id in one second, or a user's file of the
 // name, get a number after it.
 std::string FreshPath(const std::string& directory) {
   const std::string stem = (fs::path(directory) / NamePrefix).string() + LocalTimeStamp() + "-" +
                            std::to_string(getpid());
   std::string path = stem + std::string(PageExtension);
-  for (int number = 2; Exists(path) || Exists(SettingsPath(path)); ++number)
+  for (int number = 2; NameStands(path) || NameStands(SettingsPath(path)); ++number)
     path = stem + "-" + std::to_string(number) + std::string(PageExtension);
   return path;
 }
@@ -252,9 +250,19 @@ bool StartsWithLine(const std::string& path, std::string_view first_line) {
   return text && text->starts_with(std::string(first_line) + "\n");
 }
 
-bool IsPlainFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error));
+// The name itself, not what a link names.
+bool IsPlainFile(const std::string& path) {
+  struct stat status {};
+  return file_system::LinkStatus(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The two names lead to one folder (links followed).
+bool OneFolder(const std::string& one, const std::string& other) {
+  struct stat first {};
+  struct stat second {};
+  return file_system::Status(one.c_str(), &first) == 0 &&
+         file_system::Status(other.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 std::string PagePathOf(const std::string& settings_path) {
@@ -265,29 +273,51 @@ std::string PagePathOf(const std::string& settings_path) {
 // Colours files that say they are a kept page's, in the folder.
 std::vector<std::string> KeptSettingsPaths(const std::string& directory) {
   std::vector<std::string> paths;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(NamePrefix) && name.ends_with(SettingsExtension) &&
-        IsPlainFile(entry.path()) && StartsWithLine(entry.path().string(), FirstLine))
-      paths.push_back(entry.path().string());
-  }
+  ForEachEntry(directory, [&](int, const char* entry) {
+    const std::string_view name(entry);
+    if (!name.starts_with(NamePrefix) || !name.ends_with(SettingsExtension)) return;
+    std::string path = (fs::path(directory) / name).string();
+    if (IsPlainFile(path) && StartsWithLine(path, FirstLine)) paths.push_back(std::move(path));
+  });
   return paths;
+}
+
+// A file's last write, by which the kept pages know their order.
+struct WriteTime {
+  time_t Seconds = 0;
+  long Nanoseconds = 0;
+  auto operator<=>(const WriteTime&) const = default;
+};
+
+std::optional<WriteTime> LastWriteOf(const std::string& path) {
+  struct stat status {};
+  if (file_system::Status(path.c_str(), &status) != 0) return std::nullopt;
+  return WriteTime{status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+void SetLastWrite(const std::string& path, WriteTime time) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {time.Seconds, time.Nanoseconds}};
+  file_system::SetTimes(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The least time after it that a file can have.
+WriteTime JustAfter(WriteTime time) {
+  if (time.Nanoseconds + 1 < 1'000'000'000) return {time.Seconds, time.Nanoseconds + 1};
+  return time.Seconds < std::numeric_limits<time_t>::max() ? WriteTime{time.Seconds + 1, 0} : time;
 }
 
 struct KeptPage {
   std::string Path;
-  fs::file_time_type Written;  // of its colours, set past the others' when kept
+  WriteTime Written;  // of its colours, set past the others' when kept
 };
 
 // The kept pages whose colours and screen file are both there, the one kept last at the end.
 std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
   std::vector<KeptPage> pages;
   for (const std::string& settings : KeptSettingsPaths(directory)) {
-    std::error_code error;
-    const auto written = fs::last_write_time(settings, error);
-    if (!error && IsPlainFile(PagePathOf(settings)))
-      pages.push_back({PagePathOf(settings), written});
+    const auto written = LastWriteOf(settings);
+    if (written && IsPlainFile(PagePathOf(settings)))
+      pages.push_back({PagePathOf(settings), *written});
   }
   std::sort(pages.begin(), pages.end(), [](const KeptPage& one, const KeptPage& other) {
     return one.Written != other.Written ? one.Written < other.Written : one.Path < other.Path;
@@ -297,9 +327,8 @@ std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
 
 // The screen file first: colours left alone by a crash are still known and tidied away later.
 void RemovePair(const std::string& page_path) {
-  std::error_code error;
-  fs::remove(page_path, error);
-  fs::remove(SettingsPath(page_path), error);
+  file_system::Unlink(page_path.c_str());
+  file_system::Unlink(SettingsPath(page_path).c_str());
 }
 
 // A pair another program keeps (it holds the lock on the colours) is never removed.
@@ -307,21 +336,19 @@ void RemovePairNobodyHolds(const std::string& page_path) {
   const int lock = LockFileOfName(SettingsPath(page_path));
   if (lock < 0) return;
   RemovePair(page_path);
-  close(lock);
+  file_system::Close(lock);
 }
 
 // The page just kept is the one kept last whatever the clock says (set back, another time zone):
 // its time is set past every other page's, so the newest is always the one written last.
 void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages) {
-  std::error_code error;
   const std::string settings = SettingsPath(page_path);
-  const auto written = fs::last_write_time(settings, error);
-  if (error) return;
-  auto latest = written;
+  const auto written = LastWriteOf(settings);
+  if (!written) return;
+  WriteTime latest = *written;
   for (const KeptPage& page : pages)
-    if (page.Path != page_path)
-      latest = std::max(latest, page.Written + fs::file_time_type::duration(1));
-  if (latest != written) fs::last_write_time(settings, latest, error);
+    if (page.Path != page_path) latest = std::max(latest, JustAfter(page.Written));
+  if (latest != *written) SetLastWrite(settings, latest);
 }
 
 void KeepNewest(const std::string& directory, const std::string& own_path) {
@@ -349,13 +376,13 @@ void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
   const std::string path = NotePath(directory), text = NoteText(page_path);
   const auto there = NoteInFolder(directory);
   if (there == text) return;
-  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
+  if (!NameStands(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
     NameText(path, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
-  std::error_code error;
-  if (NoteInFolder(directory) == NoteText(page_path)) fs::remove(NotePath(directory), error);
+  if (NoteInFolder(directory) == NoteText(page_path))
+    file_system::Unlink(NotePath(directory).c_str());
 }
 
 // The colours file's lines around the page line, which follows from the page written.
@@ -391,7 +418,7 @@ bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
 // page that then cannot take its name leaves no pair at all. The lock, or -1 with the reason.
 int NamePair(ReplacementFile& page_file, ReplacementFile& settings_file,
              const std::string& page_path, int& failure) {
-  const int lock = fcntl(settings_file.Guard.Lock, F_DUPFD_CLOEXEC, 0);
+  const int lock = file_system::Duplicate(settings_file.Guard.Lock);
   if (lock < 0) {
     failure = errno;
     AbandonReplacement(settings_file);
@@ -404,7 +431,7 @@ int NamePair(ReplacementFile& page_file, ReplacementFile& settings_file,
   if (settings_named && !named) RemovePair(page_path);
   if (named) return lock;
   failure = settings_named ? page_file.Error : settings_file.Error;
-  close(lock);
+  file_system::Close(lock);
   return -1;
 }
 
@@ -431,7 +458,7 @@ std::string DefaultRecoveryDirectory() {
 }
 
 RecoveryFile::~RecoveryFile() {
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
 }
 
 // The new pair and the note are named, then the folder is synced once for all three, before the
@@ -441,12 +468,10 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
                          std::string& error) {
   const std::string settings_text = SettingsText(settings, file_name);
   if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ &&
-      bound_file == written_bound_file_ && Exists(path_))
+      bound_file == written_bound_file_ && NameStands(path_))
     return true;
-  std::error_code made;
-  fs::create_directories(directory_, made);
-  if (made) {
-    error = made.message();
+  if (const int made = MakeFolders(directory_)) {
+    error = std::strerror(made);
     return false;
   }
   const std::string fresh = FreshPath(directory_);
@@ -472,7 +497,7 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
 
 void RecoveryFile::RemoveOwnPair() {
   if (!path_.empty()) RemovePair(path_);
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
   lock_ = -1;
 }
 
@@ -481,13 +506,11 @@ RecoveryFile::Adoption RecoveryFile::Adopt(const std::string& path,
                                            const PageSettings& settings,
                                            const std::string& file_name,
                                            const std::string& bound_file) {
-  std::error_code error;
-  if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(),
-                      directory_, error))
-    return Adoption::OtherFolder;
+  const std::string folder = fs::path(path).parent_path().string();
+  if (!OneFolder(folder.empty() ? "." : folder, directory_)) return Adoption::OtherFolder;
   const int lock = LockFileOfName(SettingsPath(path));
   if (lock < 0) return Adoption::HeldByAnother;
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
   path_ = path;
   lock_ = lock;
   written_rows_ = rows;
@@ -511,12 +534,11 @@ void RecoveryFile::Remove() {
 void TidyRecoveryDirectory(const std::string& directory) {
   RemoveStaleTemporaries(directory);
   for (const std::string& settings : KeptSettingsPaths(directory)) {
-    if (Exists(PagePathOf(settings))) continue;
+    if (NameStands(PagePathOf(settings))) continue;
     const int lock = LockFileOfName(settings);
     if (lock < 0) continue;
-    std::error_code error;
-    if (!Exists(PagePathOf(settings))) fs::remove(settings, error);
-    close(lock);
+    if (!NameStands(PagePathOf(settings))) file_system::Unlink(settings.c_str());
+    file_system::Close(lock);
   }
 }
 
@@ -553,8 +575,7 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
 
 bool TakeKeptNote(const std::string& directory) {
   if (directory.empty() || !StartsWithLine(NotePath(directory), NoteFirstLine)) return false;
-  std::error_code error;
-  return fs::remove(NotePath(directory), error);
+  return file_system::Unlink(NotePath(directory).c_str()) == 0;
 }
 
 }  // namespace pagedit
