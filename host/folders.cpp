@@ -31,13 +31,21 @@ bool NameStands(const std::string& name) {
   return file_system::LinkStatus(name.c_str(), &status) == 0;
 }
 
-void ForEachEntry(const std::string& folder,
+// The end of the listing and a failure look alike but for errno, which the visits may set.
+bool ForEachEntry(const std::string& folder,
                   const std::function<void(int folder, const char* name)>& visit) {
   DIR* listing = file_system::OpenDirectory(folder.empty() ? "." : folder.c_str());
-  if (!listing) return;
-  while (const dirent* entry = file_system::ReadDirectory(listing))
+  if (!listing) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = file_system::ReadDirectory(listing);
+    if (!entry) break;
     visit(dirfd(listing), entry->d_name);
+  }
+  const int error = errno;
   file_system::CloseDirectory(listing);
+  errno = error;
+  return error == 0;
 }
 
 // A folder another program makes in the meantime is as good as one made here.

@@ -12,7 +12,8 @@ bool NameStands(const std::string& name);
 
 // Each entry of the folder ("" is the current one), "." and ".." among them, in the system's
 // order, with a descriptor of the folder for calls relative to it; as far as it can be read.
-void ForEachEntry(const std::string& folder,
+// True when it was read to its end; false with errno when it could not be opened or read.
+bool ForEachEntry(const std::string& folder,
                   const std::function<void(int folder, const char* name)>& visit);
 
 // The folder made, and every folder above it that is missing, as mkdir -p makes them (each

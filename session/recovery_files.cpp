@@ -289,15 +289,14 @@ struct WriteTime {
   auto operator<=>(const WriteTime&) const = default;
 };
 
+WriteTime LastWriteIn(const struct stat& status) {
+  return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 std::optional<WriteTime> LastWriteOf(const std::string& path) {
   struct stat status {};
   if (file_system::Status(path.c_str(), &status) != 0) return std::nullopt;
-  return WriteTime{status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-}
-
-void SetLastWrite(const std::string& path, WriteTime time) {
-  const timespec times[2] = {{0, UTIME_OMIT}, {time.Seconds, time.Nanoseconds}};
-  file_system::SetTimes(AT_FDCWD, path.c_str(), times, 0);
+  return LastWriteIn(status);
 }
 
 // The least time after it that a file can have.
@@ -339,21 +338,46 @@ void RemovePairNobodyHolds(const std::string& page_path) {
   file_system::Close(lock);
 }
 
-// The page just kept is the one kept last whatever the clock says (set back, another time zone):
-// its time is set past every other page's, so the newest is always the one written last.
-void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages) {
-  const std::string settings = SettingsPath(page_path);
-  const auto written = LastWriteOf(settings);
-  if (!written) return;
-  WriteTime latest = *written;
-  for (const KeptPage& page : pages)
-    if (page.Path != page_path) latest = std::max(latest, JustAfter(page.Written));
-  if (latest != *written) SetLastWrite(settings, latest);
+// The last write of every file in the folder named as colours are, torn pairs' and unreadable
+// ones' too: the page kept next is set past them all. False with errno when the folder or one of
+// them cannot be looked at, so that no page is left out.
+bool LatestColoursTime(const std::string& directory, WriteTime& latest) {
+  latest = {std::numeric_limits<time_t>::min(), 0};
+  int failure = 0;
+  const bool listed = ForEachEntry(directory, [&](int, const char* entry) {
+    const std::string_view name(entry);
+    if (!name.starts_with(NamePrefix) || !name.ends_with(SettingsExtension)) return;
+    struct stat status {};
+    if (file_system::LinkStatus((fs::path(directory) / name).c_str(), &status) != 0) {
+      if (errno != ENOENT) failure = errno;
+    } else if (S_ISREG(status.st_mode)) {
+      latest = std::max(latest, LastWriteIn(status));
+    }
+  });
+  if (listed && failure != 0) errno = failure;
+  return listed && failure == 0;
 }
 
-void KeepNewest(const std::string& directory, const std::string& own_path) {
+// The page just kept is the one kept last whatever the clock says (set back since the others
+// were kept): its colours' time is set past every other's before they take their name, so that
+// the newest pair is always the one written last, however the program ends.
+void TakeTimePast(ReplacementFile& settings_file, WriteTime latest_kept) {
+  FlushReplacement(settings_file);
+  struct stat status {};
+  if (settings_file.Failed) return;
+  if (file_system::DescriptorStatus(settings_file.Descriptor, &status) != 0)
+    return FailReplacement(settings_file, errno);
+  const WriteTime written = LastWriteIn(status);
+  const WriteTime past = std::max(written, JustAfter(latest_kept));
+  const timespec times[2] = {{0, UTIME_OMIT}, {past.Seconds, past.Nanoseconds}};
+  if (past != written && file_system::SetDescriptorTimes(settings_file.Descriptor, times) != 0)
+    FailReplacement(settings_file, errno);
+}
+
+// Pages kept by programs that have ended go, the oldest first, until the folder holds no more
+// than KeptPages with the one just kept.
+void PruneOldest(const std::string& directory, const std::string& own_path) {
   std::vector<KeptPage> pages = KeptPagesOf(directory);
-  MakeNewest(own_path, pages);
   std::erase_if(pages, [&](const KeptPage& page) { return page.Path == own_path; });
   for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index)
     RemovePairNobodyHolds(pages[index].Path);
@@ -385,9 +409,11 @@ void TakeBackKeptNote(const std::string& directory, const std::string& page_path
     file_system::Unlink(NotePath(directory).c_str());
 }
 
-// The colours file's lines around the page line, which follows from the page written.
+// The colours file's lines around the page line, which follows from the page written, and the
+// latest time of the colours there, which its own is set past.
 struct SettingsLines {
   std::string BeforePage, AfterPage;
+  WriteTime LatestKept;
 };
 
 // Both files are written out (and on the disk) before either takes its name, so that a full
@@ -405,6 +431,7 @@ bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
   BeginReplacement(settings_file, SettingsPath(page_path));
   WriteTextInto(settings_file,
                 settings.BeforePage + PageLine(page_file.Fingerprint) + settings.AfterPage);
+  TakeTimePast(settings_file, settings.LatestKept);
   if (!CompleteReplacement(settings_file)) {
     failure = settings_file.Error;
     AbandonReplacement(page_file);
@@ -444,6 +471,20 @@ int WritePair(const std::string& page_path, Surface& page, const SettingsLines& 
   return NamePair(*page_file, *settings_file, page_path, failure);
 }
 
+// The folder made when it is missing and looked at, then a new pair under a fresh name there:
+// the pair's path and its lock, or -1 with the reason.
+int KeepNewPair(const std::string& directory, const std::vector<std::uint8_t>& rows,
+                const PageColours& colours, SettingsLines settings, std::string& path,
+                int& failure) {
+  failure = MakeFolders(directory);
+  if (failure == 0 && !LatestColoursTime(directory, settings.LatestKept)) failure = errno;
+  if (failure != 0) return -1;
+  path = FreshPath(directory);
+  Surface page;
+  DrawKeptPage(page, rows, colours);
+  return WritePair(path, page, settings, failure);
+}
+
 }  // namespace
 
 std::string DefaultRecoveryDirectory() {
@@ -470,15 +511,10 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ &&
       bound_file == written_bound_file_ && NameStands(path_))
     return true;
-  if (const int made = MakeFolders(directory_)) {
-    error = std::strerror(made);
-    return false;
-  }
-  const std::string fresh = FreshPath(directory_);
-  Surface page;
-  DrawKeptPage(page, rows, settings.Colours);
+  std::string fresh;
   int failure = 0;
-  const int lock = WritePair(fresh, page, {settings_text, FileLine(bound_file)}, failure);
+  const int lock = KeepNewPair(directory_, rows, settings.Colours,
+                               {settings_text, FileLine(bound_file), {}}, fresh, failure);
   if (lock < 0) {
     error = std::strerror(failure != 0 ? failure : EIO);
     return false;
@@ -491,7 +527,7 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   written_rows_ = rows;
   written_settings_ = settings_text;
   written_bound_file_ = bound_file;
-  KeepNewest(directory_, path_);
+  PruneOldest(directory_, path_);
   return true;
 }
 

@@ -295,6 +295,7 @@ TEST(FileSystemSeam, APlannedCallFailsAndChangesNothing) {
       {Call::Duplicate, [&] { return file_system::Duplicate(descriptor) == -1; }},
       {Call::MakeDirectory, [] { return file_system::MakeDirectory("folder", 0700) == -1; }},
       {Call::SetTimes, [&] { return file_system::SetTimes(AT_FDCWD, "file", times, 0) == -1; }},
+      {Call::SetTimes, [&] { return file_system::SetDescriptorTimes(descriptor, times) == -1; }},
       {Call::OpenDirectory, [] { return file_system::OpenDirectory(".") == nullptr; }},
       {Call::ReadDirectory, [&] { return file_system::ReadDirectory(listing) == nullptr; }},
   };
