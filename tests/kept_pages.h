@@ -1,5 +1,5 @@
-// The pages the kept-page tests keep: one colour over the whole page, in the colours a started
-// editor has.
+// The pages the kept-page tests keep: one colour at every pixel, in the colours a started editor
+// has.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 
 namespace pagedit {
 
-constexpr std::size_t KeptPageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
 
 inline std::vector<std::uint8_t> PageOf(std::uint8_t colour) {
-  return std::vector<std::uint8_t>(KeptPageSize, colour);
+  return std::vector<std::uint8_t>(PageSize, colour);
 }
 
 inline PageSettings StandardSettings() {

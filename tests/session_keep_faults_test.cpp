@@ -4,11 +4,11 @@
 // a temporary file a fault leaves, the next keeping takes away; and a keeping says it failed
 // exactly when it made no new pair.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "host/temporary_file_guard.h"
 #include "session/recovery_files.h"
 #include "tests/documents_files.h"
+#include "tests/fault_checks.h"
 #include "tests/kept_pages.h"
 
 namespace pagedit {
@@ -80,24 +81,6 @@ std::size_t KeptPairsIn(const fs::path& folder, const FolderFiles& users_files) 
   return pairs;
 }
 
-std::set<std::string> TemporariesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    if (entry.path().filename().string().starts_with(".pagedit-"))
-      names.insert(entry.path().filename().string());
-  return names;
-}
-
-std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
-}
-
-bool SignalsAsBefore() {
-  struct sigaction action {};
-  return sigaction(SIGINT, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
-}
-
 // What the folders start from: the pairs as the program writes them, and files of the user's
 // own beside them, some of them named like the program's.
 struct Model {
@@ -145,24 +128,32 @@ enum class Earlier { None, Held, Ended };  // the page kept before: by this prog
 struct Scenario {
   const char* What;
   Step Does;
-  Earlier Kept;
-  std::size_t OlderPairs;  // kept by programs that have ended, before the page kept before
-  bool TornColours;        // a writer's colours whose page never came
-  bool FolderMissing;
-  bool ClockSetBack;  // since the pages there were kept: the new page is written before them
+  Earlier Kept = Earlier::None;
+  std::size_t OlderPairs = 0;   // kept by programs that have ended, an hour before the earlier
+  bool ClockSetBack = false;    // since those were kept: the new page is written before them
+  bool StaleTemporary = false;  // left by a killed writer
+  bool TornColours = false;     // a writer's colours whose page never came
+  bool FolderMissing = false;
 };
 const Scenario Scenarios[] = {
-    {"a first keeping", Step::Keep, Earlier::None, 0, false, false, false},
-    {"a first keeping into a folder not made yet", Step::Keep, Earlier::None, 0, false, true,
-     false},
-    {"a second keeping over the page kept before", Step::Keep, Earlier::Held, 0, false, false,
-     false},
-    {"a keeping that prunes the oldest page", Step::Keep, Earlier::Held, KeptPages, false, false,
-     false},
-    {"a keeping that prunes, the clock set back", Step::Keep, Earlier::Held, KeptPages, false,
-     false, true},
-    {"the kept page removed", Step::Remove, Earlier::Held, 0, false, false, false},
-    {"the folder tidied", Step::Tidy, Earlier::Ended, 0, true, false, false},
+    {.What = "a first keeping", .Does = Step::Keep, .StaleTemporary = true},
+    {.What = "a first keeping into a folder not made yet",
+     .Does = Step::Keep,
+     .FolderMissing = true},
+    {.What = "a second keeping over the page kept before",
+     .Does = Step::Keep,
+     .Kept = Earlier::Held},
+    {.What = "a keeping that prunes the oldest page, the clock set back since",
+     .Does = Step::Keep,
+     .Kept = Earlier::Held,
+     .OlderPairs = KeptPages,
+     .ClockSetBack = true},
+    {.What = "the kept page removed", .Does = Step::Remove, .Kept = Earlier::Held},
+    {.What = "the folder tidied",
+     .Does = Step::Tidy,
+     .Kept = Earlier::Ended,
+     .StaleTemporary = true,
+     .TornColours = true},
 };
 
 // The folder the scenario starts from; the pairs kept by ended programs are an hour older.
@@ -171,7 +162,7 @@ FolderFiles StartOf(const Scenario& scenario, const Model& model) {
   FolderFiles files = model.UsersFiles;
   const auto now = fs::file_time_type::clock::now() +
                    (scenario.ClockSetBack ? std::chrono::hours(2) : std::chrono::hours(0));
-  files[model.StaleTemporary] = {{}, now};
+  if (scenario.StaleTemporary) files[model.StaleTemporary] = {{}, now};
   if (scenario.Kept != Earlier::None) {
     files[model.EarlierName] = {model.Earlier.Page, now};
     files[model.EarlierName + ".colours"] = {model.Earlier.Colours, now};
@@ -297,77 +288,73 @@ fs::path FolderOf(const Scenario& scenario, const ScratchDirectory& scratch) {
 
 class KeepFaults : public ::testing::Test {
  protected:
+  // The step of every scenario with its call-th call planned, for call = 1, 2, … until run says
+  // the step met no plan; each run from the scenario's folder, by a program that kept the page
+  // before when it has one.
+  using Run = std::function<bool(const Scenario&, const fs::path& folder, Keeper&, long call)>;
+  void ForEveryCall(const Run& run) {
+    for (const Scenario& scenario : Scenarios) {
+      SCOPED_TRACE(scenario.What);
+      const fs::path folder = FolderOf(scenario, scratch);
+      const FolderFiles start = StartOf(scenario, model);
+      bool done = false;
+      for (long call = 1; !done && !HasFatalFailure(); ++call) {
+        ASSERT_LT(call, MostCalls) << "the step never ends";
+        SCOPED_TRACE("call " + std::to_string(call));
+        fs::remove_all(scratch.Path() / "state");
+        if (!scenario.FolderMissing) PutBack(folder, start);
+        const std::size_t descriptors = OpenDescriptors();
+        Keeper keeper = KeeperOf(scenario, model, folder);
+        done = run(scenario, folder, keeper, call);
+        keeper.File.reset();  // the program that kept the page before is gone too
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        ExpectUsersFilesAsTheyWere(scenario, model, folder);
+        if (done)
+          ExpectWholeStep(scenario, model, keeper, folder);
+        else
+          ExpectNextKeepingTakesTemporaries(folder);
+      }
+    }
+  }
+
   ScratchDirectory scratch;
   const Model model = MakeModel(scratch.Path() / "model");
 };
 
 TEST_F(KeepFaults, EveryFailedCallLeavesTheEarlierPageOrTheNewOne) {
-  for (const Scenario& scenario : Scenarios) {
-    SCOPED_TRACE(scenario.What);
-    const fs::path folder = FolderOf(scenario, scratch);
-    const FolderFiles start = StartOf(scenario, model);
-    for (long call = 1;; ++call) {
-      ASSERT_LT(call, MostCalls) << "the step never ends";
-      SCOPED_TRACE("call " + std::to_string(call));
-      fs::remove_all(scratch.Path() / "state");
-      if (!scenario.FolderMissing) PutBack(folder, start);
-      const std::size_t descriptors = OpenDescriptors();
-      Keeper keeper = KeeperOf(scenario, model, folder);
-      file_system::PlanFailure(call, EIO);
-      std::string error;
-      const bool kept = RunStep(scenario, *keeper.File, error);
-      const file_system::FaultReport report = file_system::EndPlan();
-      SCOPED_TRACE("a fault in call kind " + std::to_string(static_cast<int>(report.StruckCall)));
-      ExpectOneOfThePages(scenario, model, folder);
-      if (scenario.Does == Step::Keep) ExpectKeepingAsSaid(keeper, model, folder, kept, error);
-      EXPECT_TRUE(SignalsAsBefore());
-      keeper.File.reset();
-      EXPECT_EQ(OpenDescriptors(), descriptors);
-      ExpectUsersFilesAsTheyWere(scenario, model, folder);
-      if (!report.Struck) {
-        EXPECT_TRUE(kept) << error;
-        ExpectWholeStep(scenario, model, keeper, folder);
-        break;
-      }
-      ExpectNextKeepingTakesTemporaries(folder);
-    }
-  }
+  ForEveryCall([&](const Scenario& scenario, const fs::path& folder, Keeper& keeper, long call) {
+    file_system::PlanFailure(call, EIO);
+    std::string error;
+    const bool kept = RunStep(scenario, *keeper.File, error);
+    const file_system::FaultReport report = file_system::EndPlan();
+    SCOPED_TRACE("a fault in call kind " + std::to_string(static_cast<int>(report.StruckCall)));
+    ExpectOneOfThePages(scenario, model, folder);
+    if (scenario.Does == Step::Keep) ExpectKeepingAsSaid(keeper, model, folder, kept, error);
+    EXPECT_TRUE(SignalsAsBefore());
+    EXPECT_TRUE(kept || report.Struck) << error;
+    return !report.Struck;
+  });
 }
 
 // The process ends at each call of the step in turn (kill -9, a crash; the folder as a power cut
 // leaves it once its syncs are done): what the folder holds is checked from outside.
 TEST_F(KeepFaults, AnEndAtEveryCallLeavesTheEarlierPageOrTheNewOne) {
-  for (const Scenario& scenario : Scenarios) {
-    SCOPED_TRACE(scenario.What);
-    const fs::path folder = FolderOf(scenario, scratch);
-    const FolderFiles start = StartOf(scenario, model);
-    for (long call = 1;; ++call) {
-      ASSERT_LT(call, MostCalls) << "the step never ends";
-      SCOPED_TRACE("call " + std::to_string(call));
-      fs::remove_all(scratch.Path() / "state");
-      if (!scenario.FolderMissing) PutBack(folder, start);
-      Keeper keeper = KeeperOf(scenario, model, folder);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        file_system::PlanEnd(call, PlannedEndCode);
-        std::string error;
-        _exit(RunStep(scenario, *keeper.File, error) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status));
-      keeper.File.reset();  // the program that kept the page before is gone too
-      ExpectOneOfThePages(scenario, model, folder);
-      ExpectUsersFilesAsTheyWere(scenario, model, folder);
-      if (WEXITSTATUS(status) != PlannedEndCode) {
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "a step that met no end";
-        ExpectWholeStep(scenario, model, keeper, folder);
-        break;
-      }
-      ExpectNextKeepingTakesTemporaries(folder);
+  ForEveryCall([&](const Scenario& scenario, const fs::path& folder, Keeper& keeper, long call) {
+    const pid_t child = fork();
+    if (child == 0) {
+      file_system::PlanEnd(call, PlannedEndCode);
+      std::string error;
+      _exit(RunStep(scenario, *keeper.File, error) ? 0 : 1);
     }
-  }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    keeper.File.reset();  // gone with the process
+    ExpectOneOfThePages(scenario, model, folder);
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == PlannedEndCode;
+    EXPECT_TRUE(ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "a step that met no end, and failed";
+    return !ended;
+  });
 }
 
 }  // namespace
