@@ -363,8 +363,8 @@ bool LatestColoursTime(const std::string& directory, WriteTime& latest) {
 // the newest pair is always the one written last, however the program ends.
 void TakeTimePast(ReplacementFile& settings_file, WriteTime latest_kept) {
   FlushReplacement(settings_file);
-  struct stat status {};
   if (settings_file.Failed) return;
+  struct stat status {};
   if (file_system::DescriptorStatus(settings_file.Descriptor, &status) != 0)
     return FailReplacement(settings_file, errno);
   const WriteTime written = LastWriteIn(status);
