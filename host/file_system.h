@@ -146,6 +146,10 @@ inline int MakeDirectory(const char* path, mode_t mode) {
 inline int SetTimes(int folder, const char* path, const struct timespec times[2], int flags) {
   return Faulted(Call::SetTimes) ? -1 : ::utimensat(folder, path, times, flags);
 }
+// futimens: the open file's times.
+inline int SetDescriptorTimes(int descriptor, const struct timespec times[2]) {
+  return Faulted(Call::SetTimes) ? -1 : ::futimens(descriptor, times);
+}
 inline DIR* OpenDirectory(const char* path) {
   return Faulted(Call::OpenDirectory) ? nullptr : ::opendir(path);
 }

@@ -2,10 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "host/file_system.h"
+#include "host/folders.h"
 
 namespace pagedit {
 namespace {
@@ -25,12 +24,9 @@ bool SameButForCase(const char* entry, const std::string& name) {
 // many to choose from.
 std::vector<std::string> MatchesIn(const std::string& folder, const std::string& name) {
   std::vector<std::string> matches;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(file_system::OpenDirectory(folder.c_str()),
-                                                    file_system::CloseDirectory);
-  if (!listing) return matches;
-  while (const dirent* entry = file_system::ReadDirectory(listing.get()))
-    if (SameButForCase(entry->d_name, name) && matches.size() < 2)
-      matches.emplace_back(entry->d_name);
+  ForEachEntry(folder, [&](int, const char* entry) {
+    if (SameButForCase(entry, name) && matches.size() < 2) matches.emplace_back(entry);
+  });
   return matches;
 }
 
@@ -39,13 +35,7 @@ std::vector<std::string> MatchesIn(const std::string& folder, const std::string&
 std::vector<std::string> CaseTwins(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..") return {};
-  const std::string folder = path.parent_path().string();
-  return MatchesIn(folder.empty() ? "." : folder, name);
-}
-
-bool NameStands(const std::string& host_name) {
-  struct stat status {};
-  return file_system::LinkStatus(host_name.c_str(), &status) == 0;
+  return MatchesIn(path.parent_path().string(), name);
 }
 
 }  // namespace

@@ -165,6 +165,8 @@ void BeginNewFile(ReplacementFile& file, std::string_view name) {
   BeginTemporary(file, DirectoryOf(std::string(name)), FreshFileMode());
 }
 
+void FailReplacement(ReplacementFile& file, int error) { Fail(file, error); }
+
 void FlushReplacement(ReplacementFile& file) {
   WriteOut(file, file.Pending.data(), file.PendingSize);
   file.PendingSize = 0;

@@ -71,6 +71,9 @@ void BeginReplacement(ReplacementFile& file, std::string_view name);
 void BeginNewFile(ReplacementFile& file, std::string_view name);
 // Writes out and empties the buffer (drops it once the file has failed).
 void FlushReplacement(ReplacementFile& file);
+// A step of the writer's own on the file failed with error: the file is Failed (the first
+// failure stays the one it is told of).
+void FailReplacement(ReplacementFile& file, int error);
 // Room for count bytes (at most the buffer's size) at the end of the buffer, which from now on
 // holds them: the writer fills them in place.
 inline std::uint8_t* ReserveBytes(ReplacementFile& file, std::size_t count) {

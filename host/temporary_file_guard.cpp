@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/file_system.h"
+#include "host/folders.h"
 
 namespace pagedit {
 namespace {
@@ -189,11 +190,9 @@ void ReleaseGuard(TemporaryFileGuard& guard) {
 }
 
 void RemoveStaleTemporaries(const std::string& directory) {
-  DIR* folder = file_system::OpenDirectory(directory.empty() ? "." : directory.c_str());
-  if (!folder) return;
-  while (const dirent* entry = file_system::ReadDirectory(folder))
-    if (HasTemporaryForm(entry->d_name)) RemoveIfStale(dirfd(folder), entry->d_name);
-  file_system::CloseDirectory(folder);
+  ForEachEntry(directory, [](int folder, const char* name) {
+    if (HasTemporaryForm(name)) RemoveIfStale(folder, name);
+  });
 }
 
 }  // namespace pagedit

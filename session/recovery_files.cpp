@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,14 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <span>
 #include <sstream>
-#include <system_error>
 
 #include "editor/frame.h"
 #include "formats/byte_source.h"
 #include "formats/screen_file.h"
+#include "host/file_system.h"
+#include "host/folders.h"
 #include "host/host_files.h"
 #include "host/temporary_file_guard.h"
 #include "host/time_stamp.h"
@@ -42,18 +45,13 @@ std::string SettingsPath(const std::string& page_path) {
          std::string(SettingsExtension);
 }
 
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 // A name no file has yet: programs of one process id in one second, or a user's file of the
 // name, get a number after it.
 std::string FreshPath(const std::string& directory) {
   const std::string stem = (fs::path(directory) / NamePrefix).string() + LocalTimeStamp() + "-" +
                            std::to_string(getpid());
   std::string path = stem + std::string(PageExtension);
-  for (int number = 2; Exists(path) || Exists(SettingsPath(path)); ++number)
+  for (int number = 2; NameStands(path) || NameStands(SettingsPath(path)); ++number)
     path = stem + "-" + std::to_string(number) + std::string(PageExtension);
   return path;
 }
@@ -252,9 +250,19 @@ bool StartsWithLine(const std::string& path, std::string_view first_line) {
   return text && text->starts_with(std::string(first_line) + "\n");
 }
 
-bool IsPlainFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(fs::symlink_status(path, error));
+// The name itself, not what a link names.
+bool IsPlainFile(const std::string& path) {
+  struct stat status {};
+  return file_system::LinkStatus(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The two names lead to one folder (links followed).
+bool OneFolder(const std::string& one, const std::string& other) {
+  struct stat first {};
+  struct stat second {};
+  return file_system::Status(one.c_str(), &first) == 0 &&
+         file_system::Status(other.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 std::string PagePathOf(const std::string& settings_path) {
@@ -265,29 +273,50 @@ std::string PagePathOf(const std::string& settings_path) {
 // Colours files that say they are a kept page's, in the folder.
 std::vector<std::string> KeptSettingsPaths(const std::string& directory) {
   std::vector<std::string> paths;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(NamePrefix) && name.ends_with(SettingsExtension) &&
-        IsPlainFile(entry.path()) && StartsWithLine(entry.path().string(), FirstLine))
-      paths.push_back(entry.path().string());
-  }
+  ForEachEntry(directory, [&](int, const char* entry) {
+    const std::string_view name(entry);
+    if (!name.starts_with(NamePrefix) || !name.ends_with(SettingsExtension)) return;
+    std::string path = (fs::path(directory) / name).string();
+    if (IsPlainFile(path) && StartsWithLine(path, FirstLine)) paths.push_back(std::move(path));
+  });
   return paths;
+}
+
+// A file's last write, by which the kept pages know their order.
+struct WriteTime {
+  time_t Seconds = 0;
+  long Nanoseconds = 0;
+  auto operator<=>(const WriteTime&) const = default;
+};
+
+WriteTime LastWriteIn(const struct stat& status) {
+  return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+std::optional<WriteTime> LastWriteOf(const std::string& path) {
+  struct stat status {};
+  if (file_system::Status(path.c_str(), &status) != 0) return std::nullopt;
+  return LastWriteIn(status);
+}
+
+// The least time after it that a file can have.
+WriteTime JustAfter(WriteTime time) {
+  if (time.Nanoseconds + 1 < 1'000'000'000) return {time.Seconds, time.Nanoseconds + 1};
+  return time.Seconds < std::numeric_limits<time_t>::max() ? WriteTime{time.Seconds + 1, 0} : time;
 }
 
 struct KeptPage {
   std::string Path;
-  fs::file_time_type Written;  // of its colours, set past the others' when kept
+  WriteTime Written;  // of its colours, set past the others' when kept
 };
 
 // The kept pages whose colours and screen file are both there, the one kept last at the end.
 std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
   std::vector<KeptPage> pages;
   for (const std::string& settings : KeptSettingsPaths(directory)) {
-    std::error_code error;
-    const auto written = fs::last_write_time(settings, error);
-    if (!error && IsPlainFile(PagePathOf(settings)))
-      pages.push_back({PagePathOf(settings), written});
+    const auto written = LastWriteOf(settings);
+    if (written && IsPlainFile(PagePathOf(settings)))
+      pages.push_back({PagePathOf(settings), *written});
   }
   std::sort(pages.begin(), pages.end(), [](const KeptPage& one, const KeptPage& other) {
     return one.Written != other.Written ? one.Written < other.Written : one.Path < other.Path;
@@ -297,9 +326,8 @@ std::vector<KeptPage> KeptPagesOf(const std::string& directory) {
 
 // The screen file first: colours left alone by a crash are still known and tidied away later.
 void RemovePair(const std::string& page_path) {
-  std::error_code error;
-  fs::remove(page_path, error);
-  fs::remove(SettingsPath(page_path), error);
+  file_system::Unlink(page_path.c_str());
+  file_system::Unlink(SettingsPath(page_path).c_str());
 }
 
 // A pair another program keeps (it holds the lock on the colours) is never removed.
@@ -307,26 +335,49 @@ void RemovePairNobodyHolds(const std::string& page_path) {
   const int lock = LockFileOfName(SettingsPath(page_path));
   if (lock < 0) return;
   RemovePair(page_path);
-  close(lock);
+  file_system::Close(lock);
 }
 
-// The page just kept is the one kept last whatever the clock says (set back, another time zone):
-// its time is set past every other page's, so the newest is always the one written last.
-void MakeNewest(const std::string& page_path, const std::vector<KeptPage>& pages) {
-  std::error_code error;
-  const std::string settings = SettingsPath(page_path);
-  const auto written = fs::last_write_time(settings, error);
-  if (error) return;
-  auto latest = written;
-  for (const KeptPage& page : pages)
-    if (page.Path != page_path)
-      latest = std::max(latest, page.Written + fs::file_time_type::duration(1));
-  if (latest != written) fs::last_write_time(settings, latest, error);
+// The last write of every file in the folder named as colours are, torn pairs' and unreadable
+// ones' too: the page kept next is set past them all. False with errno when the folder or one of
+// them cannot be looked at, so that no page is left out.
+bool LatestColoursTime(const std::string& directory, WriteTime& latest) {
+  latest = {std::numeric_limits<time_t>::min(), 0};
+  int failure = 0;
+  const bool listed = ForEachEntry(directory, [&](int, const char* entry) {
+    const std::string_view name(entry);
+    if (!name.starts_with(NamePrefix) || !name.ends_with(SettingsExtension)) return;
+    struct stat status {};
+    if (file_system::LinkStatus((fs::path(directory) / name).c_str(), &status) != 0) {
+      if (errno != ENOENT) failure = errno;
+    } else if (S_ISREG(status.st_mode)) {
+      latest = std::max(latest, LastWriteIn(status));
+    }
+  });
+  if (listed && failure != 0) errno = failure;
+  return listed && failure == 0;
 }
 
-void KeepNewest(const std::string& directory, const std::string& own_path) {
+// The page just kept is the one kept last whatever the clock says (set back since the others
+// were kept): its colours' time is set past every other's before they take their name, so that
+// the newest pair is always the one written last, however the program ends.
+void TakeTimePast(ReplacementFile& settings_file, WriteTime latest_kept) {
+  FlushReplacement(settings_file);
+  if (settings_file.Failed) return;
+  struct stat status {};
+  if (file_system::DescriptorStatus(settings_file.Descriptor, &status) != 0)
+    return FailReplacement(settings_file, errno);
+  const WriteTime written = LastWriteIn(status);
+  const WriteTime past = std::max(written, JustAfter(latest_kept));
+  const timespec times[2] = {{0, UTIME_OMIT}, {past.Seconds, past.Nanoseconds}};
+  if (past != written && file_system::SetDescriptorTimes(settings_file.Descriptor, times) != 0)
+    FailReplacement(settings_file, errno);
+}
+
+// Pages kept by programs that have ended go, the oldest first, until the folder holds no more
+// than KeptPages with the one just kept.
+void PruneOldest(const std::string& directory, const std::string& own_path) {
   std::vector<KeptPage> pages = KeptPagesOf(directory);
-  MakeNewest(own_path, pages);
   std::erase_if(pages, [&](const KeptPage& page) { return page.Path == own_path; });
   for (std::size_t index = 0; index + KeptPages < pages.size() + 1; ++index)
     RemovePairNobodyHolds(pages[index].Path);
@@ -349,18 +400,20 @@ void LeaveKeptNote(const std::string& directory, const std::string& page_path) {
   const std::string path = NotePath(directory), text = NoteText(page_path);
   const auto there = NoteInFolder(directory);
   if (there == text) return;
-  if (!Exists(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
+  if (!NameStands(path) || (there && there->starts_with(std::string(NoteFirstLine) + "\n")))
     NameText(path, text);
 }
 
 void TakeBackKeptNote(const std::string& directory, const std::string& page_path) {
-  std::error_code error;
-  if (NoteInFolder(directory) == NoteText(page_path)) fs::remove(NotePath(directory), error);
+  if (NoteInFolder(directory) == NoteText(page_path))
+    file_system::Unlink(NotePath(directory).c_str());
 }
 
-// The colours file's lines around the page line, which follows from the page written.
+// The colours file's lines around the page line, which follows from the page written, and the
+// latest time of the colours there, which its own is set past.
 struct SettingsLines {
   std::string BeforePage, AfterPage;
+  WriteTime LatestKept;
 };
 
 // Both files are written out (and on the disk) before either takes its name, so that a full
@@ -378,6 +431,7 @@ bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
   BeginReplacement(settings_file, SettingsPath(page_path));
   WriteTextInto(settings_file,
                 settings.BeforePage + PageLine(page_file.Fingerprint) + settings.AfterPage);
+  TakeTimePast(settings_file, settings.LatestKept);
   if (!CompleteReplacement(settings_file)) {
     failure = settings_file.Error;
     AbandonReplacement(page_file);
@@ -391,7 +445,7 @@ bool WriteOutPair(ReplacementFile& page_file, ReplacementFile& settings_file,
 // page that then cannot take its name leaves no pair at all. The lock, or -1 with the reason.
 int NamePair(ReplacementFile& page_file, ReplacementFile& settings_file,
              const std::string& page_path, int& failure) {
-  const int lock = fcntl(settings_file.Guard.Lock, F_DUPFD_CLOEXEC, 0);
+  const int lock = file_system::Duplicate(settings_file.Guard.Lock);
   if (lock < 0) {
     failure = errno;
     AbandonReplacement(settings_file);
@@ -404,7 +458,7 @@ int NamePair(ReplacementFile& page_file, ReplacementFile& settings_file,
   if (settings_named && !named) RemovePair(page_path);
   if (named) return lock;
   failure = settings_named ? page_file.Error : settings_file.Error;
-  close(lock);
+  file_system::Close(lock);
   return -1;
 }
 
@@ -415,6 +469,20 @@ int WritePair(const std::string& page_path, Surface& page, const SettingsLines& 
        settings_file = std::make_unique<ReplacementFile>();
   if (!WriteOutPair(*page_file, *settings_file, page_path, page, settings, failure)) return -1;
   return NamePair(*page_file, *settings_file, page_path, failure);
+}
+
+// The folder made when it is missing and looked at, then a new pair under a fresh name there:
+// the pair's path and its lock, or -1 with the reason.
+int KeepNewPair(const std::string& directory, const std::vector<std::uint8_t>& rows,
+                const PageColours& colours, SettingsLines settings, std::string& path,
+                int& failure) {
+  failure = MakeFolders(directory);
+  if (failure == 0 && !LatestColoursTime(directory, settings.LatestKept)) failure = errno;
+  if (failure != 0) return -1;
+  path = FreshPath(directory);
+  Surface page;
+  DrawKeptPage(page, rows, colours);
+  return WritePair(path, page, settings, failure);
 }
 
 }  // namespace
@@ -431,7 +499,7 @@ std::string DefaultRecoveryDirectory() {
 }
 
 RecoveryFile::~RecoveryFile() {
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
 }
 
 // The new pair and the note are named, then the folder is synced once for all three, before the
@@ -441,19 +509,12 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
                          std::string& error) {
   const std::string settings_text = SettingsText(settings, file_name);
   if (!path_.empty() && rows == written_rows_ && settings_text == written_settings_ &&
-      bound_file == written_bound_file_ && Exists(path_))
+      bound_file == written_bound_file_ && NameStands(path_))
     return true;
-  std::error_code made;
-  fs::create_directories(directory_, made);
-  if (made) {
-    error = made.message();
-    return false;
-  }
-  const std::string fresh = FreshPath(directory_);
-  Surface page;
-  DrawKeptPage(page, rows, settings.Colours);
+  std::string fresh;
   int failure = 0;
-  const int lock = WritePair(fresh, page, {settings_text, FileLine(bound_file)}, failure);
+  const int lock = KeepNewPair(directory_, rows, settings.Colours,
+                               {settings_text, FileLine(bound_file), {}}, fresh, failure);
   if (lock < 0) {
     error = std::strerror(failure != 0 ? failure : EIO);
     return false;
@@ -466,13 +527,13 @@ bool RecoveryFile::Write(const std::vector<std::uint8_t>& rows, const PageSettin
   written_rows_ = rows;
   written_settings_ = settings_text;
   written_bound_file_ = bound_file;
-  KeepNewest(directory_, path_);
+  PruneOldest(directory_, path_);
   return true;
 }
 
 void RecoveryFile::RemoveOwnPair() {
   if (!path_.empty()) RemovePair(path_);
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
   lock_ = -1;
 }
 
@@ -481,13 +542,11 @@ RecoveryFile::Adoption RecoveryFile::Adopt(const std::string& path,
                                            const PageSettings& settings,
                                            const std::string& file_name,
                                            const std::string& bound_file) {
-  std::error_code error;
-  if (!fs::equivalent(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path(),
-                      directory_, error))
-    return Adoption::OtherFolder;
+  const std::string folder = fs::path(path).parent_path().string();
+  if (!OneFolder(folder.empty() ? "." : folder, directory_)) return Adoption::OtherFolder;
   const int lock = LockFileOfName(SettingsPath(path));
   if (lock < 0) return Adoption::HeldByAnother;
-  if (lock_ >= 0) close(lock_);
+  if (lock_ >= 0) file_system::Close(lock_);
   path_ = path;
   lock_ = lock;
   written_rows_ = rows;
@@ -511,12 +570,11 @@ void RecoveryFile::Remove() {
 void TidyRecoveryDirectory(const std::string& directory) {
   RemoveStaleTemporaries(directory);
   for (const std::string& settings : KeptSettingsPaths(directory)) {
-    if (Exists(PagePathOf(settings))) continue;
+    if (NameStands(PagePathOf(settings))) continue;
     const int lock = LockFileOfName(settings);
     if (lock < 0) continue;
-    std::error_code error;
-    if (!Exists(PagePathOf(settings))) fs::remove(settings, error);
-    close(lock);
+    if (!NameStands(PagePathOf(settings))) file_system::Unlink(settings.c_str());
+    file_system::Close(lock);
   }
 }
 
@@ -553,8 +611,7 @@ bool LoadRecoveryFile(EditorState& state, const std::string& path, std::string& 
 
 bool TakeKeptNote(const std::string& directory) {
   if (directory.empty() || !StartsWithLine(NotePath(directory), NoteFirstLine)) return false;
-  std::error_code error;
-  return fs::remove(NotePath(directory), error);
+  return file_system::Unlink(NotePath(directory).c_str()) == 0;
 }
 
 }  // namespace pagedit

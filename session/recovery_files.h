@@ -36,8 +36,9 @@ class RecoveryFile {
   // rows: the page without Pointer and grid lines; bound_file: the absolute host path of the
   // file the page is bound to, empty for none (one that is no absolute path is recorded as
   // none). The note that a page was kept is left with it. False with the reason when it cannot
-  // be written: the pair kept before is then as it was. Nothing is written when the page is the
-  // one written last.
+  // be written, or the folder cannot be read (the new pair could not be made the newest): the
+  // pair kept before is then as it was. Nothing is written when the page is the one written
+  // last.
   bool Write(const std::vector<std::uint8_t>& rows, const PageSettings& settings,
              const std::string& file_name, const std::string& bound_file, std::string& error);
   enum class Adoption {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "documents/document_commands.h"
 #include "documents/picture_stamp.h"
@@ -14,8 +15,10 @@
 #include "drawing/paint_tools.h"
 #include "editor/frame.h"
 #include "editor/grid_lines.h"
+#include "editor/messages.h"
 #include "editor/pointer.h"
 #include "formats/screen_file.h"
+#include "host/file_system.h"
 #include "loop/main_loop.h"
 #include "loop/startup.h"
 #include "loop/state_listing.h"
@@ -314,6 +317,62 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndThePage) {
   EXPECT_TRUE(MessageShown());
   DrawFrame(state);
   EXPECT_FALSE(MessageShown());
+}
+
+// Every file call of SAVE VRN failed in turn: the title strip says the file was not written
+// exactly when it does not hold the page, only a save that wrote it counts, the file holds the
+// old page or the new one whole, and the page stays as it was.
+TEST_F(Documents, EveryFailedCallOfSaveVrnIsToldAndCountedAsItWent) {
+  const Bytes old_page = ScreenFileBytes(3, {{5, 10, 50, 10}});
+  const struct {
+    const char* What;
+    bool FileThere, Loaded;
+  } starts[] = {
+      {"a new file", false, false},
+      {"over a file of the name", true, false},
+      {"over the file the page was loaded from", true, true},
+  };
+  const auto held = []() -> std::optional<Bytes> {
+    if (!std::filesystem::exists("oldal.vrn")) return std::nullopt;
+    return ReadFileBytes("oldal.vrn");
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.What);
+    const auto begin = [&] {
+      std::filesystem::remove("oldal.vrn");
+      if (start.FileThere) WriteFileBytes("oldal.vrn", old_page);
+      NewPage(state);
+      state.Documents.Bound.reset();
+      state.Documents.FileName = "oldal";
+      if (start.Loaded) {
+        EXPECT_TRUE(LoadVrn(state));
+      }
+      DrawSomething();
+      return PageWithoutPointer();
+    };
+    begin();
+    SaveVrn(state);
+    const std::optional<Bytes> new_page = held();
+    ASSERT_TRUE(new_page && new_page != old_page);
+    for (long call = 1;; ++call) {
+      ASSERT_LT(call, 10'000) << "the save never ends";
+      SCOPED_TRACE("call " + std::to_string(call));
+      const Surface before = begin();
+      const std::uint64_t saves = state.Documents.PagesSaved;
+      file_system::PlanFailure(call, EIO);
+      SaveVrn(state);
+      const file_system::FaultReport report = file_system::EndPlan();
+      const bool written = held() == new_page;
+      EXPECT_TRUE(written || held() == (start.FileThere ? std::optional(old_page) : std::nullopt));
+      EXPECT_TRUE(TitleShows(written ? "" : NotWrittenFileMessage("oldal.vrn")));
+      EXPECT_EQ(state.Documents.PagesSaved, saves + (written ? 1 : 0));
+      ExpectSamePage(before);
+      if (!report.Struck) {
+        EXPECT_TRUE(written);
+        break;
+      }
+    }
+  }
 }
 
 TEST_F(Documents, ANameNoFileCanHaveFailsTheSaveAndFindsNothing) {

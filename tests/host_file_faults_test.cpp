@@ -16,6 +16,7 @@
 #include <string>
 
 #include "documents_files.h"
+#include "fault_checks.h"
 #include "formats/png_writer.h"
 #include "host/file_system.h"
 #include "host/host_files.h"
@@ -41,22 +42,7 @@ Bytes Pattern(std::size_t size, int seed) {
 // The old page is short, the new one takes several writes of the replacement's buffer.
 const Bytes OldPage = Pattern(1000, 1), NewPage = Pattern(150'000, 2);
 
-std::set<std::string> Temporaries() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().filename().string().starts_with(".pagedit-"))
-      names.insert(entry.path().filename().string());
-  return names;
-}
-
-std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
-}
-
-bool SignalsAsBefore() {
-  struct sigaction action {};
-  return sigaction(SIGINT, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
-}
+std::set<std::string> Temporaries() { return TemporariesIn("."); }
 
 std::optional<Bytes> Contents(const char* name) {
   if (!fs::exists(name)) return std::nullopt;
@@ -295,6 +281,7 @@ TEST(FileSystemSeam, APlannedCallFailsAndChangesNothing) {
       {Call::Duplicate, [&] { return file_system::Duplicate(descriptor) == -1; }},
       {Call::MakeDirectory, [] { return file_system::MakeDirectory("folder", 0700) == -1; }},
       {Call::SetTimes, [&] { return file_system::SetTimes(AT_FDCWD, "file", times, 0) == -1; }},
+      {Call::SetTimes, [&] { return file_system::SetDescriptorTimes(descriptor, times) == -1; }},
       {Call::OpenDirectory, [] { return file_system::OpenDirectory(".") == nullptr; }},
       {Call::ReadDirectory, [&] { return file_system::ReadDirectory(listing) == nullptr; }},
   };

@@ -17,24 +17,11 @@
 #include "session/editing_session.h"
 #include "session/recovery_files.h"
 #include "tests/documents_files.h"
+#include "tests/kept_pages.h"
 
 namespace pagedit {
 namespace {
 namespace fs = std::filesystem;
-
-constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-
-std::vector<std::uint8_t> PageOf(std::uint8_t colour) {
-  return std::vector<std::uint8_t>(PageSize, colour);
-}
-
-PageSettings StandardSettings() {
-  Surface screen;
-  screen.initgraph();
-  PageSettings settings;
-  settings.Colours = ReadColours(screen);
-  return settings;
-}
 
 std::string TextOf(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "loop/state_listing.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
+#include "tests/kept_pages.h"
 
 namespace pagedit {
 
@@ -79,18 +80,6 @@ class SessionRunTest : public ::testing::Test {
     return run;
   }
 
-  static constexpr std::size_t PageSize = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
-  // A page of the colour at every pixel, with the standard colours.
-  static std::vector<std::uint8_t> PageOf(std::uint8_t colour) {
-    return std::vector<std::uint8_t>(PageSize, colour);
-  }
-  static PageSettings StandardSettings() {
-    Surface screen;
-    screen.initgraph();
-    PageSettings settings;
-    settings.Colours = ReadColours(screen);
-    return settings;
-  }
   static std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
