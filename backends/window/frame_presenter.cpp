@@ -27,6 +27,27 @@ int SourceOf(int offset, int shown, int size) {
   return std::clamp(static_cast<int>((2LL * offset + 1) * size / (2LL * shown)), 0, size - 1);
 }
 
+// Where two rows that differ differ first and last: a mark changes a few columns of its rows,
+// so the equal rest is passed over a block of columns at a time.
+constexpr int ColumnBlock = 16;
+static_assert(ScreenWidth % ColumnBlock == 0);
+constexpr std::size_t BlockBytes = ColumnBlock * sizeof(std::uint32_t);
+
+int FirstDifference(const std::uint32_t* shown, const std::uint32_t* converted) {
+  int x = 0;
+  while (std::memcmp(shown + x, converted + x, BlockBytes) == 0) x += ColumnBlock;
+  while (shown[x] == converted[x]) ++x;
+  return x;
+}
+
+int LastDifference(const std::uint32_t* shown, const std::uint32_t* converted) {
+  int x = ScreenWidth - ColumnBlock;
+  while (std::memcmp(shown + x, converted + x, BlockBytes) == 0) x -= ColumnBlock;
+  x += ColumnBlock - 1;
+  while (shown[x] == converted[x]) --x;
+  return x;
+}
+
 }  // namespace
 
 PagePlacement PlacePage(int window_width, int window_height) {
@@ -55,6 +76,7 @@ int PagePlacement::ScreenY(int window_y) const {
 
 FramePresenter::FramePresenter(SDL_Window* window)
     : window_(window),
+      display_rows_(window),
       pixels_(std::size_t{ScreenWidth} * ScreenHeight),
       converted_(pixels_.size()) {}
 
@@ -76,7 +98,7 @@ bool FramePresenter::Present(Surface& screen) {
   if (whole_window)
     SDL_UpdateWindowSurface(window_);
   else
-    SendRows(rows, begin, end);
+    SendRows(*target, rows, begin, end);
   last_target_ = target;
   redraw_needed_ = false;
   return true;
@@ -98,11 +120,8 @@ ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_
         rows.reset(y);
         continue;
       }
-      int first = 0, last = ScreenWidth - 1;
-      while (shown[first] == converted[first]) ++first;
-      while (shown[last] == converted[last]) --last;
-      first_column_ = std::min(first_column_, first);
-      last_column_ = std::max(last_column_, last);
+      first_column_ = std::min(first_column_, FirstDifference(shown, converted));
+      last_column_ = std::max(last_column_, LastDifference(shown, converted));
     }
     std::memcpy(shown, converted, RowBytes);
   }
@@ -124,39 +143,50 @@ void FramePresenter::Place(const PagePlacement& place) {
   source_column_.resize(static_cast<std::size_t>(place.Width));
   for (int column = 0; column < place.Width; ++column)
     source_column_[column] = place.ScreenX(place.Left + column);
+  // Window rows show screen rows in order: each screen row is a run of them, perhaps empty.
+  first_window_row_.fill(place.Height);
+  for (int row = place.Height - 1; row >= 0; --row)
+    first_window_row_[place.ScreenY(place.Top + row)] = row;
+  for (int y = ScreenHeight - 1; y >= 0; --y)
+    first_window_row_[y] = std::min(first_window_row_[y], first_window_row_[y + 1]);
   scaled_row_.resize(static_cast<std::size_t>(place.Width));
 }
 
 void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end) {
-  int scaled_from = -1;  // the screen row now in scaled_row_
-  for (int row = 0; row < place_.Height; ++row) {
-    const int y = place_.ScreenY(place_.Top + row);
-    if (!rows.test(y)) continue;
-    if (y != scaled_from) {
-      const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
-      for (int column = begin; column < end; ++column)
-        scaled_row_[column] = source[source_column_[column]];
-      scaled_from = y;
-    }
-    StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row,
-             end - begin);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const int first = first_window_row_[y], last = first_window_row_[y + 1];
+    if (!rows.test(y) || first == last) continue;
+    const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
+    for (int column = begin; column < end; ++column)
+      scaled_row_[column] = source[source_column_[column]];
+    for (int row = first; row < last; ++row)
+      StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row,
+               end - begin);
   }
 }
 
-// One rectangle for each run of window rows that show changed rows.
-void FramePresenter::SendRows(const ConvertedRows& rows, int begin, int end) {
+// One rectangle for each run of window rows that show changed rows: a run of changed screen
+// rows, joined to the one before where the screen rows between them have no window row (shrunk).
+void FramePresenter::SendRows(const SDL_Surface& target, const ConvertedRows& rows, int begin,
+                              int end) {
   rectangles_.clear();
-  auto changed = [&](int row) { return rows.test(place_.ScreenY(place_.Top + row)); };
-  for (int row = 0; row < place_.Height;) {
-    if (!changed(row)) {
-      ++row;
+  for (int y = 0; y < ScreenHeight;) {
+    if (!rows.test(y)) {
+      ++y;
       continue;
     }
-    const int first = row;
-    while (row < place_.Height && changed(row)) ++row;
-    rectangles_.push_back({place_.Left + begin, place_.Top + first, end - begin, row - first});
+    const int first = first_window_row_[y];
+    while (y < ScreenHeight && rows.test(y)) ++y;
+    const int last = first_window_row_[y];
+    if (first == last) continue;
+    if (!rectangles_.empty() && rectangles_.back().y + rectangles_.back().h == place_.Top + first)
+      rectangles_.back().h += last - first;
+    else
+      rectangles_.push_back({place_.Left + begin, place_.Top + first, end - begin, last - first});
   }
-  SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), static_cast<int>(rectangles_.size()));
+  const int count = static_cast<int>(rectangles_.size());
+  if (!display_rows_.Send(target, rectangles_.data(), count))
+    SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), count);
 }
 
 }  // namespace pagedit
