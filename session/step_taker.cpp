@@ -22,19 +22,6 @@ bool InsidePageDiffers(const std::uint8_t* a, const std::uint8_t* b) {
   return std::memcmp(a + PageLeft, b + PageLeft, PageRight - PageLeft + 1) != 0;
 }
 
-// The first row from y on that the surface marks as touched, ScreenHeight when none is: a pass
-// touches a few rows, and the marks of the others are passed over eight at a time.
-int NextTouchedRow(const Surface::TouchedRowMarks& touched, int y) {
-  constexpr int MarksAtATime = sizeof(std::uint64_t);
-  static_assert(ScreenHeight % MarksAtATime == 0);
-  while (y < ScreenHeight && touched[y] == 0) {
-    std::uint64_t marks = 0;
-    if (y % MarksAtATime == 0) std::memcpy(&marks, touched.data() + y, sizeof marks);
-    y += y % MarksAtATime == 0 && marks == 0 ? MarksAtATime : 1;
-  }
-  return y;
-}
-
 bool SameCursorPlace(const TextCursorRecord& a, const TextCursorRecord& b) {
   return a.X == b.X && a.Y == b.Y && a.LineStartX == b.LineStartX;
 }
@@ -90,7 +77,8 @@ bool StepTaker::LookAtTouchedRows() {
   const bool pointer = PointerDrawnOnTouchedRows(state_);
   bool page_changed = false;
   const Surface::TouchedRowMarks& touched = state_.screen.TouchedRows();
-  for (int y = NextTouchedRow(touched, 0); y < ScreenHeight; y = NextTouchedRow(touched, y + 1)) {
+  for (int y = Surface::NextMarkedRow(touched, 0); y < ScreenHeight;
+       y = Surface::NextMarkedRow(touched, y + 1)) {
     const std::uint8_t* kept = RowOf(shadow_, y);
     if (PageRowIs(state_, grid_, pointer, y, kept)) continue;
     std::uint8_t* looked = RowOf(looked_, y);

@@ -27,24 +27,23 @@ int SourceOf(int offset, int shown, int size) {
   return std::clamp(static_cast<int>((2LL * offset + 1) * size / (2LL * shown)), 0, size - 1);
 }
 
-// Where two rows that differ differ first and last: a mark changes a few columns of its rows,
-// so the equal rest is passed over a block of columns at a time.
-constexpr int ColumnBlock = 16;
+// Where two rows of colour numbers that differ differ first and last: a mark changes a few
+// columns of its rows, so the equal rest is passed over a block of columns at a time.
+constexpr int ColumnBlock = 32;
 static_assert(ScreenWidth % ColumnBlock == 0);
-constexpr std::size_t BlockBytes = ColumnBlock * sizeof(std::uint32_t);
 
-int FirstDifference(const std::uint32_t* shown, const std::uint32_t* converted) {
+int FirstDifference(const std::uint8_t* shown, const std::uint8_t* drawn) {
   int x = 0;
-  while (std::memcmp(shown + x, converted + x, BlockBytes) == 0) x += ColumnBlock;
-  while (shown[x] == converted[x]) ++x;
+  while (std::memcmp(shown + x, drawn + x, ColumnBlock) == 0) x += ColumnBlock;
+  while (shown[x] == drawn[x]) ++x;
   return x;
 }
 
-int LastDifference(const std::uint32_t* shown, const std::uint32_t* converted) {
+int LastDifference(const std::uint8_t* shown, const std::uint8_t* drawn) {
   int x = ScreenWidth - ColumnBlock;
-  while (std::memcmp(shown + x, converted + x, BlockBytes) == 0) x -= ColumnBlock;
+  while (std::memcmp(shown + x, drawn + x, ColumnBlock) == 0) x -= ColumnBlock;
   x += ColumnBlock - 1;
-  while (shown[x] == converted[x]) --x;
+  while (shown[x] == drawn[x]) --x;
   return x;
 }
 
@@ -77,15 +76,14 @@ int PagePlacement::ScreenY(int window_y) const {
 FramePresenter::FramePresenter(SDL_Window* window)
     : window_(window),
       display_rows_(window),
-      pixels_(std::size_t{ScreenWidth} * ScreenHeight),
-      converted_(pixels_.size()) {}
+      numbers_(std::size_t{ScreenWidth} * ScreenHeight),
+      pixels_(numbers_.size()) {}
 
 bool FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   // A new framebuffer (the window was resized or went full screen) starts black.
   const bool whole_window = redraw_needed_ || target != last_target_;
-  const ConvertedRows rows =
-      TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
+  const ConvertedRows rows = TakeRowsThatDiffer(screen, whole_window);
   screen.ForgetChanges();
   if (!target || target->w < 1 || target->h < 1 || rows.none()) return false;
   if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -104,26 +102,39 @@ bool FramePresenter::Present(Surface& screen) {
   return true;
 }
 
-// A row drawn and taken back since the last frame (the blinking marks) looks as it was shown:
-// it is not sent again; of the others only the columns from the first to the last that differ
-// in any of them are.
-ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_row) {
-  constexpr std::size_t RowBytes = std::size_t{ScreenWidth} * sizeof(std::uint32_t);
-  first_column_ = every_row ? 0 : ScreenWidth;
-  last_column_ = every_row ? ScreenWidth - 1 : -1;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    if (!rows.test(y)) continue;
-    std::uint32_t* shown = pixels_.data() + std::size_t(y) * ScreenWidth;
-    const std::uint32_t* converted = converted_.data() + std::size_t(y) * ScreenWidth;
-    if (!every_row) {
-      if (std::memcmp(shown, converted, RowBytes) == 0) {
-        rows.reset(y);
-        continue;
-      }
-      first_column_ = std::min(first_column_, FirstDifference(shown, converted));
-      last_column_ = std::max(last_column_, LastDifference(shown, converted));
-    }
-    std::memcpy(shown, converted, RowBytes);
+// The rows changed since the last frame that differ from what is shown, brought into the shown
+// page: a row drawn and taken back since (the blinking marks) looks as it was shown and is not
+// sent again. Of the others only the columns from the first to the last that differ in any of
+// them are; new colours or a new framebuffer take every row whole. The colour numbers are
+// compared, a quarter of the pixels' bytes: an idle frame finds its few rows in memory that
+// has mostly gone cold since the last.
+ConvertedRows FramePresenter::TakeRowsThatDiffer(const Surface& screen, bool every_row) {
+  if (every_row || screen.ColoursChanged()) {
+    for (int y = 0; y < ScreenHeight; ++y) std::memcpy(NumbersOf(y), screen.Row(y), ScreenWidth);
+    colours_ = screen.ShownPixels(ArgbPixels.RedShift, ArgbPixels.GreenShift, ArgbPixels.BlueShift);
+    first_row_ = first_column_ = 0;
+    last_row_ = ScreenHeight - 1;
+    last_column_ = ScreenWidth - 1;
+    return ConvertChangedRows(screen, pixels_, true);
+  }
+  ConvertedRows rows;
+  first_row_ = ScreenHeight;
+  first_column_ = ScreenWidth;
+  last_row_ = last_column_ = -1;
+  const Surface::RowMarks& changed = screen.ChangedRows();
+  for (int y = Surface::NextMarkedRow(changed, 0); y < ScreenHeight;
+       y = Surface::NextMarkedRow(changed, y + 1)) {
+    const std::uint8_t* drawn = screen.Row(y);
+    std::uint8_t* shown = NumbersOf(y);
+    if (std::memcmp(shown, drawn, ScreenWidth) == 0) continue;
+    const int first = FirstDifference(shown, drawn), last = LastDifference(shown, drawn);
+    std::memcpy(shown + first, drawn + first, static_cast<std::size_t>(last - first + 1));
+    ConvertColumns(drawn, colours_, first, last, pixels_.data() + std::size_t(y) * ScreenWidth);
+    rows.set(y);
+    first_row_ = std::min(first_row_, y);
+    last_row_ = y;
+    first_column_ = std::min(first_column_, first);
+    last_column_ = std::max(last_column_, last);
   }
   return rows;
 }
@@ -153,7 +164,7 @@ void FramePresenter::Place(const PagePlacement& place) {
 }
 
 void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end) {
-  for (int y = 0; y < ScreenHeight; ++y) {
+  for (int y = first_row_; y <= last_row_; ++y) {
     const int first = first_window_row_[y], last = first_window_row_[y + 1];
     if (!rows.test(y) || first == last) continue;
     const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
@@ -170,13 +181,13 @@ void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, in
 void FramePresenter::SendRows(const SDL_Surface& target, const ConvertedRows& rows, int begin,
                               int end) {
   rectangles_.clear();
-  for (int y = 0; y < ScreenHeight;) {
+  for (int y = first_row_; y <= last_row_;) {
     if (!rows.test(y)) {
       ++y;
       continue;
     }
     const int first = first_window_row_[y];
-    while (y < ScreenHeight && rows.test(y)) ++y;
+    while (y <= last_row_ && rows.test(y)) ++y;
     const int last = first_window_row_[y];
     if (first == last) continue;
     if (!rectangles_.empty() && rectangles_.back().y + rectangles_.back().h == place_.Top + first)
