@@ -128,7 +128,7 @@ ConvertedRows FramePresenter::TakeRowsThatDiffer(const Surface& screen, bool eve
     std::uint8_t* shown = NumbersOf(y);
     if (std::memcmp(shown, drawn, ScreenWidth) == 0) continue;
     const int first = FirstDifference(shown, drawn), last = LastDifference(shown, drawn);
-    std::memcpy(shown + first, drawn + first, static_cast<std::size_t>(last - first + 1));
+    std::copy(drawn + first, drawn + last + 1, shown + first);
     ConvertColumns(drawn, colours_, first, last, pixels_.data() + std::size_t(y) * ScreenWidth);
     rows.set(y);
     first_row_ = std::min(first_row_, y);
