@@ -1,10 +1,12 @@
 // The undo steps: what filing a step costs after a pass that typed a key, and after a pass that
 // changed the whole page (NEW or LOAD VRN of the worst-case page, every pixel a run of its own);
 // then one undo followed by one redo of such a full-page step, by the step taker alone and as
-// two turns of the session, which also holds every row to the saved page. The pass itself is
-// not measured, but for the turns: one pass with everything the session does around it, to set
-// beside the idle pass of the main loop alone. Last, the keeping of the worst-case page on the
-// disk, as every 30 s of editing keeps it.
+// two turns of the session, which also holds every row to the saved page. Then what the session
+// adds to a pass: the same passes bare (RunPass at the poll point, as the main loop runs them)
+// and as turns of the session, idle and with the left button held still on the page with the
+// round brush, which paints its dab again in every pass; the session's cost per pass is the
+// ratio of the two. Last, the keeping of the worst-case page on the disk, as every 30 s of
+// editing keeps it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -165,6 +167,42 @@ void BM_KeepWorstPage(benchmark::State& run) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_KeepWorstPage)->Unit(benchmark::kMicrosecond);
+
+// range(0) 1: the left button held on the page with the round brush, as one click of PA makes
+// it, the pointer still; 0: idle. The passes of the click and of the press's first dab are run
+// before the measure, which then sees every pass alike.
+template <typename RunOnePass>
+void StartPasses(BenchEditor& editor, benchmark::State& run, RunOnePass run_one_pass) {
+  const bool held = run.range(0) == 1;
+  if (held) {
+    ClickPaintButton(editor.state);
+    editor.MouseTo(320, 240);
+    editor.device.Mouse().Press(MouseButton::Left);
+  }
+  for (int pass = 0; pass < 3; ++pass) run_one_pass();
+  run.SetLabel(held ? "brush held" : "idle");
+}
+
+void BM_BarePass(benchmark::State& run) {
+  BenchEditor editor;
+  auto run_one_pass = [&editor] {
+    if (editor.Pass() == PassEnd::LoopHead) RunLoopHead(editor.state);
+  };
+  StartPasses(editor, run, run_one_pass);
+  for (auto _ : run) run_one_pass();
+}
+BENCHMARK(BM_BarePass)->Arg(0)->Arg(1);
+
+void BM_PassInSession(benchmark::State& run) {
+  BenchEditor editor;
+  EditingSession session(editor.state, SessionOptions{});
+  session.Begin();
+  PassEnd next = PassEnd::PollPoint;
+  auto run_one_pass = [&session, &next] { benchmark::DoNotOptimize(next = session.RunTurn(next)); };
+  StartPasses(editor, run, run_one_pass);
+  for (auto _ : run) run_one_pass();
+}
+BENCHMARK(BM_PassInSession)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace pagedit

@@ -44,4 +44,9 @@ ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t>
   return rows;
 }
 
+void ConvertColumns(const std::uint8_t* numbers, const std::array<std::uint32_t, 16>& colours,
+                    int first, int last, std::uint32_t* pixels) {
+  for (int x = first; x <= last; ++x) pixels[x] = colours[numbers[x] & 15];
+}
+
 }  // namespace pagedit

@@ -2,6 +2,7 @@
 // shown colours, only for the rows that changed, in the byte order the backend's display takes.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <span>
@@ -24,5 +25,10 @@ constexpr PixelLayout RgbaPixels{0, 8, 16};  // a canvas's bytes, on a little-en
 // are left alone.
 ConvertedRows ConvertChangedRows(const Surface& screen, std::span<std::uint32_t> pixels,
                                  bool every_row = false, PixelLayout layout = ArgbPixels);
+
+// Columns first..last of a row of colour numbers as pixels of these 16 colours, into the same
+// columns of a row of pixels.
+void ConvertColumns(const std::uint8_t* numbers, const std::array<std::uint32_t, 16>& colours,
+                    int first, int last, std::uint32_t* pixels);
 
 }  // namespace pagedit

@@ -186,6 +186,13 @@ void Surface::ForgetChanges() {
   colours_changed_ = false;
 }
 
+int Surface::NextMarkedRow(const RowMarks& marks, int y) {
+  if (y >= ScreenHeight) return ScreenHeight;
+  const void* marked = std::memchr(marks.data() + y, 1, static_cast<std::size_t>(ScreenHeight - y));
+  return marked ? static_cast<int>(static_cast<const std::uint8_t*>(marked) - marks.data())
+                : ScreenHeight;
+}
+
 bool Surface::AnyRowTouched() const {
   return std::memchr(touched_rows_.data(), 1, touched_rows_.size()) != nullptr;
 }

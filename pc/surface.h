@@ -152,7 +152,13 @@ class Surface {
   std::array<std::uint32_t, 16> ShownPixels(int red_shift, int green_shift, int blue_shift) const;
   int PaletteEntry(int value) const { return palette_[ColourAsDrawn(value)]; }
   HardwareColour HardwareColourAt(int index) const { return hardware_[index & 255]; }
+  // A mark for each row, 1 where the row is marked.
+  using RowMarks = std::array<std::uint8_t, ScreenHeight>;
+  // The first row from y on that marks holds, ScreenHeight when none does: a frame or a pass
+  // marks a few rows, passed over at the speed of memchr.
+  static int NextMarkedRow(const RowMarks& marks, int y);
   bool RowChanged(int y) const { return changed_rows_[y] != 0; }
+  const RowMarks& ChangedRows() const { return changed_rows_; }
   bool ColoursChanged() const { return colours_changed_; }
   void ForgetChanges();  // the backend has shown everything up to now
   // The same marks kept a second time, for a watcher of the page that is not the backend.
@@ -162,7 +168,7 @@ class Surface {
   void ForgetTouches();
   // For drawing that leaves the page as it found it (XOR figures drawn twice): the marks as
   // they were before it, to be put back after it.
-  using TouchedRowMarks = std::array<std::uint8_t, ScreenHeight>;
+  using TouchedRowMarks = RowMarks;
   const TouchedRowMarks& TouchedRows() const { return touched_rows_; }
   void RestoreTouchedRows(const TouchedRowMarks& marks) { touched_rows_ = marks; }
 
@@ -192,8 +198,8 @@ class Surface {
   void MarkColours() { colours_changed_ = colours_touched_ = true; }
 
   std::vector<std::uint8_t> pixels_;
-  std::array<std::uint8_t, ScreenHeight> changed_rows_{};
-  std::array<std::uint8_t, ScreenHeight> touched_rows_{};
+  RowMarks changed_rows_{};
+  RowMarks touched_rows_{};
   bool colours_changed_ = true;
   bool colours_touched_ = true;
 

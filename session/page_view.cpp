@@ -109,21 +109,54 @@ bool PointerDrawnOnTouchedRows(const EditorState& state) {
   return false;
 }
 
+namespace {
+
+// The Pointer's part of row y: the screen columns [First, Last) it covers there and its saved
+// background under them; none where it is not drawn over the row.
+struct PointerOnRow {
+  int First = 0, Last = 0;
+  const std::uint8_t* Under = nullptr;
+};
+
+PointerOnRow PointerPartOfRow(const EditorState& state, bool pointer_drawn, int y) {
+  const ImageBuffer& background = state.Pointer.PointerBackground;
+  const int row = y - state.Pointer.PointerY;
+  if (!pointer_drawn || row < 0 || row >= ImageHeight(background)) return {};
+  const int width = ImageWidth(background), left = state.Pointer.PointerX;
+  const int first = std::max(left, 0), last = std::min(left + width, ScreenWidth);
+  if (first >= last) return {};
+  return {first, last,
+          background.data() + ImageHeaderBytes + static_cast<std::size_t>(row) * width +
+              (first - left)};
+}
+
+}  // namespace
+
 void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
                  std::uint8_t* out) {
   std::memcpy(out, state.screen.Row(y), ScreenWidth);
-  const ImageBuffer& background = state.Pointer.PointerBackground;
-  const int row = y - state.Pointer.PointerY;
-  if (pointer_drawn && row >= 0 && row < ImageHeight(background)) {
-    const int width = ImageWidth(background);
-    for (int column = 0; column < width; ++column) {
-      const int x = state.Pointer.PointerX + column;
-      if (x >= 0 && x < ScreenWidth)
-        out[x] = background[ImageHeaderBytes + static_cast<std::size_t>(row) * width + column];
-    }
-  }
+  const PointerOnRow pointer = PointerPartOfRow(state, pointer_drawn, y);
+  std::copy_n(pointer.Under, pointer.Last - pointer.First, out + pointer.First);
   if (const std::uint8_t* lines = grid.Row(state, y))
     for (int x = 0; x < ScreenWidth; ++x) out[x] = static_cast<std::uint8_t>(out[x] ^ lines[x]);
+}
+
+// Compared where the pixels stand, piece by piece: most rows a pass touches are as they were.
+bool PageRowIs(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
+               const std::uint8_t* row) {
+  const std::uint8_t* lines = grid.Row(state, y);
+  // pixels: what stands in columns from..to before the grid lines, from its first.
+  auto same = [&](const std::uint8_t* pixels, int from, int to) {
+    if (from == to) return true;
+    if (!lines) return std::memcmp(pixels, row + from, static_cast<std::size_t>(to - from)) == 0;
+    for (int x = from; x < to; ++x)
+      if ((pixels[x - from] ^ lines[x]) != row[x]) return false;
+    return true;
+  };
+  const std::uint8_t* shown = state.screen.Row(y);
+  const PointerOnRow pointer = PointerPartOfRow(state, pointer_drawn, y);
+  return same(shown, 0, pointer.First) && same(pointer.Under, pointer.First, pointer.Last) &&
+         same(shown + pointer.Last, pointer.Last, ScreenWidth);
 }
 
 void ChangeUnderPointer(EditorState& state, const std::function<void()>& change) {

@@ -58,6 +58,9 @@ bool PointerDrawnOnTouchedRows(const EditorState& state);
 // Row y of the page without the Pointer and the grid lines, ScreenWidth pixels into out.
 void ReadPageRow(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
                  std::uint8_t* out);
+// True when ReadPageRow would read row (ScreenWidth pixels) as row y, without copying it.
+bool PageRowIs(const EditorState& state, GridPattern& grid, bool pointer_drawn, int y,
+               const std::uint8_t* row);
 // Rows first.. of the page replaced by these (without Pointer and grid lines), with the shown
 // grid lines drawn over them again; the Pointer must be off the page.
 void WritePageRows(EditorState& state, GridPattern& grid, int first, int count,

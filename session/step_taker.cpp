@@ -80,12 +80,13 @@ bool StepTaker::LookAtTouchedRows() {
   if (!state_.screen.AnyRowTouched()) return false;
   const bool pointer = PointerDrawnOnTouchedRows(state_);
   bool page_changed = false;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    if (!state_.screen.RowTouched(y)) continue;
+  const Surface::TouchedRowMarks& touched = state_.screen.TouchedRows();
+  for (int y = Surface::NextMarkedRow(touched, 0); y < ScreenHeight;
+       y = Surface::NextMarkedRow(touched, y + 1)) {
+    const std::uint8_t* kept = RowOf(shadow_, y);
+    if (PageRowIs(state_, grid_, pointer, y, kept)) continue;
     std::uint8_t* looked = RowOf(looked_, y);
     ReadPageRow(state_, grid_, pointer, y, looked);
-    const std::uint8_t* kept = RowOf(shadow_, y);
-    if (std::memcmp(looked, kept, ScreenWidth) == 0) continue;
     changed_rows_.push_back(y);
     page_changed =
         page_changed || (y >= PageTop && y <= PageBottom && InsidePageDiffers(looked, kept));

@@ -18,8 +18,10 @@
 
 #include "backends/script/script_device.h"
 #include "drawing/paint_tools.h"
+#include "editor/pointer.h"
 #include "host/exit_signals.h"
 #include "host/host_files.h"
+#include "loop/startup.h"
 #include "loop/state_listing.h"
 #include "session/editing_session.h"
 #include "session/page_view.h"
@@ -515,6 +517,46 @@ TEST(SavedPage, ALoadHoldsThePageToItsFile) {
     EXPECT_EQ(editor.state.Documents.FileName, load.NameCleared ? "" : std::string(load.File, 3));
     EXPECT_EQ(editor.session.Modified(), load.Modified);
   }
+}
+
+// A row compared where it stands answers as the row read out: wherever the Pointer stands (on
+// the page, at the top left corner the driver reaches, against the screen's right and bottom
+// edges) and with the grid lines shown or not,
+// the row read out is the row, and a pixel changed anywhere in it, under the sprite too, is not.
+TEST(PageView, ARowComparedInPlaceIsTheRowReadOut) {
+  Surface screen;
+  ScriptDevice device(screen, Script{});
+  EditorState state(screen, device, PaintToolsInCycle);
+  StartupOptions startup;
+  startup.SpriteFile = PAGEDIT_ASSETS_DIR "/wk2.bmp";
+  ASSERT_TRUE(StartUp(state, startup));
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) screen.putpixel(x, y, (7 * x + y) % 16);
+  const std::pair<int, int> places[] = {{300, 200}, {4, 4}, {623, 463}};
+  for (auto [pointer_x, pointer_y] : places)
+    for (std::int16_t grid_state : {GridHidden, GridShown}) {
+      SCOPED_TRACE(std::to_string(pointer_x) + "," + std::to_string(pointer_y) +
+                   (grid_state == GridShown ? ", grid lines" : ""));
+      state.Colours.HorizontalGridState = state.Colours.VerticalGridState = grid_state;
+      state.Pointer.PointerX = static_cast<std::int16_t>(pointer_x);
+      state.Pointer.PointerY = static_cast<std::int16_t>(pointer_y);
+      DrawPointer(state);
+      ASSERT_TRUE(PointerDrawn(state));
+      GridPattern grid;
+      for (int y : {pointer_y - 1, pointer_y, pointer_y + 9, pointer_y + 16, pointer_y + 17}) {
+        if (y >= ScreenHeight) continue;  // below the screen
+        std::vector<std::uint8_t> row(ScreenWidth);
+        ReadPageRow(state, grid, true, y, row.data());
+        EXPECT_TRUE(PageRowIs(state, grid, true, y, row.data())) << "row " << y;
+        for (int x :
+             {0, std::max(pointer_x, 0), pointer_x + 8, std::min(pointer_x + 16, 639), 639}) {
+          row[x] ^= 1;
+          EXPECT_FALSE(PageRowIs(state, grid, true, y, row.data())) << x << "," << y;
+          row[x] ^= 1;
+        }
+      }
+      ErasePointer(state);
+    }
 }
 
 // The page named to --recover is shown escaped in the line that refuses it: a name from outside

@@ -46,15 +46,16 @@ dosbox_pid=$!
 started+=("$dosbox_pid")
 sleep 3  # both at rest: the window drawn, the prompt shown
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-pagedit_before=$(cpu_ticks "$pagedit_pid")
-dosbox_before=$(cpu_ticks "$dosbox_pid")
+# The nanoseconds each thread has run (schedstat), summed over the process's threads: the clock
+# ticks of /proc/PID/stat count an idle window's few milliseconds a second too coarsely.
+cpu_nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+pagedit_before=$(cpu_nanoseconds "$pagedit_pid")
+dosbox_before=$(cpu_nanoseconds "$dosbox_pid")
 sleep "$seconds"
-pagedit_used=$(($(cpu_ticks "$pagedit_pid") - pagedit_before))
-dosbox_used=$(($(cpu_ticks "$dosbox_pid") - dosbox_before))
-awk -v p="$pagedit_used" -v d="$dosbox_used" -v t="$ticks" -v s="$seconds" 'BEGIN {
-  printf "CPU over %d s: pagedit %.2f %% of a core, DOSBox %.2f %%", s, 100 * p / t / s, 100 * d / t / s
+pagedit_after=$(cpu_nanoseconds "$pagedit_pid")
+dosbox_after=$(cpu_nanoseconds "$dosbox_pid")
+awk -v p="$((pagedit_after - pagedit_before))" -v d="$((dosbox_after - dosbox_before))" -v s="$seconds" 'BEGIN {
+  printf "CPU over %d s: pagedit %.2f %% of a core, DOSBox %.2f %%", s, p / s / 1e7, d / s / 1e7
   if (d > 0) printf ", pagedit / DOSBox %.3f", p / d
   printf "\n"
 }'

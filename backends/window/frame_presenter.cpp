@@ -27,6 +27,26 @@ int SourceOf(int offset, int shown, int size) {
   return std::clamp(static_cast<int>((2LL * offset + 1) * size / (2LL * shown)), 0, size - 1);
 }
 
+// Where two rows of colour numbers that differ differ first and last: a mark changes a few
+// columns of its rows, so the equal rest is passed over a block of columns at a time.
+constexpr int ColumnBlock = 32;
+static_assert(ScreenWidth % ColumnBlock == 0);
+
+int FirstDifference(const std::uint8_t* shown, const std::uint8_t* drawn) {
+  int x = 0;
+  while (std::memcmp(shown + x, drawn + x, ColumnBlock) == 0) x += ColumnBlock;
+  while (shown[x] == drawn[x]) ++x;
+  return x;
+}
+
+int LastDifference(const std::uint8_t* shown, const std::uint8_t* drawn) {
+  int x = ScreenWidth - ColumnBlock;
+  while (std::memcmp(shown + x, drawn + x, ColumnBlock) == 0) x -= ColumnBlock;
+  x += ColumnBlock - 1;
+  while (shown[x] == drawn[x]) --x;
+  return x;
+}
+
 }  // namespace
 
 PagePlacement PlacePage(int window_width, int window_height) {
@@ -55,15 +75,15 @@ int PagePlacement::ScreenY(int window_y) const {
 
 FramePresenter::FramePresenter(SDL_Window* window)
     : window_(window),
-      pixels_(std::size_t{ScreenWidth} * ScreenHeight),
-      converted_(pixels_.size()) {}
+      display_rows_(window),
+      numbers_(std::size_t{ScreenWidth} * ScreenHeight),
+      pixels_(numbers_.size()) {}
 
 bool FramePresenter::Present(Surface& screen) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   // A new framebuffer (the window was resized or went full screen) starts black.
   const bool whole_window = redraw_needed_ || target != last_target_;
-  const ConvertedRows rows =
-      TakeRowsThatDiffer(ConvertChangedRows(screen, converted_, whole_window), whole_window);
+  const ConvertedRows rows = TakeRowsThatDiffer(screen, whole_window);
   screen.ForgetChanges();
   if (!target || target->w < 1 || target->h < 1 || rows.none()) return false;
   if (whole_window) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -76,35 +96,45 @@ bool FramePresenter::Present(Surface& screen) {
   if (whole_window)
     SDL_UpdateWindowSurface(window_);
   else
-    SendRows(rows, begin, end);
+    SendRows(*target, rows, begin, end);
   last_target_ = target;
   redraw_needed_ = false;
   return true;
 }
 
-// A row drawn and taken back since the last frame (the blinking marks) looks as it was shown:
-// it is not sent again; of the others only the columns from the first to the last that differ
-// in any of them are.
-ConvertedRows FramePresenter::TakeRowsThatDiffer(ConvertedRows rows, bool every_row) {
-  constexpr std::size_t RowBytes = std::size_t{ScreenWidth} * sizeof(std::uint32_t);
-  first_column_ = every_row ? 0 : ScreenWidth;
-  last_column_ = every_row ? ScreenWidth - 1 : -1;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    if (!rows.test(y)) continue;
-    std::uint32_t* shown = pixels_.data() + std::size_t(y) * ScreenWidth;
-    const std::uint32_t* converted = converted_.data() + std::size_t(y) * ScreenWidth;
-    if (!every_row) {
-      if (std::memcmp(shown, converted, RowBytes) == 0) {
-        rows.reset(y);
-        continue;
-      }
-      int first = 0, last = ScreenWidth - 1;
-      while (shown[first] == converted[first]) ++first;
-      while (shown[last] == converted[last]) --last;
-      first_column_ = std::min(first_column_, first);
-      last_column_ = std::max(last_column_, last);
-    }
-    std::memcpy(shown, converted, RowBytes);
+// The rows changed since the last frame that differ from what is shown, brought into the shown
+// page: a row drawn and taken back since (the blinking marks) looks as it was shown and is not
+// sent again. Of the others only the columns from the first to the last that differ in any of
+// them are; new colours or a new framebuffer take every row whole. The colour numbers are
+// compared, a quarter of the pixels' bytes: an idle frame finds its few rows in memory that
+// has mostly gone cold since the last.
+ConvertedRows FramePresenter::TakeRowsThatDiffer(const Surface& screen, bool every_row) {
+  if (every_row || screen.ColoursChanged()) {
+    for (int y = 0; y < ScreenHeight; ++y) std::memcpy(NumbersOf(y), screen.Row(y), ScreenWidth);
+    colours_ = screen.ShownPixels(ArgbPixels.RedShift, ArgbPixels.GreenShift, ArgbPixels.BlueShift);
+    first_row_ = first_column_ = 0;
+    last_row_ = ScreenHeight - 1;
+    last_column_ = ScreenWidth - 1;
+    return ConvertChangedRows(screen, pixels_, true);
+  }
+  ConvertedRows rows;
+  first_row_ = ScreenHeight;
+  first_column_ = ScreenWidth;
+  last_row_ = last_column_ = -1;
+  const Surface::RowMarks& changed = screen.ChangedRows();
+  for (int y = Surface::NextMarkedRow(changed, 0); y < ScreenHeight;
+       y = Surface::NextMarkedRow(changed, y + 1)) {
+    const std::uint8_t* drawn = screen.Row(y);
+    std::uint8_t* shown = NumbersOf(y);
+    if (std::memcmp(shown, drawn, ScreenWidth) == 0) continue;
+    const int first = FirstDifference(shown, drawn), last = LastDifference(shown, drawn);
+    std::copy(drawn + first, drawn + last + 1, shown + first);
+    ConvertColumns(drawn, colours_, first, last, pixels_.data() + std::size_t(y) * ScreenWidth);
+    rows.set(y);
+    first_row_ = std::min(first_row_, y);
+    last_row_ = y;
+    first_column_ = std::min(first_column_, first);
+    last_column_ = std::max(last_column_, last);
   }
   return rows;
 }
@@ -124,39 +154,50 @@ void FramePresenter::Place(const PagePlacement& place) {
   source_column_.resize(static_cast<std::size_t>(place.Width));
   for (int column = 0; column < place.Width; ++column)
     source_column_[column] = place.ScreenX(place.Left + column);
+  // Window rows show screen rows in order: each screen row is a run of them, perhaps empty.
+  first_window_row_.fill(place.Height);
+  for (int row = place.Height - 1; row >= 0; --row)
+    first_window_row_[place.ScreenY(place.Top + row)] = row;
+  for (int y = ScreenHeight - 1; y >= 0; --y)
+    first_window_row_[y] = std::min(first_window_row_[y], first_window_row_[y + 1]);
   scaled_row_.resize(static_cast<std::size_t>(place.Width));
 }
 
 void FramePresenter::DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end) {
-  int scaled_from = -1;  // the screen row now in scaled_row_
-  for (int row = 0; row < place_.Height; ++row) {
-    const int y = place_.ScreenY(place_.Top + row);
-    if (!rows.test(y)) continue;
-    if (y != scaled_from) {
-      const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
-      for (int column = begin; column < end; ++column)
-        scaled_row_[column] = source[source_column_[column]];
-      scaled_from = y;
-    }
-    StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row,
-             end - begin);
+  for (int y = first_row_; y <= last_row_; ++y) {
+    const int first = first_window_row_[y], last = first_window_row_[y + 1];
+    if (!rows.test(y) || first == last) continue;
+    const std::uint32_t* source = pixels_.data() + std::size_t(y) * ScreenWidth;
+    for (int column = begin; column < end; ++column)
+      scaled_row_[column] = source[source_column_[column]];
+    for (int row = first; row < last; ++row)
+      StoreRow(target, scaled_row_.data() + begin, place_.Left + begin, place_.Top + row,
+               end - begin);
   }
 }
 
-// One rectangle for each run of window rows that show changed rows.
-void FramePresenter::SendRows(const ConvertedRows& rows, int begin, int end) {
+// One rectangle for each run of window rows that show changed rows: a run of changed screen
+// rows, joined to the one before where the screen rows between them have no window row (shrunk).
+void FramePresenter::SendRows(const SDL_Surface& target, const ConvertedRows& rows, int begin,
+                              int end) {
   rectangles_.clear();
-  auto changed = [&](int row) { return rows.test(place_.ScreenY(place_.Top + row)); };
-  for (int row = 0; row < place_.Height;) {
-    if (!changed(row)) {
-      ++row;
+  for (int y = first_row_; y <= last_row_;) {
+    if (!rows.test(y)) {
+      ++y;
       continue;
     }
-    const int first = row;
-    while (row < place_.Height && changed(row)) ++row;
-    rectangles_.push_back({place_.Left + begin, place_.Top + first, end - begin, row - first});
+    const int first = first_window_row_[y];
+    while (y <= last_row_ && rows.test(y)) ++y;
+    const int last = first_window_row_[y];
+    if (first == last) continue;
+    if (!rectangles_.empty() && rectangles_.back().y + rectangles_.back().h == place_.Top + first)
+      rectangles_.back().h += last - first;
+    else
+      rectangles_.push_back({place_.Left + begin, place_.Top + first, end - begin, last - first});
   }
-  SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), static_cast<int>(rectangles_.size()));
+  const int count = static_cast<int>(rectangles_.size());
+  if (!display_rows_.Send(target, rectangles_.data(), count))
+    SDL_UpdateWindowSurfaceRects(window_, rectangles_.data(), count);
 }
 
 }  // namespace pagedit

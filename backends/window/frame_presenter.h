@@ -4,10 +4,12 @@
 // mark changes a few rows per pass, costs next to nothing even on a software display.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "backends/window/display_rows.h"
 #include "pc/pixel_rows.h"
 #include "pc/surface.h"
 
@@ -42,22 +44,28 @@ class FramePresenter {
   void NeedRedraw() { redraw_needed_ = true; }
 
  private:
-  ConvertedRows TakeRowsThatDiffer(ConvertedRows rows, bool every_row);
+  ConvertedRows TakeRowsThatDiffer(const Surface& screen, bool every_row);
+  std::uint8_t* NumbersOf(int y) { return numbers_.data() + std::size_t(y) * ScreenWidth; }
   std::pair<int, int> WindowColumns() const;
   void Place(const PagePlacement& place);
   void DrawRows(SDL_Surface* target, const ConvertedRows& rows, int begin, int end);
-  void SendRows(const ConvertedRows& rows, int begin, int end);
+  void SendRows(const SDL_Surface& target, const ConvertedRows& rows, int begin, int end);
 
   SDL_Window* window_;
-  std::vector<std::uint32_t> pixels_;     // the page as shown, ARGB8888, one row after another
-  std::vector<std::uint32_t> converted_;  // the rows that changed since, before they are compared
+  DisplayRows display_rows_;
+  std::vector<std::uint8_t> numbers_;  // the page as shown, its colour numbers row after row
+  std::vector<std::uint32_t> pixels_;  // the same in ARGB8888
   std::vector<std::uint32_t> scaled_row_;
   PagePlacement place_;
   std::vector<int>
       source_column_;  // for each window column of the page, the screen column it shows
-  std::vector<SDL_Rect> rectangles_;  // kept, so that a frame allocates nothing
-  int first_column_ = 0,
-      last_column_ = ScreenWidth - 1;  // the screen columns that differ in this frame
+  // For each screen row, the first window row of the page that shows it or a later one.
+  std::array<int, ScreenHeight + 1> first_window_row_{};
+  std::vector<SDL_Rect> rectangles_;         // kept, so that a frame allocates nothing
+  std::array<std::uint32_t, 16> colours_{};  // the shown colours in ARGB8888
+  // The screen rows and columns that differ in this frame, from the first to the last.
+  int first_row_ = 0, last_row_ = ScreenHeight - 1;
+  int first_column_ = 0, last_column_ = ScreenWidth - 1;
   SDL_Surface* last_target_ = nullptr;
   bool redraw_needed_ = true;
 };
