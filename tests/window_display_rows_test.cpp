@@ -16,6 +16,18 @@
 namespace pagedit {
 namespace {
 
+// A window manager maps the window in its own time; the display has no picture of it before.
+bool WaitUntilViewable(Display* display, Window window) {
+  for (int look = 0; look < 200; ++look) {
+    XWindowAttributes attributes{};
+    XSync(display, False);
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+      return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
 // The first window pixel where the display's copy of the window differs from the framebuffer,
 // as "x,y"; empty where they agree.
 std::string FirstPixelTheDisplayDoesNotShow(SDL_Window* window) {
@@ -24,6 +36,7 @@ std::string FirstPixelTheDisplayDoesNotShow(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return "no X window";
   const SDL_Surface* shown = SDL_GetWindowSurface(window);
   if (!shown) return "no framebuffer";
+  if (!WaitUntilViewable(info.info.x11.display, info.info.x11.window)) return "never shown";
   XImage* image =
       XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(shown->w),
                 static_cast<unsigned>(shown->h), AllPlanes, ZPixmap);
@@ -66,14 +79,13 @@ class WindowOnXDisplay : public ::testing::TestWithParam<int> {
   std::unique_ptr<WindowDevice> device_;
 };
 
-// Param: the window's width, 0 for the size it opens with; a smaller one shrinks the page, and
-// some screen rows are then shown on no window row.
+// Param: the window's width: the page's own, whole on any display a window manager places it on,
+// and a smaller one, which shrinks the page so that some screen rows are shown on no window row.
 TEST_P(WindowOnXDisplay, TheDisplayShowsEveryRowSent) {
-  if (const int width = GetParam(); width > 0) {
-    SDL_SetWindowMinimumSize(Window(), 1, 1);
-    SDL_SetWindowSize(Window(), width, width * ScreenHeight / ScreenWidth);
-    device_->WaitMilliseconds(300);  // the display follows
-  }
+  const int width = GetParam();
+  SDL_SetWindowMinimumSize(Window(), 1, 1);
+  SDL_SetWindowSize(Window(), width, width * ScreenHeight / ScreenWidth);
+  device_->WaitMilliseconds(300);  // the display follows
   screen_.setfillstyle(SOLID_FILL, BLUE);
   screen_.bar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   device_->WaitMilliseconds(0);
@@ -97,7 +109,7 @@ TEST_P(WindowOnXDisplay, TheDisplayShowsEveryRowSent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnXDisplay, ::testing::Values(0, 300));
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnXDisplay, ::testing::Values(ScreenWidth, 300));
 
 }  // namespace
 }  // namespace pagedit
