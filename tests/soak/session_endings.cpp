@@ -1,12 +1,10 @@
 #include "tests/soak/session_endings.h"
 
-#include <png.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 
@@ -17,6 +15,7 @@
 #include "tests/soak/folder_check.h"
 #include "tests/soak/outside_acts.h"
 #include "tests/soak/program_run.h"
+#include "tests/soak/screenshot.h"
 #include "tests/soak/soak_random.h"
 
 namespace pagedit::soak {
@@ -45,10 +44,6 @@ const WayOfEnding WaysOfEnding[] = {
      128 + SIGTERM,
      true},
 };
-
-constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
-// NEW, a load or a drop over unsaved changes keeps the page it draws over, for good.
-constexpr const char* DrawnOverLine = "pagedit: the unsaved page drawn over is kept in ";
 
 // The user's own files in the kept folder: a note named as the program's note is, a page named
 // as kept pages are, and now and then enough numbered drafts to fill the folder's count.
@@ -118,13 +113,6 @@ std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs
   return faults;
 }
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream input(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(input, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string FirstDifferentLine(const std::string& a, const std::string& b) {
   std::istringstream first(a), second(b);
   std::string one, other;
@@ -152,29 +140,6 @@ std::string ShownColoursValue(const PageColours& colours) {
   Surface screen;
   WriteColours(screen, colours);
   return JsonString(ShownColoursText(screen));
-}
-
-// The screenshot's colour numbers, row after row; empty when it cannot be read.
-std::vector<std::uint8_t> ScreenshotPixels(const fs::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return {};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<std::uint8_t> pixels;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_init_io(png, file.get());
-  png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-  if (png_get_image_width(png, info) == ScreenWidth &&
-      png_get_image_height(png, info) == ScreenHeight) {
-    png_bytepp rows = png_get_rows(png, info);
-    for (int y = 0; y < ScreenHeight; ++y)
-      pixels.insert(pixels.end(), rows[y], rows[y] + ScreenWidth);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return pixels;
 }
 
 // The acts the run in this process did, done again where the process's script awaits them; an
@@ -211,7 +176,7 @@ std::vector<std::string> RecoverFaults(const EndingRun& run, const fs::path& kep
   const Ending ending = RunProgram(recover);
   const std::string told = "pagedit --recover";
   if (ending.TimedOut || ending.Signalled || ending.Code != 0) {
-    const auto said = Lines(run.Session / "recover-stderr.txt");
+    const auto said = ReadLines(run.Session / "recover-stderr.txt");
     return {told + " ended with " + EndingText(ending, run.TimeoutSeconds) +
             (said.empty() ? "" : ": " + said.front())};
   }
@@ -279,7 +244,7 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
                                    : " (it ended before signal " +
                                          std::to_string(ending.SignalsSent + 1) + ")"));
   bool told_kept = false;
-  const std::vector<std::string> said = Lines(run.Session / "ended-stderr.txt");
+  const std::vector<std::string> said = ReadLines(run.Session / "ended-stderr.txt");
   for (const std::string& line : said) {
     if (line.starts_with(KeptLine))
       told_kept = true;

@@ -16,6 +16,11 @@
 
 namespace pagedit::soak {
 
+// What the program says on standard error when it keeps a page.
+constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
+// NEW, a load or a drop over unsaved changes keeps the page it draws over, for good.
+constexpr const char* DrawnOverLine = "pagedit: the unsaved page drawn over is kept in ";
+
 struct EndingRun {
   std::filesystem::path Program, Session;  // Session/given holds the folder the session starts in
   std::string Script;                      // the session, settled, without its end

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "tests/soak/folder_check.h"
+#include "tests/soak/killed_run.h"
 #include "tests/soak/odd_files.h"
 #include "tests/soak/page_model.h"
 #include "tests/soak/program_run.h"
@@ -44,6 +45,7 @@ namespace {
 
 struct Options {
   fs::path Program, Work;
+  fs::path Tracer;  // strace, for the kills at a random system call; empty: none can be made
   long long Sessions = 10, FirstSeed = 1;
   int TimeoutSeconds = 30;
   std::string Checks = "files,saved,history,endings";
@@ -103,6 +105,9 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
   const SessionScript script = WriteSessionScript(random);
   std::ofstream(session / "session.script") << script.Text;
   const FolderSnapshot before = TakeSnapshot(session / "files");
+  // The same session again, killed at a random system call, in a copy of the same folder.
+  if (!options.Tracer.empty())
+    fs::copy(session / "files", session / "files-killed", fs::copy_options::recursive);
 
   ProgramRun run;
   run.Program = options.Program;
@@ -122,6 +127,17 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
   if (fs::file_size(session / "stderr.txt") > 0)
     faults.push_back("wrote to standard error:" + FirstLines(session / "stderr.txt", 8));
   for (std::string& fault : FolderFaults(before, session / "files", session / "scratch"))
+    faults.push_back(fault);
+  if (options.Tracer.empty()) return faults;
+  const KilledRun killed{.Program = options.Program,
+                         .Tracer = options.Tracer,
+                         .Session = session,
+                         .Folder = session / "files-killed",
+                         .Script = "../session.script",
+                         .OpenedPage = opened,
+                         .SendsBreak = script.SendsBreak,
+                         .TimeoutSeconds = options.TimeoutSeconds};
+  for (std::string& fault : KilledRunFaults(killed, static_cast<std::uint64_t>(seed)))
     faults.push_back(fault);
   return faults;
 }
@@ -192,6 +208,12 @@ int main(int argc, char** argv) {
         "                    [--checks files,saved,history,endings]\n",
         stderr);
     return 64;
+  }
+  if (options.Runs("files")) {
+    std::string why_not;
+    options.Tracer = FindTracer(why_not);
+    if (options.Tracer.empty())
+      std::printf("no session is killed at a random system call: %s\n", why_not.c_str());
   }
   long long failed = 0;
   for (long long seed = options.FirstSeed; seed < options.FirstSeed + options.Sessions; ++seed) {
