@@ -29,6 +29,13 @@ struct EndingRun {
   int TimeoutSeconds = 30;
 };
 
+// In some sessions, by chances of their own, a second pagedit recovers the page the first keeps,
+// with --recover FILE, while the first still runs: the lines after the settled session that let
+// the first keep its page and then wait for the second; empty in the others. The second must
+// say that it keeps a copy, leave the first's pair as it was, and end in a way of its own; then
+// each program's unsaved page is kept and --recover of each gives it back exactly.
+std::string SecondSessionLines(std::uint64_t seed);
+
 // The ending is chosen by the seed, so that consecutive seeds take every way of ending.
 std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed);
 

@@ -169,14 +169,15 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
   if (!options.Runs("endings")) return faults;
   // Its state at the end, to tell the process's run from this one if they went different ways.
   const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
+  const std::string ended = script + SecondSessionLines(static_cast<std::uint64_t>(seed));
   ModelEnd expected = model_run(
-      "files-model", script + state_line,
+      "files-model", ended + state_line,
       {.ProgramDirectory = checks.ProgramDirectory, .OpenedPage = opened, .Acts = settled.Acts});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
   const EndingRun ending{.Program = options.Program,
                          .Session = session,
-                         .Script = script,
+                         .Script = ended,
                          .OpenedPage = opened,
                          .Expected = std::move(expected),
                          .TimeoutSeconds = options.TimeoutSeconds};
