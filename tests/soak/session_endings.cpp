@@ -95,7 +95,7 @@ bool NewPageKept(const FolderSnapshot& before, const fs::path& kept,
 }
 
 // The user's files that are gone or changed, and the new files that are neither kept pages nor
-// the one note that a page was kept.
+// the one note that a page was kept (any page: one drawn over is kept for good, and told of).
 std::vector<std::string> KeptFolderFaults(const FolderSnapshot& before, const fs::path& kept,
                                           bool page_kept) {
   std::vector<std::string> faults;
@@ -402,7 +402,7 @@ std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed) 
   std::set<std::string> others = DrawnOverNames(said);
   if (shared) AddPair(others, second->Copy);
   const bool page_kept = NewPageKept(users_files, kept, others);
-  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept))
+  for (std::string& fault : KeptFolderFaults(users_files, kept, page_kept || !others.empty()))
     faults.push_back(told + fault);
   AddPair(others, told_kept);
   for (std::string& fault : UntoldKeptPages(users_files, kept, others))

@@ -1,6 +1,8 @@
 // pagedit_soak: random editing sessions, each in a folder of odd files, held to these checks:
 //   files     the session runs as a process, ends by itself with an expected exit code, writes
 //             nothing to standard error and leaves every file as it was or as a complete save;
+//             run again under strace and killed at a random system call (killed_run.h), it
+//             leaves every file so too, and a kept folder that --recover reads without fault;
 //   saved     run in this process: whenever the page shows unmodified, it is its named file
 //             reloaded onto a NEW page, with the colours of that save or load; at the end the
 //             session's copy of the page, which kept pages are written from, is the screen;
@@ -11,7 +13,8 @@
 //             under nohup (lived through) and then SIGTERM, by seed:
 //             unsaved changes are kept and --recover opens them exactly, a page with nothing
 //             unsaved is not kept, and the kept folder holds nothing else new, the user's
-//             files in it untouched.
+//             files in it untouched; in some sessions a second pagedit recovers the first's
+//             kept page while the first runs, and keeps a copy of its own.
 // The sessions of saved and endings are acted on from outside now and then (outside_acts.h): the
 // run in this process does the acts, and the run as a process takes the same acts at the same
 // points of its script.
