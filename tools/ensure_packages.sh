@@ -5,8 +5,9 @@ pagedit_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libx11
 # clang with its libFuzzer, for the fuzz targets only.
 pagedit_fuzz_packages=(clang libclang-rt-dev)
 # An X display of the tests' own with a window manager, for the window tests that need one;
-# xdotool types into the window whose display the display-loss test takes away.
-pagedit_display_packages=(xvfb openbox x11-utils xdotool)
+# xdotool types into the window whose display the display-loss test takes away; strace kills the
+# soak's sessions at a random system call (pagedit_soak leaves that out without it).
+pagedit_display_packages=(xvfb openbox x11-utils xdotool strace)
 # The installed tree's checks (the MIME type, the desktop entry) and the Debian package.
 pagedit_desktop_packages=(libxml2-utils desktop-file-utils shared-mime-info)
 pagedit_package_packages=(dpkg-dev file)

@@ -11,7 +11,6 @@
 #include "pc/surface.h"
 
 namespace pagedit::soak {
-namespace {
 
 // The page is loaded over a screen of its own background, so that what no record covers
 // scans as background again.
@@ -30,12 +29,17 @@ bool IsCompleteSave(const std::filesystem::path& path, const std::string& bytes,
   return ReadBytes(scratch / "resaved.vrn") == bytes;
 }
 
-}  // namespace
-
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << std::ifstream(path, std::ios::binary).rdbuf();
   return bytes.str();
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::ifstream input(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(input, line);) lines.push_back(line);
+  return lines;
 }
 
 InFolder::InFolder(const std::filesystem::path& folder)
@@ -61,7 +65,8 @@ FolderSnapshot TakeSnapshot(const std::filesystem::path& folder) {
 
 std::vector<std::string> FolderFaults(const FolderSnapshot& before,
                                       const std::filesystem::path& folder,
-                                      const std::filesystem::path& scratch) {
+                                      const std::filesystem::path& scratch,
+                                      Temporaries temporaries) {
   std::vector<std::string> faults;
   const FolderSnapshot after = TakeSnapshot(folder);
   for (const auto& [name, entry] : before)
@@ -71,9 +76,10 @@ std::vector<std::string> FolderFaults(const FolderSnapshot& before,
     const bool unchanged = earlier != before.end() && earlier->second.IsFolder == entry.IsFolder &&
                            earlier->second.Bytes == entry.Bytes;
     if (unchanged) continue;
-    if (name.starts_with(".pagedit-"))
-      faults.push_back("the temporary file '" + name + "' is left");
-    else if (entry.IsFolder || !IsCompleteSave(folder / name, entry.Bytes, scratch))
+    if (name.starts_with(".pagedit-")) {
+      if (temporaries == Temporaries::Faults)
+        faults.push_back("the temporary file '" + name + "' is left");
+    } else if (entry.IsFolder || !IsCompleteSave(folder / name, entry.Bytes, scratch))
       faults.push_back("'" + name + "' is " + (earlier == before.end() ? "new" : "changed") +
                        " and not a complete save (" + std::to_string(entry.Bytes.size()) +
                        " bytes)");

@@ -11,10 +11,8 @@
 #include "tests/soak/soak_random.h"
 
 namespace pagedit::soak {
-namespace {
 namespace fs = std::filesystem;
 
-// Another editor opens the page, types on it and saves it: its own session, in this process.
 void SaveFromSecondEditor(const fs::path& folder, const std::string& file, SoakRandom& random,
                           const std::string& program_directory) {
   std::string typed;
@@ -36,8 +34,6 @@ void SaveFromSecondEditor(const fs::path& folder, const std::string& file, SoakR
   startup.SpriteFile = FindPointerPicture(program_directory);
   RunEditingSession(session, startup);
 }
-
-}  // namespace
 
 std::string OutsideActLines(int act) {
   const std::string number = std::to_string(act);

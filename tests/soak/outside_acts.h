@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/soak/soak_random.h"
+
 namespace pagedit::soak {
 
 enum class OutsideActKind {
@@ -48,5 +50,10 @@ std::string ActText(const DoneAct& act);
 // still is). The second editor runs in this process, its pointer picture beside the program.
 void DoOutsideAct(const std::filesystem::path& folder, const DoneAct& act,
                   const std::string& program_directory);
+
+// A second editor opens the file (a name that is not there gives the start-up page under that
+// name), types on the page and saves it: its own session, in this process.
+void SaveFromSecondEditor(const std::filesystem::path& folder, const std::string& file,
+                          SoakRandom& random, const std::string& program_directory);
 
 }  // namespace pagedit::soak

@@ -153,24 +153,23 @@ struct SavedModel {
   bool Opened = false;       // held to the page as opened, under Name, until the first event
 };
 
-// The page a file gives when loaded onto a NEW page; a missing or damaged one draws nothing.
-struct ReloadedPage {
-  std::vector<std::uint8_t> Rows = std::vector<std::uint8_t>(PageSize, 0);
-  int Background = 0;
-};
+}  // namespace
 
-ReloadedPage Reload(const std::string& path, const PageColours& colours) {
+// A missing or damaged file draws nothing.
+ReloadedPage ReloadOntoNewPage(const std::string& path, const PageColours& colours) {
   Surface scratch;
   WriteColours(scratch, colours);
   scratch.cleardevice();
   if (!path.empty()) LoadScreen(scratch, path);
-  ReloadedPage page;
+  ReloadedPage page{.Rows = std::vector<std::uint8_t>(PageSize, 0)};
   for (int y = 0; y < ScreenHeight; ++y)
     std::memcpy(page.Rows.data() + static_cast<std::size_t>(y) * ScreenWidth, scratch.Row(y),
                 ScreenWidth);
   page.Background = scratch.getbkcolor();
   return page;
 }
+
+namespace {
 
 // The page without the Pointer and the grid lines, as the screen shows it.
 std::vector<std::uint8_t> PageRowsOf(const EditorState& state, GridPattern& grid) {
@@ -493,7 +492,7 @@ class SessionWatcher {
     if (path == model_.Path || !LoadScreen(scratch, path)) return false;
     const auto known = colours_of_files_.find(path);
     const PageColours held = known != colours_of_files_.end() ? known->second : colours;
-    const ReloadedPage page = Reload(path, held);
+    const ReloadedPage page = ReloadOntoNewPage(path, held);
     return colours.Background == page.Background && SamePalette(colours, held) &&
            PageDifference(rows.data(), page.Rows.data(), colours.Background).empty();
   }
@@ -562,7 +561,7 @@ class SessionWatcher {
   std::string Difference(const std::string& path, const std::vector<std::uint8_t>& rows,
                          const PageColours& colours) {
     if (!reloaded_ || reloaded_path_ != path || reloaded_events_ != model_.Events) {
-      reloaded_ = Reload(path, model_.Colours);
+      reloaded_ = ReloadOntoNewPage(path, model_.Colours);
       reloaded_path_ = path;
       reloaded_events_ = model_.Events;
     }

@@ -48,6 +48,14 @@ struct ModelEnd {
 ModelEnd RunModelSession(const std::string& script, const std::filesystem::path& folder,
                          const ModelOptions& options);
 
+// A screen file drawn onto a NEW page with these colours ("": the NEW page itself), as LOAD VRN
+// draws it: what no record covers is background.
+struct ReloadedPage {
+  std::vector<std::uint8_t> Rows;  // the whole screen, row after row
+  int Background = 0;
+};
+ReloadedPage ReloadOntoNewPage(const std::string& path, const PageColours& colours);
+
 // The first pixel inside the border where two pages differ, as "(X, Y) is A, not B"; empty when
 // none does. A pixel 0 and one of the background number look alike, and a screen file does not
 // tell them apart.

@@ -16,6 +16,11 @@
 
 namespace pagedit::soak {
 
+// What the program says on standard error when it keeps a page.
+constexpr const char* KeptLine = "pagedit: the unsaved page is kept in ";
+// NEW, a load or a drop over unsaved changes keeps the page it draws over, for good.
+constexpr const char* DrawnOverLine = "pagedit: the unsaved page drawn over is kept in ";
+
 struct EndingRun {
   std::filesystem::path Program, Session;  // Session/given holds the folder the session starts in
   std::string Script;                      // the session, settled, without its end
@@ -23,6 +28,13 @@ struct EndingRun {
   ModelEnd Expected;                       // the page as the same script leaves it in this process
   int TimeoutSeconds = 30;
 };
+
+// In some sessions, by chances of their own, a second pagedit recovers the page the first keeps,
+// with --recover FILE, while the first still runs: the lines after the settled session that let
+// the first keep its page and then wait for the second; empty in the others. The second must
+// say that it keeps a copy, leave the first's pair as it was, and end in a way of its own; then
+// each program's unsaved page is kept and --recover of each gives it back exactly.
+std::string SecondSessionLines(std::uint64_t seed);
 
 // The ending is chosen by the seed, so that consecutive seeds take every way of ending.
 std::vector<std::string> EndingFaults(const EndingRun& run, std::uint64_t seed);

@@ -1,6 +1,8 @@
 // pagedit_soak: random editing sessions, each in a folder of odd files, held to these checks:
 //   files     the session runs as a process, ends by itself with an expected exit code, writes
 //             nothing to standard error and leaves every file as it was or as a complete save;
+//             run again under strace and killed at a random system call (killed_run.h), it
+//             leaves every file so too, and a kept folder that --recover reads without fault;
 //   saved     run in this process: whenever the page shows unmodified, it is its named file
 //             reloaded onto a NEW page, with the colours of that save or load; at the end the
 //             session's copy of the page, which kept pages are written from, is the screen;
@@ -11,7 +13,8 @@
 //             under nohup (lived through) and then SIGTERM, by seed:
 //             unsaved changes are kept and --recover opens them exactly, a page with nothing
 //             unsaved is not kept, and the kept folder holds nothing else new, the user's
-//             files in it untouched.
+//             files in it untouched; in some sessions a second pagedit recovers the first's
+//             kept page while the first runs, and keeps a copy of its own.
 // The sessions of saved and endings are acted on from outside now and then (outside_acts.h): the
 // run in this process does the acts, and the run as a process takes the same acts at the same
 // points of its script.
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "tests/soak/folder_check.h"
+#include "tests/soak/killed_run.h"
 #include "tests/soak/odd_files.h"
 #include "tests/soak/page_model.h"
 #include "tests/soak/program_run.h"
@@ -44,6 +48,7 @@ namespace {
 
 struct Options {
   fs::path Program, Work;
+  fs::path Tracer;  // strace, for the kills at a random system call; empty: none can be made
   long long Sessions = 10, FirstSeed = 1;
   int TimeoutSeconds = 30;
   std::string Checks = "files,saved,history,endings";
@@ -103,6 +108,9 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
   const SessionScript script = WriteSessionScript(random);
   std::ofstream(session / "session.script") << script.Text;
   const FolderSnapshot before = TakeSnapshot(session / "files");
+  // The same session again, killed at a random system call, in a copy of the same folder.
+  if (!options.Tracer.empty())
+    fs::copy(session / "files", session / "files-killed", fs::copy_options::recursive);
 
   ProgramRun run;
   run.Program = options.Program;
@@ -122,6 +130,17 @@ std::vector<std::string> FileFaults(const Options& options, long long seed,
   if (fs::file_size(session / "stderr.txt") > 0)
     faults.push_back("wrote to standard error:" + FirstLines(session / "stderr.txt", 8));
   for (std::string& fault : FolderFaults(before, session / "files", session / "scratch"))
+    faults.push_back(fault);
+  if (options.Tracer.empty()) return faults;
+  const KilledRun killed{.Program = options.Program,
+                         .Tracer = options.Tracer,
+                         .Session = session,
+                         .Folder = session / "files-killed",
+                         .Script = "../session.script",
+                         .OpenedPage = opened,
+                         .SendsBreak = script.SendsBreak,
+                         .TimeoutSeconds = options.TimeoutSeconds};
+  for (std::string& fault : KilledRunFaults(killed, static_cast<std::uint64_t>(seed)))
     faults.push_back(fault);
   return faults;
 }
@@ -153,14 +172,15 @@ std::vector<std::string> InvariantFaults(const Options& options, long long seed,
   if (!options.Runs("endings")) return faults;
   // Its state at the end, to tell the process's run from this one if they went different ways.
   const std::string state_line = "state " + (session / "model-ready.json").string() + "\n";
+  const std::string ended = script + SecondSessionLines(static_cast<std::uint64_t>(seed));
   ModelEnd expected = model_run(
-      "files-model", script + state_line,
+      "files-model", ended + state_line,
       {.ProgramDirectory = checks.ProgramDirectory, .OpenedPage = opened, .Acts = settled.Acts});
   for (std::string& fault : expected.Faults) faults.push_back("endings: " + fault);
   if (!expected.Faults.empty()) return faults;
   const EndingRun ending{.Program = options.Program,
                          .Session = session,
-                         .Script = script,
+                         .Script = ended,
                          .OpenedPage = opened,
                          .Expected = std::move(expected),
                          .TimeoutSeconds = options.TimeoutSeconds};
@@ -192,6 +212,12 @@ int main(int argc, char** argv) {
         "                    [--checks files,saved,history,endings]\n",
         stderr);
     return 64;
+  }
+  if (options.Runs("files")) {
+    std::string why_not;
+    options.Tracer = FindTracer(why_not);
+    if (options.Tracer.empty())
+      std::printf("no session is killed at a random system call: %s\n", why_not.c_str());
   }
   long long failed = 0;
   for (long long seed = options.FirstSeed; seed < options.FirstSeed + options.Sessions; ++seed) {
