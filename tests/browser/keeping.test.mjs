@@ -63,7 +63,10 @@ test("a reload with unsaved changes asks first, keeps the page as the desktop do
   // Files → Open: the page starts again with it, as pagedit --recover FILE starts.
   await page.click("#folder");
   await page.waitForSelector("#folder-kept tr[data-name] button[data-action=open]");
-  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#folder-kept button[data-action=open]")]);
+  // Found and clicked in one step of the page: the list is drawn anew whenever the kept folder
+  // changes, and a button found before may be gone by the click.
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }),
+                     page.$eval("#folder-kept button[data-action=open]", (button) => button.click())]);
   await page.waitForFunction(() => window.pageditStats.frames > 4, { timeout: 20000 });
   await h.recordFrames(page);
   assert.equal(new URL(page.url()).search, "", "a reload opens the editor, not the kept page again");
