@@ -146,7 +146,7 @@ PictureExif ReadStoredExif(const std::string& host_name) {
 OpenedPicture OpenDecodedPicture(PictureDecoder& decoder, const std::string& host_name) {
   const CheckedPicture checked = CheckPicture(host_name);
   if (!checked.Header) return {nullptr, checked.Fault};
-  std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name);
+  std::unique_ptr<StoredPicture> stored = decoder.Decode(host_name, checked.Header->Kind);
   if (!stored || !DecodedPictureFits(stored->Width(), stored->Height()))
     return {nullptr, PictureFault::NotAPicture};
   return {std::make_unique<UprightPictureRows>(std::move(stored),

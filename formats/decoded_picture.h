@@ -55,8 +55,9 @@ class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
   // The picture in the file of that host name, which CheckDecodedPicture has let through, as
-  // the file stores it; nothing when it cannot be decoded (damaged, or no memory for it).
-  virtual std::unique_ptr<StoredPicture> Decode(const std::string& host_name) = 0;
+  // the file stores it, decoded as the kind its header showed and no other; nothing when it
+  // cannot be decoded so (damaged, another kind inside, or no memory for it).
+  virtual std::unique_ptr<StoredPicture> Decode(const std::string& host_name, PictureKind kind) = 0;
 };
 
 // RGBA held in memory, for the hosts whose decoder gives the whole picture at once.

@@ -53,6 +53,27 @@ class ImportPicturesTest : public ::testing::Test {
   SdlPictureDecoder decoder;
 };
 
+// The decoder decodes only the kind it is asked for, the one the header showed: a picture of
+// another kind inside is refused, never decoded as what the bytes may look like.
+TEST_F(ImportPicturesTest, TheDecoderDecodesOnlyTheKindItIsAskedFor) {
+  SavePicture("colours.png", {255, 255, 255, 255}, false);
+  SavePicture("grey.jpg", {255, 255, 255, 255}, true);
+  WriteFileBytes("keyed.gif", KeyedGif);
+  const struct {
+    const char* File;
+    PictureKind Kind;
+  } pictures[] = {{"colours.png", PictureKind::Png},
+                  {"grey.jpg", PictureKind::Jpeg},
+                  {"keyed.gif", PictureKind::Gif}};
+  for (const auto& picture : pictures)
+    for (const PictureKind asked :
+         {PictureKind::Png, PictureKind::Jpeg, PictureKind::Gif, PictureKind::Bmp}) {
+      SCOPED_TRACE(std::string(picture.File) + " asked as kind " +
+                   std::to_string(static_cast<int>(asked)));
+      EXPECT_EQ(decoder.Decode(picture.File, asked) != nullptr, asked == picture.Kind);
+    }
+}
+
 TEST_F(ImportPicturesTest, EachPictureIsANewPageWithItsCornerAtTheCanvasCorner) {
   // White, yellow, transparent, light red: the standard colours 15, 14, the page, 12.
   SavePicture("colours.png", {255, 255, 255, 255, 255, 255, 85, 255, 0, 0, 0, 0, 255, 85, 85, 255},

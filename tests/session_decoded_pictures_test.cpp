@@ -33,7 +33,8 @@ class RowDecoder final : public PictureDecoder {
  public:
   explicit RowDecoder(const Surface& screen)
       : red_(screen.ShownColour(12)), yellow_(screen.ShownColour(14)) {}
-  std::unique_ptr<StoredPicture> Decode(const std::string& host_name) override {
+  std::unique_ptr<StoredPicture> Decode(const std::string& host_name,
+                                        PictureKind /*kind*/) override {
     if (fs::path(host_name).filename() == "damaged.png") return nullptr;
     return std::make_unique<MemoryPicture>(
         3, 1,

@@ -29,7 +29,9 @@ EM_JS(void, TakeDecodedPicture, (const char* name, std::uint8_t* rgba), {
 
 }  // namespace
 
-std::unique_ptr<StoredPicture> PagePictureDecoder::Decode(const std::string& host_name) {
+// The browser decoded the picture when it arrived, measured by the same header as kind.
+std::unique_ptr<StoredPicture> PagePictureDecoder::Decode(const std::string& host_name,
+                                                          PictureKind /*kind*/) {
   int width = 0, height = 0;
   if (!DecodedPictureSize(host_name.c_str(), &width, &height) || !DecodedPictureFits(width, height))
     return nullptr;

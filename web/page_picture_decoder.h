@@ -14,7 +14,7 @@ namespace pagedit {
 class PagePictureDecoder final : public PictureDecoder {
  public:
   // Nothing when the page holds no decoded picture of that name.
-  std::unique_ptr<StoredPicture> Decode(const std::string& host_name) override;
+  std::unique_ptr<StoredPicture> Decode(const std::string& host_name, PictureKind kind) override;
 };
 
 }  // namespace pagedit

@@ -66,10 +66,26 @@ bool SdlPicture::ReadStoredColumn(int column, std::span<std::uint8_t> rgba) {
   return column >= 0 && column < picture_->w && ReadRegion(column, 0, 1, picture_->h, rgba);
 }
 
+// The loader of the one kind the header showed: SDL_image's own IMG_Load would guess the kind
+// again from the bytes and could decode one that was never measured.
+SDL_Surface* LoadOfKind(SDL_RWops* source, PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Png: return IMG_LoadPNG_RW(source);
+    case PictureKind::Jpeg: return IMG_LoadJPG_RW(source);
+    case PictureKind::Gif: return IMG_LoadGIF_RW(source);
+    case PictureKind::Bmp: return IMG_LoadBMP_RW(source);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-std::unique_ptr<StoredPicture> SdlPictureDecoder::Decode(const std::string& host_name) {
-  SurfaceHandle picture(IMG_Load(host_name.c_str()));
+std::unique_ptr<StoredPicture> SdlPictureDecoder::Decode(const std::string& host_name,
+                                                         PictureKind kind) {
+  SDL_RWops* source = SDL_RWFromFile(host_name.c_str(), "rb");
+  if (!source) return nullptr;
+  SurfaceHandle picture(LoadOfKind(source, kind));
+  SDL_RWclose(source);
   if (!picture || picture->w <= 0 || picture->h <= 0) return nullptr;
   return std::make_unique<SdlPicture>(std::move(picture));
 }

@@ -13,7 +13,7 @@ namespace pagedit {
 
 class SdlPictureDecoder final : public PictureDecoder {
  public:
-  std::unique_ptr<StoredPicture> Decode(const std::string& host_name) override;
+  std::unique_ptr<StoredPicture> Decode(const std::string& host_name, PictureKind kind) override;
 };
 
 }  // namespace pagedit
